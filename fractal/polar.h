@@ -1,0 +1,6 @@
+// The fractional-power kernel z -> z^p + c in polar form, and its helpers.
+#pragma once
+
+void FncFnd(double y);
+double GetTheta(double x, double y);
+double GetRadN(double r);

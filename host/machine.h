@@ -1,0 +1,68 @@
+// The emulated machine as a whole: host options, start and stop, and the
+// inspection calls that tests use. None of the inspection calls changes anything
+// the program can see.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Window;
+struct MsgPort;
+struct RastPort;
+
+namespace host {
+
+enum class ClockMode { Real, Fast };
+enum class Backend { Sdl, Headless };
+
+struct Options {
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  int screenDepth = 24;  // 4..8 palette; 15, 16, 24, 32 true colour
+  int scale = 1;
+  Backend backend = Backend::Sdl;
+  ClockMode clock = ClockMode::Real;
+  std::string scriptFile;  // empty: no script
+  std::string scriptText;  // used when scriptFile is empty (tests, --demo)
+  bool exitAfterScript = false;
+  bool demo = false;
+  uint16_t attnFlags = 0x3F;  // a 68040 with a maths coprocessor
+  std::vector<std::string> without;  // libraries that fail to open
+  long failAllocAt = 0;  // the Nth AllocMem or AllocBitMap fails (0: none)
+};
+
+// Parses the host's command line; on an error returns false with a message.
+// "--help" sets help.
+bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::string &error);
+std::string OptionsHelp();
+
+// Sets the machine up (screen, backend, clock, script). False with a message in
+// error when it cannot (for example no display for the sdl backend).
+bool MachineStart(const Options &options, std::string &error);
+// Tears the machine down; returns the number of allocations the program did not
+// release (each is also reported on the console).
+long MachineStop();
+
+// --- inspection, for tests ---
+// Bytes and blocks the program holds from AllocMem and AllocBitMap now.
+long OutstandingBlocks();
+// FreeMem faults seen (wrong size, unknown block).
+long MemoryFaults();
+// Allocations made so far (AllocMem and AllocBitMap), for failure sweeps.
+long AllocationCount();
+// The composed screen pixel as shown, 0x00RRGGBB.
+uint32_t ScreenPixel(int x, int y);
+// A pixel of a window's own bitmap as 0x00RRGGBB, and its pen on palette screens.
+uint32_t WindowPixel(Window *window, int x, int y);
+int WindowPen(Window *window, int x, int y);
+// Messages waiting at a port, without taking them.
+int PendingMessages(MsgPort *port);
+// Write the composed screen as BMP or PNG (by the name's ending).
+bool Screenshot(const std::string &path, std::string &error);
+// Runs script lines now (they are queued as if they came next in the script).
+void QueueScript(const std::string &lines);
+// True once the script has no further events.
+bool ScriptDone();
+
+}  // namespace host

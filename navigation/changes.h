@@ -1,0 +1,5 @@
+// The Changes menu: Zoom, Restore, Power Down, Power Up, Magnify, Reduce, Palette.
+#pragma once
+
+void Zoom();
+void Restore();

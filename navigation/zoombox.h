@@ -1,0 +1,19 @@
+// The rubber-band zoom box.
+#pragma once
+#include <cstdint>
+
+// The box's corners and size, in window coordinates. They live in a namespace of
+// their own because the C library already has a function named y1.
+namespace Box {
+extern int16_t x1, y1, x2, y2;
+extern int16_t DeltaX, DeltaY;
+extern int16_t PolyTab[10];
+extern int PolyPnt;
+}  // namespace Box
+
+void DoZoom();
+void PolyUpDate();
+void PolyClear();
+void DrawPoly();
+void LineToggle(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);
+void TrueToggle(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);

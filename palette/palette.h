@@ -1,0 +1,19 @@
+// Colour counts, colour tables and palette options.
+#pragma once
+#include <cstdint>
+
+extern uint32_t NumColors;
+extern uint32_t TopCol;
+extern int32_t TableSize;
+extern uint16_t *NewColorTable;  // the colour-table allocation, as 12-bit pen words
+extern uint32_t *ColorTable32;   // the same allocation, as 65536 true-colour entries
+extern uint16_t *OldColorTable;  // the screen's own table as found at start
+extern uint8_t PalOpt;
+extern int32_t PalSize;
+extern int32_t BPP;
+extern const uint32_t BFactor;
+extern uint16_t Color;
+
+void SetPalette();
+void Palette32();
+uint8_t PaletteNumberFind(uint8_t index);

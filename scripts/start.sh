@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the explorer: in a desktop window where there is a
+# display, else the headless demo. Extra arguments go to the program.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/setup.sh"
+"$top/scripts/build.sh" build > /dev/null
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec "$top/build/orvi" "$@"
+else
+  echo "No display found: running the headless demo (files are written to $PWD)."
+  exec "$top/build/orvi" --demo "$@"
+fi

@@ -1,0 +1,15 @@
+// The timer device and the elapsed-time rule.
+#pragma once
+#include "host/exec.h"
+#include "host/timer.h"
+
+extern MsgPort *TimerPort;
+extern TimeRequest *tr;
+extern Device *TimerBase;
+
+TimeRequest *CreateTimer();
+void OpenTimer();
+void CloseTimer();
+// Reads the system time into CurTime and sets ElTime to the seconds since the
+// start reading (Secs, Micros), borrowing a second when the microseconds are lower.
+void TimeElapsed();
