@@ -1,0 +1,77 @@
+// Seams between the machine side of the layer (exec, dos, timer, clock, probe,
+// scripts, backends: machine_*.cpp and friends) and its display side (graphics,
+// cybergraphics, intuition: the screen, windows, menus and the input handler).
+// Not for the program: only host/*.cpp include this.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Message;
+struct MsgPort;
+
+namespace host {
+
+// ---- provided by the machine side ----
+
+// Runs the layer: takes the backend's events and the script's due events, hands
+// them to the input handler, presents the screen (at most 60 frames a second).
+// Called inside Delay, GetMsg, the probe reads and while the program waits for
+// worker threads; cheap when called often (it does real work about every ms).
+void Pump();
+// Puts a message into a port (the display side delivers IDCMP messages so).
+void PutMsg(MsgPort *port, Message *message);
+// Memory accounting shared by AllocMem and AllocBitMap: false when this
+// allocation is to fail (injected failure or no memory left); otherwise the bytes
+// are counted as taken until Released.
+bool TakeMemory(uint32_t bytes, uint32_t flags);
+void ReleaseMemory(uint32_t bytes, uint32_t flags);
+// Console message of a fault of the program's use of the layer.
+void ReportFault(const std::string &text);
+
+// ---- provided by the display side ----
+
+enum class InputKind { Move, ButtonDown, ButtonUp, Key };
+enum class Button { Left, Right };
+
+// One input event, as the sdl backend or a script line gives it. Positions are
+// screen coordinates. For Key: rawKey is the key's code (0x67 for Right-Amiga;
+// bit 7 set on release) and shortcut the lower-cased character it types, 0 if none;
+// ramiga tells whether Right-Amiga is held.
+struct InputEvent {
+  InputKind kind;
+  int x = 0, y = 0;
+  Button button = Button::Left;
+  uint8_t rawKey = 0;
+  char shortcut = 0;
+  bool ramiga = false;
+};
+
+// The input handler: pointer, gadgets, menus, activation and IDCMP messages.
+void HandleInput(const InputEvent &event);
+
+// The screen, made by MachineStart and removed by MachineStop.
+bool CreateScreen(int width, int height, int depth, std::string &error);
+void DestroyScreen();
+int ScreenWidth();
+int ScreenHeight();
+int ScreenDepth();
+// Brings the composed picture up to date; returns true when any pixel changed
+// since the last call. pixels then holds 0x00RRGGBB, row after row.
+bool ComposeScreen(std::vector<uint32_t> &pixels);
+// The pointer position the handler last saw.
+void PointerPosition(int &x, int &y);
+
+// Where a user would move for a script's menu and resize lines, in screen
+// coordinates; false when the active window has no such menu, item or gadget.
+bool MenuTitlePosition(int menu, int &x, int &y);
+bool MenuItemPosition(int menu, int item, int &x, int &y);
+bool SizeGadgetPosition(int &x, int &y);  // the active window's size gadget
+// The active window's outer position and size.
+bool ActiveWindowBox(int &left, int &top, int &width, int &height);
+// The drawing window's close gadget, as the script's quit and the desktop
+// window's close button use it: sends IDCMP_CLOSEWINDOW to the window of the
+// given title prefix, or to the first window that asked for it.
+void CloseRequest();
+
+}  // namespace host
