@@ -69,9 +69,11 @@ bool MenuItemPosition(int menu, int item, int &x, int &y);
 bool SizeGadgetPosition(int &x, int &y);  // the active window's size gadget
 // The active window's outer position and size.
 bool ActiveWindowBox(int &left, int &top, int &width, int &height);
-// The drawing window's close gadget, as the script's quit and the desktop
-// window's close button use it: sends IDCMP_CLOSEWINDOW to the window of the
-// given title prefix, or to the first window that asked for it.
-void CloseRequest();
+// The close gadget as the script's quit and the desktop window's close button
+// use it: IDCMP_CLOSEWINDOW to the window that carries a menu strip (the
+// program's main window), else to the active one; with everyWindow, to every
+// window that asked for the class (--exit-after-script, so that a program
+// waiting on any window's close gadget ends).
+void CloseRequest(bool everyWindow);
 
 }  // namespace host
