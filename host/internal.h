@@ -28,6 +28,12 @@ bool TakeMemory(uint32_t bytes, uint32_t flags);
 void ReleaseMemory(uint32_t bytes, uint32_t flags);
 // Console message of a fault of the program's use of the layer.
 void ReportFault(const std::string &text);
+// Messages the layer itself sends (window messages) have a null ReplyPort and
+// were allocated with ::operator new; ReplyMsg deletes them.
+// Ports of the layer's own (windows' user ports), not counted as program memory;
+// DeletePrivatePort drops (and deletes) messages still waiting.
+MsgPort *CreatePrivatePort();
+void DeletePrivatePort(MsgPort *port);
 
 // ---- provided by the display side ----
 

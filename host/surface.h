@@ -1,0 +1,84 @@
+// Pixel storage of the layer and the graphics helpers that the screen and window
+// code builds on. Not for the program: only host/*.cpp include this.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct BitMap;
+struct ColorMap;
+struct Layer;
+
+namespace host {
+
+// How a surface keeps its pixels: one pen byte, or a colour stored as the depth
+// holds it (5-5-5, 5-6-5, 8-8-8, 8-8-8 in 32 bits), so that what is read back is
+// what the screen can show.
+enum class PixelKind { Pen, Rgb15, Rgb16, Rgb24, Rgb32 };
+
+PixelKind KindForDepth(int depth);  // 4..8 Pen; 15, 16, 24, 32
+int BytesPerPixel(PixelKind kind);  // 1, 2, 2, 3, 4
+// The colour a true-colour kind keeps of rgb (0x00RRGGBB), expanded back to 8
+// bits per gun as the screen shows it.
+uint32_t Quantize(PixelKind kind, uint32_t rgb);
+
+class Surface {
+ public:
+  Surface(int width, int height, PixelKind kind, int depth);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  PixelKind Kind() const { return kind_; }
+  int Depth() const { return depth_; }  // planes of a pen surface; 15..32 otherwise
+  bool IsPen() const { return kind_ == PixelKind::Pen; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+  // Pen surfaces.
+  uint8_t Pen(int x, int y) const;
+  void SetPen(int x, int y, uint8_t pen);
+  // True-colour surfaces (0x00RRGGBB; SetRgb quantizes).
+  uint32_t Rgb(int x, int y) const;
+  void SetRgb(int x, int y, uint32_t rgb);
+  // Whichever the kind holds, as a raw value (a pen, or a quantized colour).
+  uint32_t Raw(int x, int y) const;
+  void SetRaw(int x, int y, uint32_t value);
+
+  void Fill(uint32_t raw);
+  // Keeps the overlapping top-left part; new pixels get the raw value fill.
+  void Resize(int width, int height, uint32_t fill);
+  // Copies a rectangle of another surface of the same kind, clipped to both.
+  void CopyFrom(const Surface &src, int sx, int sy, int w, int h, int dx, int dy);
+
+ private:
+  int width_, height_;
+  PixelKind kind_;
+  int depth_;
+  std::vector<uint8_t> bytes_;
+};
+
+// A bitmap for the screen or a window, keeping its pixels in a Surface (not
+// counted as the program's memory). Freed with DestroySurfaceBitMap.
+BitMap *CreateSurfaceBitMap(int width, int height, int depth);
+void DestroySurfaceBitMap(BitMap *bm);
+
+// Colour maps: 2^depth pens (at least 256 entries of 12-bit table for true-colour
+// screens), 8 bits per gun kept by the layer beside the 12-bit table.
+ColorMap *CreateColorMap(int count, uint32_t modeId);
+void DestroyColorMap(ColorMap *cm);
+uint32_t PenRgb(const ColorMap *cm, int pen);  // 0x00RRGGBB of a pen as shown
+// The colour map of the one screen, used to turn pens into colours when drawing
+// on true-colour bitmaps (set by the screen code).
+void SetDisplayColorMap(ColorMap *cm);
+ColorMap *DisplayColorMap();
+
+// ---- provided by the screen and window code (intuition side) ----
+
+// Drawing through a window's rastport changed these pixels (window coordinates,
+// corners included): the screen is composed again there.
+void LayerDamaged(Layer *layer, int x0, int y0, int x1, int y1);
+// The screen's own rastport is about to be read or written: pending composition
+// is done first, so that it reads and draws what the screen shows. writes marks
+// the picture as changed for presentation.
+void ScreenAccess(bool writes);
+// The bitmap of the screen, to recognise drawing through the screen's rastport.
+BitMap *ScreenBitMap();
+
+}  // namespace host
