@@ -64,5 +64,11 @@ bool Screenshot(const std::string &path, std::string &error);
 void QueueScript(const std::string &lines);
 // True once the script has no further events.
 bool ScriptDone();
+// Called after each script line has been applied, with the line's text (tests use
+// it to look at the program's state between commands).
+void SetScriptObserver(std::function<void(const std::string &line)> observer);
+// Replaces the processor time-base source (tests inject readings); an empty
+// function restores the processor's own counter.
+void SetTimeBaseSource(std::function<uint64_t()> source);
 
 }  // namespace host
