@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 
 #include "host/script.h"
 
@@ -137,14 +138,19 @@ bool LoadScriptText(const Options &options, std::string &text, std::string &erro
     text = options.scriptText;
     return true;
   }
-  std::ifstream in(options.scriptFile, std::ios::binary);
-  std::ostringstream content;
-  if (in) content << in.rdbuf();
-  if (!in || in.bad()) {
+  std::error_code failure;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(options.scriptFile, failure))
+    in.open(options.scriptFile, std::ios::binary);
+  if (!in.is_open()) {
     error = "cannot read the script " + options.scriptFile;
     return false;
   }
-  text = content.str();
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read the script " + options.scriptFile;
+    return false;
+  }
   return true;
 }
 
