@@ -34,15 +34,18 @@ ColorMap *displayMap = nullptr;
 
 uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r << 16 | g << 8 | b; }
 
-// The start colours: the desktop's four pens, twelve plain colours, a 6 x 6 x 6
-// colour cube and a grey ramp.
+// The start colours, all different: the desktop's four pens, twelve plain
+// colours, a 6 x 6 x 6 colour cube (its black and white corners lightened and
+// darkened a little, as pens 1 and 2 have them) and a grey ramp.
 uint32_t StartColour(int pen) {
   static constexpr std::array<uint32_t, 16> first = {
       0xAAAAAA, 0x000000, 0xFFFFFF, 0x6488B8, 0xEE4444, 0x44AA44, 0xEECC44, 0x4466CC,
-      0xAA44AA, 0x44AAAA, 0x666666, 0xCCCCCC, 0xFF8800, 0x884400, 0x88FF88, 0x8888FF};
+      0xAA44AA, 0x44AAAA, 0x555555, 0xBBBBBB, 0xFF8800, 0x884400, 0x88FF88, 0x8888FF};
   if (pen < 16) return first[pen];
   if (pen < 16 + 216) {
     const int i = pen - 16;
+    if (i == 0) return 0x111111;
+    if (i == 215) return 0xF4F4F4;
     return Rgb(51 * (i / 36), 51 * (i / 6 % 6), 51 * (i % 6));
   }
   const uint32_t grey = static_cast<uint32_t>(8 + 10 * (pen - 232));
