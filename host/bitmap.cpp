@@ -100,8 +100,8 @@ Canvas::Canvas(BitMap *bm) : bm_(bm), surface_(bm->Storage) {
   if (surface_) {
     width_ = surface_->Width();
     height_ = surface_->Height();
-    depth_ = surface_->Depth();
     hasPens_ = surface_->IsPen();
+    depth_ = hasPens_ ? std::clamp(surface_->Depth(), 0, 8) : surface_->Depth();
   } else {
     width_ = PlanarWidth(bm);
     height_ = bm->Rows;
@@ -142,6 +142,15 @@ void Canvas::SetValue(int x, int y, uint32_t value) {
     surface_->SetRaw(x, y, value);
   else
     SetPlanarPen(x, y, value);
+}
+
+void Canvas::Fill(uint32_t value) {
+  if (surface_) {
+    surface_->Fill(value);
+    return;
+  }
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) SetPlanarPen(x, y, value);
 }
 
 uint32_t Canvas::ComplementMask() const { return hasPens_ ? (1u << depth_) - 1 : 0xFFFFFF; }

@@ -76,14 +76,14 @@ uint32_t Widen4(uint32_t v) { return (v & 0xF) * 17; }
 
 ColorMap *CreateColorMap(int count, uint32_t modeId) {
   auto rec = std::make_unique<ColorMapRecord>();
-  const int n = std::max(count, 1);
+  const int n = std::clamp(count, 1, 0xFFFF);
   rec->rgb.resize(n);
   rec->table.resize(n);
   for (int pen = 0; pen < n; ++pen) {
     rec->rgb[pen] = pen < 256 ? StartColour(pen) : 0;
     rec->table[pen] = Word(rec->rgb[pen]);
   }
-  rec->cm.Count = static_cast<uint16_t>(std::min(n, 0xFFFF));
+  rec->cm.Count = static_cast<uint16_t>(n);
   rec->cm.ColorTable = rec->table.data();
   rec->cm.VPModeID = modeId;
   ColorMap *cm = &rec->cm;

@@ -23,9 +23,7 @@ void SetRast(RastPort *rp, uint32_t pen) {
   Drawing draw(rp, true, "SetRast");
   if (!draw.Valid()) return;
   host::Canvas &pixels = draw.Pixels();
-  const uint32_t value = pixels.ValueOfPen(static_cast<int>(pen & 0xFF));
-  for (int y = 0; y < pixels.Height(); ++y)
-    for (int x = 0; x < pixels.Width(); ++x) pixels.SetValue(x, y, value);
+  pixels.Fill(pixels.ValueOfPen(static_cast<int>(pen & 0xFF)));
   if (pixels.Width() > 0 && pixels.Height() > 0)
     draw.Changed(0, 0, pixels.Width() - 1, pixels.Height() - 1);
 }

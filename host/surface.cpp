@@ -66,7 +66,8 @@ uint8_t Surface::Pen(int x, int y) const {
 void Surface::SetPen(int x, int y, uint8_t pen) {
   if (!Contains(x, y) || !IsPen()) return;
   // A pen has only as many bits as the surface has planes.
-  bytes_[static_cast<size_t>(y) * width_ + x] = static_cast<uint8_t>(pen & ((1u << depth_) - 1));
+  const unsigned mask = depth_ >= 8 ? 0xFF : (1u << std::max(depth_, 0)) - 1;
+  bytes_[static_cast<size_t>(y) * width_ + x] = static_cast<uint8_t>(pen & mask);
 }
 
 uint32_t Surface::Rgb(int x, int y) const {

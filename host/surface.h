@@ -84,6 +84,7 @@ class Canvas {
   bool HasPens() const { return hasPens_; }
   uint32_t Value(int x, int y) const;
   void SetValue(int x, int y, uint32_t value);
+  void Fill(uint32_t value);
   // What COMPLEMENT inverts: every plane of a pen, or all 24 bits of a colour.
   uint32_t ComplementMask() const;
   // The value that draws a pen: the pen itself, or its colour as shown now.
