@@ -84,9 +84,12 @@ Window *OpenSaving() {
   return w;
 }
 
+// The erased box covers the whole text cell (its top row lies 6 above the
+// baseline) and reaches near the window's right border, so that no pixel of a
+// longer earlier text ("Prepping Line 250" before "Saving Line 0") stays behind.
 void DisLine(RastPort *rp, const char *label, int32_t n) {
   SetAPen(rp, 0);
-  RectFill(rp, 15, 20, 130, 35);
+  RectFill(rp, 15, 15, 170, 35);
   SetAPen(rp, 1);
   Move(rp, 20, 25);
   int len = std::snprintf(MyStringBuf, sizeof MyStringBuf, "%s%d", label, WHeight - n);
