@@ -111,6 +111,9 @@ class SdlBackend : public HostBackend {
     if (sym <= 0 || sym >= 0x7F || !std::isprint(static_cast<int>(sym))) return;
     char c = static_cast<char>(std::tolower(static_cast<int>(sym)));
     if (!RawKeyOf(c, event.rawKey)) return;
+    // Keycodes are unshifted: Shift makes "+", "<" and ">" of the keys that bear them.
+    if ((key.keysym.mod & KMOD_SHIFT) && !std::isalpha(static_cast<unsigned char>(c)))
+      c = ShiftedOf(c);
     if (!down) event.rawKey |= kKeyReleased;
     event.shortcut = down ? c : 0;
     event.ramiga = ramigaHeld_ > 0;
