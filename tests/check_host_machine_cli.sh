@@ -3,7 +3,7 @@
 # (exit code 2 with a message), and no display for the desktop window.
 #   bash check_host_machine_cli.sh <path-to-orvi> <source-dir>
 set -u
-orvi=$1
+orvi=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
