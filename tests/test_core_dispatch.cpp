@@ -95,9 +95,10 @@ Outcome Between(size_t from, size_t to) {
 
 // Start-up waits before it shows the colours; then the first click, the first
 // image, and a click that makes the drawing window the active one again (start-up
-// activates the information window).
+// activates the information window). The idle loop takes one message a tick, so
+// the waits leave it time to take every button message.
 const std::string Opening =
-    "wait 50\nclick 100 100\nwait 1\nclick 100 100\nwait 1\nmove 1000 1\n";
+    "wait 50\nclick 100 100\nwait 2\nclick 100 100\nwait 5\nmove 1000 1\n";
 
 struct Session {
   ScenarioResult result;
@@ -177,8 +178,9 @@ TEST_P(CoreDispatch, InputHasItsEffect) {
   std::string group = c.betweenLines
                           ? std::string("menu 0 1\n") + c.command + "\nmove 100 100\npress left\n"
                           : std::string(c.command) + "\n";
-  std::string tail = c.betweenLines ? "wait 1\nrelease left\n" : "";
-  Session s = RunSession(group + "wait 1\n" + tail + "wait 1\nmove 1000 2\n");
+  std::string tail = c.betweenLines ? "wait 5\nrelease left\n" : "";
+  // Past the half second that shutdown waits: an ended program never sees it.
+  Session s = RunSession(group + "wait 5\n" + tail + "wait 40\nmove 1000 2\n");
   ASSERT_TRUE(s.before.seen);
   EXPECT_EQ(s.result.exitCode, 0);
   EXPECT_EQ(s.result.unreleased, 0);

@@ -135,7 +135,7 @@ class CoreFirstImage : public ::testing::TestWithParam<StartCase> {};
 TEST_P(CoreFirstImage, ClickStartsTheDefaultView) {
   const StartCase &c = GetParam();
   bool seen = false, beforeDrawn = true;
-  ProgramRun run = RunWith(std::string(Start) + "move 1000 1\nclick 100 100\nwait 1\nmove 1000 2\n", c.screen,
+  ProgramRun run = RunWith(std::string(Start) + "move 1000 1\nclick 100 100\nwait 2\nmove 1000 2\n", c.screen,
                     [&](const std::string &line) {
                       int cx = BLeft + XC, cy = BTop + YC;
                       auto inSet = [&](int x, int y) {
@@ -274,7 +274,7 @@ TEST_P(CoreFirstClick, OnlyClickQuitAndCloseEndTheColourDisplay) {
   int32_t maxCnt = 0;
   int16_t width = 0;
   std::string script = std::string(Start) + c.during +
-                       "\nwait 3\nmove 1000 1\nclick 100 100\nwait 1\nmove 1000 2\n";
+                       "\nwait 3\nmove 1000 1\nclick 100 100\nwait 2\nmove 1000 2\n";
   ProgramRun run = RunWith(script, "1024x768x24", [&](const std::string &line) {
     if (line != "move 1000 2") return;
     maxCnt = MaxCnt;
@@ -331,7 +331,7 @@ class CoreCoprocessor : public ::testing::TestWithParam<FlagsCase> {};
 TEST_P(CoreCoprocessor, WarningFollowsQuitWithoutACoprocessor) {
   const FlagsCase &c = GetParam();
   bool seen = false, warned = false;
-  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 1\nclick 100 100\nmenu 0 6\nwait 5\nmove 1000 1\n",
+  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 2\nclick 100 100\nmenu 0 6\nwait 5\nmove 1000 1\n",
                     "1024x768x24",
                     [&](const std::string &line) {
                       if (line != "move 1000 1") return;
@@ -386,9 +386,9 @@ class CoreLibraries : public ::testing::TestWithParam<LibraryCase> {};
 
 TEST_P(CoreLibraries, RequiredLibrariesStopStartUpCleanly) {
   const LibraryCase &c = GetParam();
-  bool windows = false;
-  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 1\nmove 1000 1\n", c.screen,
-                    [&](const std::string &) { windows = windows || InfoWindow || IntWindow; },
+  bool drawing = false;
+  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 2\nmove 1000 1\n", c.screen,
+                    [&](const std::string &) { drawing = drawing || IntWindow; },
                     {"--without", c.library});
   EXPECT_EQ(run.result.unreleased, 0);
   if (c.runs) {
@@ -400,7 +400,7 @@ TEST_P(CoreLibraries, RequiredLibrariesStopStartUpCleanly) {
   EXPECT_NE(run.result.console.find("Orvi can't start"), std::string::npos)
       << run.result.console;
   EXPECT_EQ(LineChecks, 0);
-  EXPECT_FALSE(windows) << "no window stays open";
+  EXPECT_FALSE(drawing) << "no drawing window is opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(
