@@ -410,6 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"intuition.library", "1024x768x24", false},
                       LibraryCase{"diskfont.library", "1024x768x24", true},
                       LibraryCase{"powerpc.library", "1024x768x24", true},
+                      LibraryCase{"timer.device", "1024x768x24", true},
                       LibraryCase{"cybergraphics.library", "1024x768x8", true},
                       LibraryCase{"cybergraphics.library", "1024x768x24", false}),
     [](const auto &info) {
