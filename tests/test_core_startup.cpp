@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartCase{"1024x768x24", 128, 65536, 323, 251},
                       StartCase{"1024x768x8", 128, 65536, 323, 251},
                       StartCase{"800x600x16", 128, 65536, 323, 251},
+                      StartCase{"640x480x4", 128, 65536, 323, 251},
                       StartCase{"640x480x5", 128, 65536, 323, 251},
                       StartCase{"320x256x8", 64, 16384, 298, 235}),
     [](const auto &info) {
