@@ -41,16 +41,16 @@ struct ProgramRun {
   std::map<std::string, int> checksAt;  // marker line -> line checks so far
 };
 
-// Runs the program with the script; inspect(line) runs after every script line
+// Runs the program with the script; look(line) runs after every script line
 // while the program still runs.
 ProgramRun RunWith(const std::string &script, const std::string &screen,
-            std::function<void(const std::string &)> inspect = nullptr,
+            std::function<void(const std::string &)> look = nullptr,
             const std::vector<std::string> &extra = {}) {
   ProgramRun run;
   BetweenLineCheck = CountingCheck;
   host::SetScriptObserver([&](const std::string &line) {
     run.checksAt[line] = LineChecks;
-    if (inspect) inspect(line);
+    if (look) look(line);
   });
   run.result = RunProgram(script, screen, extra);
   host::SetScriptObserver(nullptr);
