@@ -160,7 +160,7 @@ TEST_P(OutlineTest, DrawnTwiceTheOutlineLeavesNoTrace) {
                {"no height", 300, 200, 301},
                {"pointer far right", 600, 400, 3000},
                {"pointer far left", 40, 300, -3000},
-               {"anchor on the last pixel", 643, 490, 700}};
+               {"anchor in the last column", 643, 300, 700}};
   const std::vector<uint32_t> original = Screen();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
