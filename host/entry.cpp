@@ -10,34 +10,30 @@
 
 namespace {
 
-// The demonstration. Start-up waits 30 ticks of its own (the clock measurement
-// and the opening of the information window) before it shows the palette and
-// waits for the click, so the click comes after 40. Start-up then gives the
-// focus to the information window: a click in the drawing window takes it
-// back, as a user would, before the menus are used. Each later command comes a
-// few ticks after the program has finished what the one before started, since
-// only the program's waiting counts.
+// The demonstration. The script's time starts when the program first reads its
+// input (the wait for the start click). That wait ends with a tick of its own
+// after the click, and the idle loop after the first image spends one more on
+// the click's release, so the first Magnify comes three ticks later; every
+// later command one tick after the program has finished what the one before
+// started, since only the program's waiting counts.
 const char kDemoScript[] =
-    "wait 40\n"
+    "wait 1\n"
     "click 172 200   # the start click in the drawing window: the first image\n"
-    "wait 5\n"
-    "click 172 210   # the drawing window gets the focus back\n"
-    "wait 5\n"
+    "wait 3\n"
     "menu 2 4        # Changes > Magnify\n"
-    "wait 5\n"
+    "wait 1\n"
     "menu 2 4        # Changes > Magnify\n"
-    "wait 5\n"
+    "wait 1\n"
     "menu 0 2        # Project > Save Image (bmp)\n"
-    "wait 5\n"
+    "wait 1\n"
     "menu 0 4        # Project > Save Parm\n"
-    "wait 5\n"
+    "wait 1\n"
     "menu 0 6        # Project > Quit\n";
 
 // What each command of the demonstration set going, for its report.
 const char *DemoStep(const std::string &line) {
   static const std::map<std::string, const char *> steps = {
-      {"click 172 200", "the first image"}, {"click 172 210", "focus"},
-      {"menu 2 4", "Magnify"},
+      {"click 172 200", "the first image"}, {"menu 2 4", "Magnify"},
       {"menu 0 2", "Save Image (bmp)"},     {"menu 0 4", "Save Parm"},
       {"menu 0 6", "Quit"}};
   auto it = steps.find(line);
