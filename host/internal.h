@@ -90,10 +90,11 @@ void StartScriptClock();
 bool ScriptPending();
 int64_t NextScriptMicros();  // due time of the next line; only when pending
 
-// The program waits (Delay, or a busy-wait poll): ends a compute measurement and,
+// The program waits (Delay, or a busy-wait poll):
 // with --exit-after-script, asks the windows to close once the script is over.
 void ProgramWaits();
-// Compute times measured between a delivered script line and the next wait.
+// Computing time after each delivered script line, up to the next line (the last
+// one up to this call), without the time spent waiting.
 struct ComputeTime { std::string line; double seconds; };
 const std::vector<ComputeTime> &ComputeTimes();
 void NoteLineDelivered(const std::string &line);
