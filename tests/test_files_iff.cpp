@@ -146,7 +146,7 @@ TEST_F(FilesIff, FivePlanesOf320By256) {
   EXPECT_EQ(m.headerLength, 164u);
   EXPECT_EQ(Be32(f, 44), 96u);
   EXPECT_EQ(m.bytesPerRow, 40u);
-  // BMHD: position 0, 0; no mask; ByteRun1; transparent 0; aspect 10:10; page size.
+  // BMHD: position 0, 0; no mask; ByteRun1; transparent 0; pixel ratio 10:10; page size.
   const Bytes bmhd(f.begin() + 20, f.begin() + 40);
   EXPECT_EQ(bmhd, (Bytes{0x01, 0x40, 0x01, 0x00, 0, 0, 0, 0, 5, 0, 1, 0, 0, 0, 10, 10,
                          0x01, 0x40, 0x01, 0x00}));
