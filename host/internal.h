@@ -85,6 +85,8 @@ bool LoadScriptText(const Options &options, std::string &text, std::string &erro
 void ClearScript();
 // Applies the lines due by the waited time; false when none was due.
 bool RunDueScript();
+// The program reads its input for the first time: the script's timeline starts.
+void StartScriptClock();
 bool ScriptPending();
 int64_t NextScriptMicros();  // due time of the next line; only when pending
 
@@ -158,6 +160,9 @@ bool MenuItemPosition(int menu, int item, int &x, int &y);
 bool SizeGadgetPosition(int &x, int &y);  // the active window's size gadget
 // The active window's outer position and size.
 bool ActiveWindowBox(int &left, int &top, int &width, int &height);
+// Makes the front-most window that carries a menu strip the active one, unless
+// the active window has one; false when no window has a strip.
+bool FocusMenuWindow();
 // The close gadget as the script's quit and the desktop window's close button
 // use it: IDCMP_CLOSEWINDOW to the window that carries a menu strip (the
 // program's main window), else to the active one; with everyWindow, to every

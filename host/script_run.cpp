@@ -15,6 +15,10 @@ namespace {
 struct Timeline {
   std::deque<ScriptLine> lines;
   int64_t lastDue = 0;
+  // The script's timeline begins when the program first reads its input, so that
+  // the waits of start-up (the clock measurement, opening the windows) do not eat
+  // into it and a script's first line reaches windows that exist.
+  bool started = false;
   bool running = false;  // applying lines now (an observer may poll)
   std::function<void(const std::string &)> observer;
 };
@@ -60,6 +64,7 @@ void SendKey(uint8_t rawKey, char shortcut, bool ramiga) {
 
 // Only the key going down carries its character, so that a shortcut picks once.
 void Key(const ScriptLine &line) {
+  if (line.ramiga) FocusMenuWindow();
   if (line.ramiga) SendKey(kRightAmigaKey, 0, true);
   SendKey(line.rawKey, line.shortcut, line.ramiga);
   SendKey(line.rawKey | kKeyReleased, 0, line.ramiga);
@@ -68,6 +73,7 @@ void Key(const ScriptLine &line) {
 
 void Menu(const ScriptLine &line) {
   int x = 0, y = 0;
+  FocusMenuWindow();
   if (!MenuTitlePosition(line.a, x, y)) return Say(line, "the active window has no such menu");
   MoveTo(x, y);
   Buttons(InputKind::ButtonDown, Button::Right);
@@ -165,11 +171,21 @@ void ClearScript() {
   Timeline &script = Script();
   script.lines.clear();
   script.lastDue = 0;
+  script.started = false;
+}
+
+void StartScriptClock() {
+  Timeline &script = Script();
+  if (script.started) return;
+  script.started = true;
+  const int64_t origin = WaitedMicros();
+  for (ScriptLine &line : script.lines) line.dueMicros += origin;
+  script.lastDue += origin;
 }
 
 bool RunDueScript() {
   Timeline &script = Script();
-  if (script.running) return false;
+  if (script.running || !script.started) return false;
   script.running = true;
   bool ran = false;
   while (!script.lines.empty() && script.lines.front().dueMicros <= WaitedMicros()) {
@@ -193,6 +209,7 @@ int64_t NextScriptMicros() {
 void QueueScript(const std::string &text) {
   std::vector<ScriptLine> lines;
   std::string error;
+  StartScriptClock();
   int64_t start = std::max(Script().lastDue, WaitedMicros());
   if (!ParseScriptText(text, "", start, lines, error)) {
     ReportFault("QueueScript: " + error);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/internal.h"
 #include "host/machine.h"
 
 class HeadlessMachine : public testing::Test {
@@ -21,6 +22,9 @@ class HeadlessMachine : public testing::Test {
     std::string error;
     ASSERT_TRUE(host::MachineStart(options, error)) << error;
     started_ = true;
+    // The script's timeline starts at the program's first read of its input; these
+    // tests drive the clock directly, so they start it as that read would.
+    host::StartScriptClock();
     host::SetScriptObserver([this](const std::string &line) { applied.push_back(line); });
   }
 
