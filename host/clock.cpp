@@ -24,9 +24,13 @@ struct ClockState {
   bool fast = false;
   int64_t waited = 0;
   int emptyPolls = 0;
+  // Computing time after a script line: the real time from its delivery to the
+  // next line's, less the real time the program spent waiting in between.
   bool measuring = false;
   std::string measuredLine;
   Steady::time_point measuredSince;
+  Steady::duration waitedReal{};  // all real time spent sleeping so far
+  Steady::duration waitedRealAtStart{};
   std::vector<ComputeTime> computeTimes;
 };
 
@@ -49,7 +53,18 @@ void SleepPumping(int64_t micros) {
     Pump();
     if (now >= end) break;
     std::this_thread::sleep_for(std::min<Steady::duration>(std::chrono::milliseconds(1), end - now));
+    clock.waitedReal += Steady::now() - now;
   }
+}
+
+void EndMeasurement() {
+  ClockState &clock = Clock();
+  if (!clock.measuring) return;
+  Steady::duration computing =
+      Steady::now() - clock.measuredSince - (clock.waitedReal - clock.waitedRealAtStart);
+  clock.computeTimes.push_back(
+      {clock.measuredLine, std::chrono::duration<double>(computing).count()});
+  clock.measuring = false;
 }
 
 }  // namespace
@@ -84,24 +99,23 @@ void NoteEmptyPoll() {
 }
 
 void ProgramWaits() {
-  ClockState &clock = Clock();
-  if (clock.measuring) {
-    std::chrono::duration<double> took = Steady::now() - clock.measuredSince;
-    clock.computeTimes.push_back({clock.measuredLine, took.count()});
-    clock.measuring = false;
-  }
   if (ActiveOptions().exitAfterScript && !ScriptPending() && PrivatePortsEmpty())
     CloseRequest(true);
 }
 
 void NoteLineDelivered(const std::string &line) {
   ClockState &clock = Clock();
+  EndMeasurement();
   clock.measuring = true;
+  clock.waitedRealAtStart = clock.waitedReal;
   clock.measuredLine = line;
   clock.measuredSince = Steady::now();
 }
 
-const std::vector<ComputeTime> &ComputeTimes() { return Clock().computeTimes; }
+const std::vector<ComputeTime> &ComputeTimes() {
+  EndMeasurement();
+  return Clock().computeTimes;
+}
 
 }  // namespace host
 
