@@ -15,7 +15,7 @@
 namespace {
 
 #if defined(__x86_64__)
-const std::string Cpu = "x86-64 ", Counter = "time-stamp counter";
+const std::string Cpu = "x86-64 ", Counter = "TSC";
 #elif defined(__aarch64__)
 const std::string Cpu = "AArch64 ", Counter = "system counter";
 #elif defined(__powerpc__)
