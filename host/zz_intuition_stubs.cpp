@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 
+#include "host/cybergraphics.h"
 #include "host/graphics.h"
 #include "host/internal.h"
 #include "host/surface.h"
@@ -194,4 +195,14 @@ int32_t WritePixel(RastPort *rp, int32_t x, int32_t y) {
 int32_t ReadPixel(RastPort *rp, int32_t x, int32_t y) {
   host::Surface *s = rp->BitMap->Storage;
   return s->Contains(x, y) && s->IsPen() ? s->Pen(x, y) : -1;
+}
+uint32_t ReadRGBPixel(RastPort *rp, uint16_t x, uint16_t y) {
+  host::Surface *s = rp->BitMap->Storage;
+  return s->Contains(x, y) && !s->IsPen() ? s->Rgb(x, y) : 0;
+}
+int32_t WriteRGBPixel(RastPort *rp, uint16_t x, uint16_t y, uint32_t argb) {
+  host::Surface *s = rp->BitMap->Storage;
+  if (s->Contains(x, y) && !s->IsPen()) s->SetRgb(x, y, argb);
+  Damage(rp, x, y, x, y);
+  return 0;
 }
