@@ -1,10 +1,62 @@
 // The host's entry point: reads the host options, sets the machine up, runs the
 // program's main and tears the machine down again.
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "core/startup.h"
+#include "host/internal.h"
 #include "host/machine.h"
+
+namespace {
+
+// The demonstration. Start-up waits 30 ticks of its own (the clock measurement
+// and the opening of the information window) before it shows the palette and
+// waits for the click, so the click comes after 40; every later command comes
+// one tick after the program has finished what the one before started.
+const char kDemoScript[] =
+    "wait 40\n"
+    "click 172 200   # the start click in the drawing window: the first image\n"
+    "wait 1\n"
+    "menu 2 4        # Changes > Magnify\n"
+    "wait 1\n"
+    "menu 2 4        # Changes > Magnify\n"
+    "wait 1\n"
+    "menu 0 2        # Project > Save Image (bmp)\n"
+    "wait 1\n"
+    "menu 0 4        # Project > Save Parm\n"
+    "wait 1\n"
+    "menu 0 6        # Project > Quit\n";
+
+// What each command of the demonstration set going, for its report.
+const char *DemoStep(const std::string &line) {
+  static const std::map<std::string, const char *> steps = {
+      {"click 172 200", "the first image"}, {"menu 2 4", "Magnify"},
+      {"menu 0 2", "Save Image (bmp)"},     {"menu 0 4", "Save Parm"},
+      {"menu 0 6", "Quit"}};
+  auto it = steps.find(line);
+  return it == steps.end() ? line.c_str() : it->second;
+}
+
+void UseDemo(host::Options &options) {
+  options.backend = host::Backend::Headless;
+  options.clock = host::ClockMode::Real;
+  options.scriptFile.clear();
+  options.scriptText = kDemoScript;
+  options.exitAfterScript = true;  // so that it ends even if Quit went astray
+}
+
+void PrintDemoReport() {
+  std::printf("\nThe demonstration saved:\n");
+  for (const host::CompletedFile &file : host::CompletedFiles())
+    std::printf("  %-12s %lld bytes\n", file.name.c_str(), file.bytes);
+  if (host::CompletedFiles().empty()) std::printf("  nothing\n");
+  std::printf("Computing time after each command:\n");
+  for (const host::ComputeTime &time : host::ComputeTimes())
+    std::printf("  %-18s %8.3f s\n", DemoStep(time.line), time.seconds);
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
   host::Options options;
@@ -18,11 +70,18 @@ int main(int argc, char **argv) {
     std::fputs(host::OptionsHelp().c_str(), stdout);
     return 0;
   }
+  if (options.demo) UseDemo(options);
+  if (!host::CheckScript(options, error)) {
+    std::fprintf(stderr, "orvi: %s\n", error.c_str());
+    return 2;
+  }
   if (!host::MachineStart(options, error)) {
     std::fprintf(stderr, "orvi: %s\n", error.c_str());
     return 1;
   }
   int result = OrviMain(0, nullptr);
+  std::fflush(stdout);
   host::MachineStop();
+  if (options.demo) PrintDemoReport();
   return result;
 }

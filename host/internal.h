@@ -4,8 +4,11 @@
 // Not for the program: only host/*.cpp include this.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "host/machine.h"
 
 struct Message;
 struct MsgPort;
@@ -34,6 +37,86 @@ void ReportFault(const std::string &text);
 // DeletePrivatePort drops (and deletes) messages still waiting.
 MsgPort *CreatePrivatePort();
 void DeletePrivatePort(MsgPort *port);
+
+// ---- the machine side among its own files ----
+
+struct InputEvent;
+
+// The options the machine was started with (defaults before MachineStart).
+const Options &ActiveOptions();
+
+// Memory: a fresh book for a run (injected failure, extra fast memory for big
+// screens); the leak report of MachineStop (blocks left, also printed).
+void ResetMemory(long failAllocAt, uint64_t extraFastBytes);
+long ReportUnreleased();
+
+// Libraries and the processor flags for a run.
+void ConfigureLibraries(uint16_t attnFlags, const std::vector<std::string> &without);
+bool Withheld(const std::string &name);  // --without NAME
+
+// Every window port (CreatePrivatePort) is empty.
+bool PrivatePortsEmpty();
+
+// Program time: the ticks (in microseconds) the program has spent waiting, and
+// the machine time of --clock fast.
+void StartClock(bool fast);
+int64_t WaitedMicros();
+// The system time in microseconds since 1970: the host's, or with --clock fast
+// the machine's own (a fixed start plus the waited time).
+int64_t SystemMicros();
+// The program polled an empty port; past a few in a row it is busy-waiting.
+void NoteEmptyPoll();
+// The program did something other than polling an empty port (a message came,
+// a probe register was read, it slept): the busy-wait count starts again.
+void NoteNotPolling();
+
+// Probe: what the registers show follows the events handed to the input handler.
+void ResetProbe();
+void ProbeSees(const InputEvent &event);
+
+// Events of the backend and the script go to the input handler through here.
+void Deliver(const InputEvent &event);
+
+// The script's timeline.
+// Parses a whole script and makes it the timeline (false, naming the line, on
+// a bad one); source names it in messages (a file name, or empty).
+bool InstallScript(const std::string &text, const std::string &source, std::string &error);
+bool LoadScriptText(const Options &options, std::string &text, std::string &error);
+void ClearScript();
+// Applies the lines due by the waited time; false when none was due.
+bool RunDueScript();
+bool ScriptPending();
+int64_t NextScriptMicros();  // due time of the next line; only when pending
+
+// The program waits (Delay, or a busy-wait poll): ends a compute measurement and,
+// with --exit-after-script, asks the windows to close once the script is over.
+void ProgramWaits();
+// Compute times measured between a delivered script line and the next wait.
+struct ComputeTime { std::string line; double seconds; };
+const std::vector<ComputeTime> &ComputeTimes();
+void NoteLineDelivered(const std::string &line);
+
+// Files completed by Close (name and size), for --demo.
+struct CompletedFile { std::string name; long long bytes; };
+const std::vector<CompletedFile> &CompletedFiles();
+
+// A backend: where events come from and where the screen is shown.
+class HostBackend {
+ public:
+  virtual ~HostBackend() = default;
+  // Appends the events that arrived since the last call.
+  virtual void Poll(std::vector<InputEvent> &events) = 0;
+  // False when the backend shows nothing (no composing needed).
+  virtual bool Shows() const = 0;
+  virtual void Present(const std::vector<uint32_t> &pixels, int width, int height) = 0;
+};
+std::unique_ptr<HostBackend> MakeHeadlessBackend();
+// Null with a message when no display can be opened.
+std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale, std::string &error);
+void SetBackend(std::unique_ptr<HostBackend> backend);
+// Someone else called ComposeScreen (a screenshot): the next frame is shown
+// whether or not ComposeScreen reports a change.
+void FrameTaken();
 
 // ---- provided by the display side ----
 

@@ -2,11 +2,14 @@
 // code builds on. Not for the program: only host/*.cpp include this.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct BitMap;
 struct ColorMap;
 struct Layer;
+struct RastPort;
+struct TextFont;
 
 namespace host {
 
@@ -68,6 +71,74 @@ uint32_t PenRgb(const ColorMap *cm, int pen);  // 0x00RRGGBB of a pen as shown
 // on true-colour bitmaps (set by the screen code).
 void SetDisplayColorMap(ColorMap *cm);
 ColorMap *DisplayColorMap();
+
+// The pixels of any bitmap as drawing sees them: planar bitmaps and those kept
+// in a Surface alike. A value is a pen on pen surfaces and planar bitmaps, and a
+// colour 0x00RRGGBB on true-colour ones.
+class Canvas {
+ public:
+  explicit Canvas(BitMap *bm);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  bool HasPens() const { return hasPens_; }
+  uint32_t Value(int x, int y) const;
+  void SetValue(int x, int y, uint32_t value);
+  void Fill(uint32_t value);
+  // What COMPLEMENT inverts: every plane of a pen, or all 24 bits of a colour.
+  uint32_t ComplementMask() const;
+  // The value that draws a pen: the pen itself, or its colour as shown now.
+  uint32_t ValueOfPen(int pen) const;
+  // The colour a value shows.
+  uint32_t ColourOf(uint32_t value) const;
+
+ private:
+  uint32_t PlanarPen(int x, int y) const;
+  void SetPlanarPen(int x, int y, uint32_t pen);
+  BitMap *bm_;
+  Surface *surface_;
+  int width_, height_, depth_;
+  bool hasPens_;
+};
+
+// A drawing operation through a rastport, for its lifetime: the screen is brought
+// up to date first when the rastport is the screen's own, and the changed pixels
+// are reported to the window's layer at the end. Valid() is false (a fault has
+// been reported) when the rastport or its bitmap is missing.
+class Drawing {
+ public:
+  Drawing(RastPort *rp, bool writes, const char *operation);
+  ~Drawing();
+  Drawing(const Drawing &) = delete;
+  Drawing &operator=(const Drawing &) = delete;
+  bool Valid() const { return canvas_.has_value(); }
+  Canvas &Pixels() { return *canvas_; }
+  // Clips a rectangle (corners included) to the bitmap; false when nothing is left.
+  bool Clip(int &x0, int &y0, int &x1, int &y1) const;
+  // Marks a rectangle (corners included, already clipped) as changed.
+  void Changed(int x0, int y0, int x1, int y1);
+  // The values of the rastport's foreground and background pens.
+  uint32_t Fg() const { return fg_; }
+  uint32_t Bg() const { return bg_; }
+  bool Complementing() const { return complement_; }
+  // Draws one pixel of a pen's value in the rastport's draw mode (COMPLEMENT
+  // inverts whatever the value); clipped.
+  void Put(int x, int y, uint32_t value);
+
+ private:
+  RastPort *rp_;
+  std::optional<Canvas> canvas_;
+  uint32_t fg_ = 0, bg_ = 0, mask_ = 0;
+  bool complement_ = false;
+  bool damaged_ = false;
+  int dx0_ = 0, dy0_ = 0, dx1_ = 0, dy1_ = 0;
+};
+
+// The one 8 x 8 font: the system default font and what OpenFont gives.
+TextFont *DefaultFont();
+// Eight rows of a character's glyph, bit 7 the leftmost pixel; printable ASCII and
+// 0x80, the Right-Amiga sign; other codes are blank.
+const uint8_t *Glyph(unsigned char code);
 
 // ---- provided by the screen and window code (intuition side) ----
 

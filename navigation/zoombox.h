@@ -12,6 +12,10 @@ extern int PolyPnt;
 }  // namespace Box
 
 void DoZoom();
+// The box's effect on the view (DoZoom's last step): the anchor pixel becomes the
+// top-left pixel and DeltaX old pixels fill the width; MenVal 0xF820. A box without
+// width leaves the view as it was and MenVal 0.
+void ApplyBox();
 void PolyUpDate();
 void PolyClear();
 void DrawPoly();

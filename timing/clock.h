@@ -13,3 +13,10 @@ void TimeGet();
 void TimeGet2(double x);
 void ClockGet();
 void CPUStuff();
+// The two calculations of ClockGet. BusClock: the time-base rate from the
+// readings Time1 and Time2 over ElTime seconds into ClkFrq, and four times it
+// into BusFrq. CPUClock: the processor clock from the busy loop's ElTime and
+// BusFrq into ClkFrq, a whole multiple of half the bus clock. What cannot be
+// measured (no elapsed time, a result out of range) is left 0.
+void BusClock();
+void CPUClock();

@@ -10,6 +10,11 @@ extern Device *TimerBase;
 TimeRequest *CreateTimer();
 void OpenTimer();
 void CloseTimer();
+// Reads the system time into CurTime and takes it as the start of an interval
+// (Secs, Micros).
+void TimeStart();
 // Reads the system time into CurTime and sets ElTime to the seconds since the
 // start reading (Secs, Micros), borrowing a second when the microseconds are lower.
 void TimeElapsed();
+// The rule of TimeElapsed on the CurTime already read.
+void ElapsedRule();

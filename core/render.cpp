@@ -1,0 +1,111 @@
+#include "core/render.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/input.h"
+#include "core/state.h"
+#include "display/windows.h"
+#include "fractal/kernels.h"
+#include "fractal/pixels.h"
+#include "fractal/polar.h"
+#include "host/cybergraphics.h"
+#include "palette/palette.h"
+#include "timing/timer.h"
+
+bool (*BetweenLineCheck)() = LineCheck;
+
+LineKernel ChooseKernel() {
+  if (PowerF != 0.0 || Power > 7) return FncFnd;
+  switch (Power) {
+    case 2: return UseLibP2;
+    case 3: return UseLibP3;
+    case 4: return UseLibP4;
+    case 5: return UseLibP5;
+    case 6: return UseLibP6;
+    case 7: return UseLibP7;
+    default: return FncFnd;  // below 2 only the polar form is defined (z + c for 1)
+  }
+}
+
+void DisCnt() {
+  static char text[32];
+  Move(WBRast, 160, 19 * TFHeight);
+  SetAPen(WBRast, 2);
+  // The blanks overwrite what a longer number left behind.
+  std::snprintf(text, sizeof text, "Working on line %d.        ", static_cast<int>(ytemp));
+  Text(WBRast, text, static_cast<uint32_t>(std::strlen(text)));
+}
+
+namespace {
+
+// Without the off-screen bitmap the whole-row write has no temporary raster:
+// the row goes out pixel by pixel, in the plain pen mode, and the window's
+// rastport is left as it was found.
+void WriteRowByPixels(RastPort *rp, int32_t x0, int32_t y, int32_t width) {
+  uint8_t pen = rp->FgPen;
+  uint8_t mode = rp->DrawMode;
+  SetDrMd(rp, JAM1);
+  for (int32_t i = 0; i < width; ++i) {
+    SetAPen(rp, WindowBuf[i]);
+    WritePixel(rp, x0 + i, y);
+  }
+  SetAPen(rp, pen);
+  SetDrMd(rp, mode);
+}
+
+void WriteRow(uint16_t bl, uint16_t bt) {
+  RastPort *rp = IntWindow->RPort;
+  uint32_t y = bt + static_cast<uint32_t>(ytemp);
+  if (MainWRast.BitMap)
+    WritePixelLine8(rp, bl, y, static_cast<uint32_t>(WWidth), WindowBuf, &MainWRast);
+  else
+    WriteRowByPixels(rp, bl, static_cast<int32_t>(y), WWidth);
+}
+
+void ShowTime() {
+  std::snprintf(MyStringBuf, sizeof MyStringBuf,
+                "Time to generate last complete image was %e seconds.", ElTime);
+  SetAPen(WBRast, 1);
+  Move(WBRast, 20, InfoWindow->Height - 20);
+  Text(WBRast, MyStringBuf, static_cast<uint32_t>(std::strlen(MyStringBuf)));
+}
+
+}  // namespace
+
+void FullSurface() {
+  const uint16_t bl = static_cast<uint8_t>(IntWindow->BorderLeft);
+  const uint16_t bt = static_cast<uint8_t>(IntWindow->BorderTop);
+  const bool palette = NumColors <= 256;
+  ytemp = NearEdge;
+  Limit = Two * Factor;
+  Limit = Limit * Limit;
+  PixelBuf = WindowBuf;
+  LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
+  PowerN = Power + PowerF;
+  TimeStart();
+
+  while (ytemp < FarEdge) {
+    double y = (static_cast<double>(ytemp) - YCenter) * DX;
+    ChooseKernel()(y);
+    // An abandoned image does not write the line it has just computed.
+    if (BetweenLineCheck()) return;
+    if (palette) {
+      WriteRow(bl, bt);
+      PixelBuf = WindowBuf;
+    }
+    ytemp = ytemp + 1;
+    if ((ytemp & 63) == 0 && MaxCnt > 256) DisCnt();
+  }
+
+  TimeElapsed();
+  if (!palette) {
+    WritePixelArray(WindowBuf, 0, 0, static_cast<uint16_t>(4 * WWidth), IntWindow->RPort, bl,
+                    bt, static_cast<uint16_t>(WWidth), static_cast<uint16_t>(WHeight),
+                    RECTFMT_ARGB);
+    LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
+  }
+  ShowTime();
+  MenVal = 0;
+  IMClass = 0;
+}

@@ -1,0 +1,165 @@
+// The two windows on the default public screen, and what they tell of it.
+#include "display/windows.h"
+
+#include <cstring>
+
+#include "core/startup.h"
+#include "core/state.h"
+#include "display/menus.h"
+#include "host/cybergraphics.h"
+#include "host/dos.h"
+#include "palette/palette.h"
+
+NewWindow nw;
+Screen *WBScreen;
+Window *InfoWindow;
+RastPort *WBRast;
+MsgPort *MyPort;
+Window *IntWindow;
+RastPort *CWRast;
+MsgPort *IntPort;
+TextAttr *DefFont;
+uint16_t FontHeight;
+int16_t TFHeight;
+uint16_t IWWidth;
+int32_t InfBLeft, InfBTop;
+int16_t WDepth;
+uint32_t ThisMode;
+int16_t SDepth;
+TextFont *CWFont;
+TextAttr CWFontAttr = {"topaz.font", 8, 0, 0};
+const char Title[] = " Information about this Fractal";
+const char TitleM[] = "  Exploring the Julia Sets";
+
+namespace {
+
+constexpr uint32_t InfoFlags = WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET |
+                               WFLG_REPORTMOUSE | WFLG_ACTIVATE;
+constexpr uint32_t DrawFlags = InfoFlags | WFLG_SIZEGADGET | WFLG_NEWLOOKMENUS;
+constexpr int16_t InfoLines = 21;
+// The widest line of the information window; only measured.
+const char WidestLine[] =
+    "To bring the Information Window forward, select 'About' from the Project menu!";
+
+void SetNewWindow(const char *title, int16_t width, int16_t height, uint32_t idcmp,
+                  uint32_t flags) {
+  nw.LeftEdge = 0;
+  nw.TopEdge = 0;
+  nw.Width = width;
+  nw.Height = height;
+  nw.IDCMPFlags = idcmp;
+  nw.Flags = flags;
+  nw.FirstGadget = nullptr;
+  nw.CheckMark = nullptr;
+  nw.BitMap = nullptr;
+  nw.Title = title;
+  nw.Type = PUBLICSCREEN;
+  nw.MinWidth = 100;
+  nw.MinHeight = 75;
+}
+
+void MeasureFonts() {
+  WDepth = WBScreen->BitMap->Depth;
+  FontHeight = static_cast<uint16_t>(DefFont->ta_YSize * 1.2);
+  TFHeight = static_cast<int16_t>(GfxBase->DefaultFont->tf_YSize);
+  InfBTop = InfoWindow->BorderTop;
+  InfBLeft = InfoWindow->BorderLeft;
+}
+
+// The window grows to the widest line and 21 lines of the system font, within the
+// screen.
+void SizeInfoWindow() {
+  IWWidth = static_cast<uint16_t>(TextLength(WBRast, WidestLine, std::strlen(WidestLine)) +
+                                  2 * TextLength(WBRast, "  ", 2));
+  int32_t width = IWWidth + InfoWindow->BorderLeft + InfoWindow->BorderRight;
+  int32_t height = InfoLines * TFHeight + InfoWindow->BorderTop;
+  if (width > WBScreen->Width) width = WBScreen->Width;
+  if (height >= WBScreen->Height) height = WBScreen->Height;
+  ChangeWindowBox(InfoWindow, 0, 0, width, height);
+}
+
+void IdentifyMode() {
+  ThisMode = WBScreen->ViewPort.ColorMap->VPModeID;
+  BPP = 1;
+  if (CyberGfxBase && IsCyberModeID(ThisMode)) InitVS();
+}
+
+void TakeDrawingArea() {
+  BLeft = IntWindow->BorderLeft;
+  BTop = IntWindow->BorderTop;
+  RightEdge = WWidth = static_cast<int16_t>(IntWindow->Width - IntWindow->BorderLeft -
+                                            IntWindow->BorderRight);
+  FarEdge = WHeight = static_cast<int16_t>(IntWindow->Height - IntWindow->BorderTop -
+                                           IntWindow->BorderBottom);
+  XC = RightEdge >> 1;
+  YC = FarEdge >> 1;
+  CWRast = IntWindow->RPort;
+  IntPort = IntWindow->UserPort;
+}
+
+}  // namespace
+
+void WindowSet() {
+  SetNewWindow(Title, 64, 30, IDCMP_CLOSEWINDOW, InfoFlags);
+  nw.DetailPen = 5;
+  nw.BlockPen = 2;
+  nw.Screen = nullptr;
+  Delay(10);
+  InfoWindow = OpenWindow(&nw);
+  if (!InfoWindow) return;
+  WBScreen = InfoWindow->WScreen;
+  DefFont = WBScreen->Font;
+  WBRast = InfoWindow->RPort;
+  MyPort = InfoWindow->UserPort;
+  MeasureFonts();
+  SizeInfoWindow();
+  SetWindowTitles(InfoWindow, Title, reinterpret_cast<const char *>(-1));
+  if (!CWFont) CWFont = OpenFont(&CWFontAttr);
+  nw.Screen = WBScreen;
+  IdentifyMode();
+  SetPalette();
+}
+
+void InitVS() {
+  BPP = static_cast<int32_t>(GetCyberIDAttr(CYBRIDATTR_BPPIX, ThisMode));
+  SDepth = static_cast<int16_t>(GetCyberIDAttr(CYBRIDATTR_DEPTH, ThisMode));
+}
+
+void ScreenSet() {
+  if (!WBScreen) return;
+  SetNewWindow(TitleM, 345, 272, CmpFlg | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE, DrawFlags);
+  nw.DetailPen = WBScreen->DetailPen;
+  nw.BlockPen = WBScreen->BlockPen;
+  nw.Screen = WBScreen;
+  nw.MaxWidth = static_cast<uint16_t>(WBScreen->Width);
+  nw.MaxHeight = static_cast<uint16_t>(WBScreen->Height);
+  PalSize = NumColors == 16 ? 16 : static_cast<int32_t>(TopCol) - 6;
+  if (WBScreen->Width < 400 || WBScreen->Height < 300) {
+    nw.Width = WBScreen->Width;
+    nw.Height = WBScreen->Height;
+  }
+  IntWindow = OpenWindow(&nw);
+  if (!IntWindow) return;
+  TakeDrawingArea();
+  MenuSet();
+}
+
+void ScreensClose() {
+  if (InfoWindow) {
+    CloseWindow(InfoWindow);
+    InfoWindow = nullptr;
+    WBRast = nullptr;
+    MyPort = nullptr;
+  }
+  if (IntWindow) {
+    ClearMenuStrip(IntWindow);
+    CloseWindow(IntWindow);
+    IntWindow = nullptr;
+    CWRast = nullptr;
+    IntPort = nullptr;
+  }
+  if (CWFont) {
+    CloseFont(CWFont);
+    CWFont = nullptr;
+  }
+}

@@ -1,0 +1,143 @@
+#include "fractal/kernels.h"
+
+#include "core/state.h"
+#include "fractal/pixels.h"
+#include "palette/palette.h"
+
+// These are the reference kernels: every faster kernel must give the same bits,
+// so each update is written in exactly the order of operations it has always
+// had (the build forbids fused multiply-adds for the same reason).
+
+namespace {
+
+constexpr uint16_t NeverEscaped = 0xFFFF;
+
+// The constants of the updates, formed from Two as the original formulas form
+// them.
+struct Constants {
+  double two, three, four;
+};
+
+// One step z -> z^n + c for each power, from the old x, y and the squares that
+// the bound test has just formed.
+struct StepP2 {
+  static void Next(double &x, double &y, double x2, double y2, double re, double im,
+                   const Constants &k) {
+    double nx = re + (x2 - y2);
+    double ny = im + (k.two * y) * x;
+    x = nx;
+    y = ny;
+  }
+};
+
+struct StepP3 {
+  static void Next(double &x, double &y, double x2, double y2, double re, double im,
+                   const Constants &k) {
+    double nx = re + (x2 - k.three * y2) * x;
+    double ny = im + (k.three * x2 - y2) * y;
+    x = nx;
+    y = ny;
+  }
+};
+
+struct StepP4 {
+  static void Next(double &x, double &y, double x2, double y2, double re, double im,
+                   const Constants &k) {
+    double nx = re + ((x2 - y2) * (x2 - y2) - (k.four * x2) * y2);
+    double ny = im + (((x2 - y2) * k.four) * y) * x;
+    x = nx;
+    y = ny;
+  }
+};
+
+struct StepP5 {
+  static void Next(double &x, double &y, double x2, double y2, double re, double im,
+                   const Constants &k) {
+    double nx = re + (((x2 - y2) * (x2 - k.three * y2)) * x +
+                      (((y2 - k.three * x2) * x) * y2) * k.two);
+    double ny = im + ((((x2 - k.three * y2) * x2) * y) * k.two -
+                      ((y2 - k.three * x2) * (x2 - y2)) * y);
+    x = nx;
+    y = ny;
+  }
+};
+
+// a + bi = z^3, the base of the two highest powers.
+struct Cube {
+  double a, b;
+};
+
+Cube CubeOf(double x, double y, double x2, double y2, const Constants &k) {
+  return {(x2 - k.three * y2) * x, (k.three * x2 - y2) * y};
+}
+
+struct StepP6 {
+  static void Next(double &x, double &y, double x2, double y2, double re, double im,
+                   const Constants &k) {
+    Cube c = CubeOf(x, y, x2, y2, k);
+    double nx = re + (c.a * c.a - c.b * c.b);
+    double ny = im + (c.a * c.b) * k.two;
+    x = nx;
+    y = ny;
+  }
+};
+
+struct StepP7 {
+  static void Next(double &x, double &y, double x2, double y2, double re, double im,
+                   const Constants &k) {
+    Cube c = CubeOf(x, y, x2, y2, k);
+    double p = c.a * c.a - c.b * c.b;  // z^6
+    double q = (c.a * c.b) * k.two;
+    double nx = re + (p * x - q * y);
+    double ny = im + (p * y + q * x);
+    x = nx;
+    y = ny;
+  }
+};
+
+// The colour index of c = re + im i: the number of the first iterate outside
+// the bound, counting c itself as the first, or NeverEscaped.
+template <typename Step>
+uint16_t Escape(double re, double im, int32_t maxCnt, double limit, const Constants &k) {
+  double x = re, y = im;
+  for (int32_t count = 1; count < maxCnt; ++count) {
+    double x2 = x * x, y2 = y * y;
+    // Written so that a NaN sum counts as escaped.
+    if (!(x2 + y2 <= limit)) return static_cast<uint16_t>(count);
+    Step::Next(x, y, x2, y2, re, im, k);
+  }
+  return NeverEscaped;
+}
+
+template <typename Step>
+void Line(double im) {
+  const int32_t maxCnt = MaxCnt;
+  const double limit = Limit;
+  const double dx = DX;
+  const int32_t width = RightEdge;
+  const bool trueColour = BPP >= 2;
+  const uint32_t *table = ColorTable32;
+  const Constants k{Two, (Two + Two + Two) / Two, Two + Two};
+  uint32_t *out = LPixelBuf;
+  // The real part is a running sum, as it always was: column k holds the
+  // start value with DX added k times.
+  double re = (0 - XCenter) / Factor;
+  for (int32_t col = 0; col < width; ++col) {
+    uint16_t index = Escape<Step>(re, im, maxCnt, limit, k);
+    if (trueColour)
+      *out++ = table[index];
+    else
+      PlotIt(index);
+    re = re + dx;
+  }
+  LPixelBuf = out;
+}
+
+}  // namespace
+
+void UseLibP2(double y) { Line<StepP2>(y); }
+void UseLibP3(double y) { Line<StepP3>(y); }
+void UseLibP4(double y) { Line<StepP4>(y); }
+void UseLibP5(double y) { Line<StepP5>(y); }
+void UseLibP6(double y) { Line<StepP6>(y); }
+void UseLibP7(double y) { Line<StepP7>(y); }

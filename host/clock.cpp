@@ -1,0 +1,120 @@
+// Program time: what the program spends waiting (Delay, busy polling) drives the
+// script's timeline in both clock modes; with --clock fast it is also the only
+// thing that moves the system time, so scripted runs repeat exactly.
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "host/dos.h"
+#include "host/internal.h"
+
+namespace host {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+constexpr int64_t kTickMicros = 20000;
+// A loop that polls empty ports more often than this in a row, with nothing else
+// in between, is waiting for input.
+constexpr int kPollsBeforeWaiting = 8;
+// Where the machine time of --clock fast starts (a fixed moment in 2023).
+constexpr int64_t kFastStartMicros = 1700000000LL * 1000000;
+
+struct ClockState {
+  bool fast = false;
+  int64_t waited = 0;
+  int emptyPolls = 0;
+  bool measuring = false;
+  std::string measuredLine;
+  Steady::time_point measuredSince;
+  std::vector<ComputeTime> computeTimes;
+};
+
+ClockState &Clock() {
+  static ClockState state;
+  return state;
+}
+
+// Sleeps for real, running the layer about every millisecond; the time slept is
+// waited time from the moment it passes.
+void SleepPumping(int64_t micros) {
+  ClockState &clock = Clock();
+  const int64_t base = clock.waited;
+  const auto start = Steady::now();
+  const auto end = start + std::chrono::microseconds(micros);
+  for (;;) {
+    auto now = Steady::now();
+    auto slept = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
+    clock.waited = base + std::min<int64_t>(slept, micros);
+    Pump();
+    if (now >= end) break;
+    std::this_thread::sleep_for(std::min<Steady::duration>(std::chrono::milliseconds(1), end - now));
+  }
+}
+
+}  // namespace
+
+void StartClock(bool fast) {
+  ClockState &clock = Clock();
+  clock = ClockState{};
+  clock.fast = fast;
+}
+
+int64_t WaitedMicros() { return Clock().waited; }
+
+int64_t SystemMicros() {
+  if (Clock().fast) return kFastStartMicros + Clock().waited;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+void NoteNotPolling() { Clock().emptyPolls = 0; }
+
+void NoteEmptyPoll() {
+  ClockState &clock = Clock();
+  if (++clock.emptyPolls <= kPollsBeforeWaiting) return;
+  ProgramWaits();
+  if (clock.fast && ScriptPending()) {
+    clock.waited = std::max(clock.waited, NextScriptMicros());
+    Pump();
+  } else {
+    SleepPumping(1000);
+  }
+}
+
+void ProgramWaits() {
+  ClockState &clock = Clock();
+  if (clock.measuring) {
+    std::chrono::duration<double> took = Steady::now() - clock.measuredSince;
+    clock.computeTimes.push_back({clock.measuredLine, took.count()});
+    clock.measuring = false;
+  }
+  if (ActiveOptions().exitAfterScript && !ScriptPending() && PrivatePortsEmpty())
+    CloseRequest(true);
+}
+
+void NoteLineDelivered(const std::string &line) {
+  ClockState &clock = Clock();
+  clock.measuring = true;
+  clock.measuredLine = line;
+  clock.measuredSince = Steady::now();
+}
+
+const std::vector<ComputeTime> &ComputeTimes() { return Clock().computeTimes; }
+
+}  // namespace host
+
+void Delay(int32_t ticks) {
+  host::ClockState &clock = host::Clock();
+  host::NoteNotPolling();
+  host::ProgramWaits();
+  if (ticks <= 0) {
+    host::Pump();
+  } else if (clock.fast && host::ScriptPending()) {
+    clock.waited += ticks * host::kTickMicros;
+    host::Pump();
+  } else {
+    host::SleepPumping(ticks * host::kTickMicros);
+  }
+}

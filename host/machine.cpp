@@ -1,0 +1,73 @@
+// The emulated machine as a whole: set up for a run and torn down after it.
+#include "host/internal.h"
+
+namespace host {
+namespace {
+
+struct MachineState {
+  Options options;
+  bool running = false;
+};
+
+MachineState &Machine() {
+  static MachineState state;
+  return state;
+}
+
+bool StartBackend(const Options &options, std::string &error) {
+  if (options.backend == Backend::Headless) {
+    SetBackend(MakeHeadlessBackend());
+    return true;
+  }
+  auto sdl = MakeSdlBackend(options.screenWidth, options.screenHeight, options.scale, error);
+  if (!sdl) return false;
+  SetBackend(std::move(sdl));
+  return true;
+}
+
+}  // namespace
+
+const Options &ActiveOptions() { return Machine().options; }
+
+bool MachineStart(const Options &options, std::string &error) {
+  MachineState &machine = Machine();
+  if (machine.running) {
+    error = "the machine is running already";
+    return false;
+  }
+  std::string script;
+  if (!LoadScriptText(options, script, error) ||
+      !InstallScript(script, options.scriptFile, error))
+    return false;
+  uint64_t pixels = static_cast<uint64_t>(options.screenWidth) * options.screenHeight;
+  ResetMemory(options.failAllocAt, 16 * pixels);
+  ConfigureLibraries(options.attnFlags, options.without);
+  ResetProbe();
+  if (!CreateScreen(options.screenWidth, options.screenHeight, options.screenDepth, error)) {
+    ClearScript();
+    return false;
+  }
+  if (!StartBackend(options, error)) {
+    DestroyScreen();
+    ClearScript();
+    return false;
+  }
+  StartClock(options.clock == ClockMode::Fast);
+  machine.options = options;
+  machine.running = true;
+  return true;
+}
+
+long MachineStop() {
+  MachineState &machine = Machine();
+  if (machine.running) {
+    SetBackend(nullptr);
+    DestroyScreen();
+    ClearScript();
+    machine.running = false;
+    machine.options = Options{};
+  }
+  return ReportUnreleased();
+}
+
+}  // namespace host

@@ -1,0 +1,75 @@
+// Running the layer inside the program's waits and polls: the script's due lines
+// always, the backend's events about every millisecond, a new frame at most 60
+// times a second.
+#include <chrono>
+
+#include "host/internal.h"
+
+namespace host {
+namespace {
+
+using Steady = std::chrono::steady_clock;
+constexpr auto kPollEvery = std::chrono::milliseconds(1);
+constexpr auto kFrameEvery = std::chrono::microseconds(1000000 / 60);
+
+struct PumpState {
+  std::unique_ptr<HostBackend> backend;
+  Steady::time_point lastPoll;
+  Steady::time_point lastFrame;
+  std::vector<InputEvent> events;
+  std::vector<uint32_t> pixels;
+  bool inside = false;  // the input handler may poll while it runs
+  bool frameTaken = false;
+};
+
+PumpState &State() {
+  static PumpState state;
+  return state;
+}
+
+void PollBackend(PumpState &state, Steady::time_point now) {
+  if (now - state.lastPoll < kPollEvery) return;
+  state.lastPoll = now;
+  state.events.clear();
+  state.backend->Poll(state.events);
+  for (const InputEvent &event : state.events) Deliver(event);
+}
+
+void Present(PumpState &state, Steady::time_point now) {
+  if (!state.backend->Shows() || now - state.lastFrame < kFrameEvery) return;
+  state.lastFrame = now;
+  bool changed = ComposeScreen(state.pixels);
+  if (changed || state.frameTaken)
+    state.backend->Present(state.pixels, ScreenWidth(), ScreenHeight());
+  state.frameTaken = false;
+}
+
+}  // namespace
+
+void SetBackend(std::unique_ptr<HostBackend> backend) {
+  PumpState &state = State();
+  state.backend = std::move(backend);
+  state.lastPoll = state.lastFrame = Steady::time_point{};
+}
+
+void FrameTaken() { State().frameTaken = true; }
+
+void Deliver(const InputEvent &event) {
+  ProbeSees(event);
+  HandleInput(event);
+}
+
+void Pump() {
+  PumpState &state = State();
+  if (state.inside) return;
+  state.inside = true;
+  RunDueScript();
+  if (state.backend) {
+    auto now = Steady::now();
+    PollBackend(state, now);
+    Present(state, now);
+  }
+  state.inside = false;
+}
+
+}  // namespace host

@@ -1,0 +1,36 @@
+// A headless machine started for one test and stopped after it, with the lines
+// of its script recorded as they are applied.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/machine.h"
+
+class HeadlessMachine : public testing::Test {
+ protected:
+  void Start(const std::string &script, host::ClockMode clock = host::ClockMode::Fast) {
+    host::Options options;
+    options.backend = host::Backend::Headless;
+    options.clock = clock;
+    options.screenWidth = 640;
+    options.screenHeight = 480;
+    options.screenDepth = 8;
+    options.scriptText = script;
+    std::string error;
+    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    started_ = true;
+    host::SetScriptObserver([this](const std::string &line) { applied.push_back(line); });
+  }
+
+  void TearDown() override {
+    host::SetScriptObserver(nullptr);
+    if (started_) host::MachineStop();
+  }
+
+  std::vector<std::string> applied;
+
+ private:
+  bool started_ = false;
+};

@@ -1,0 +1,123 @@
+// A headless machine for the display and palette tests: started per test, with
+// the libraries that display setup reads, and torn down with every window and
+// table the program code made, so that tests also pass one after another in one
+// process.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/startup.h"
+#include "display/windows.h"
+#include "host/exec.h"
+#include "host/intuition.h"
+#include "host/machine.h"
+#include "palette/palette.h"
+
+inline bool StartDisplayMachine(const std::string &screen,
+                                const std::vector<std::string> &extra = {},
+                                long failAllocAt = 0) {
+  std::vector<std::string> args = {"orvi", "--headless", "--clock", "fast", "--screen", screen};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char *> argv;
+  for (auto &a : args) argv.push_back(a.data());
+  host::Options options;
+  bool help = false;
+  std::string error;
+  if (!host::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, help, error)) {
+    ADD_FAILURE() << "bad options: " << error;
+    return false;
+  }
+  options.failAllocAt = failAllocAt;
+  if (!host::MachineStart(options, error)) {
+    ADD_FAILURE() << "machine did not start: " << error;
+    return false;
+  }
+  GfxBase = reinterpret_cast<GraphicsLibrary *>(OpenLibrary("graphics.library", 0));
+  CyberGfxBase = OpenLibrary("cybergraphics.library", 40);
+  PalOpt = 3;
+  return GfxBase != nullptr;
+}
+
+inline void StopDisplayMachine() {
+  if (WBScreen && OldColorTable) WBScreen->ViewPort.ColorMap->ColorTable = OldColorTable;
+  ScreensClose();
+  if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
+  NewColorTable = nullptr;
+  ColorTable32 = nullptr;
+  OldColorTable = nullptr;
+  NumColors = TopCol = 0;
+  TableSize = 0;
+  BPP = 0;
+  SDepth = 0;
+  WBScreen = nullptr;
+  if (CyberGfxBase) CloseLibrary(CyberGfxBase);
+  if (GfxBase) CloseLibrary(&GfxBase->Lib);
+  CyberGfxBase = nullptr;
+  GfxBase = nullptr;
+  EXPECT_EQ(host::MachineStop(), 0) << "the display code left memory allocated";
+}
+
+// Starts a machine for one test and stops it at the end of the test.
+class DisplayTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    if (started_) StopDisplayMachine();
+  }
+  bool Start(const std::string &screen, const std::vector<std::string> &extra = {},
+             long failAllocAt = 0) {
+    if (started_) StopDisplayMachine();
+    started_ = StartDisplayMachine(screen, extra, failAllocAt);
+    return started_;
+  }
+  void Stop() {
+    if (started_) StopDisplayMachine();
+    started_ = false;
+  }
+
+ private:
+  bool started_ = false;
+};
+
+// The colour a pen shows, read back through a pixel of the information window.
+inline uint32_t ShownColor(uint32_t pen) {
+  RastPort *rp = InfoWindow->RPort;
+  SetAPen(rp, pen);
+  WritePixel(rp, InfoWindow->BorderLeft, InfoWindow->BorderTop);
+  return host::WindowPixel(InfoWindow, InfoWindow->BorderLeft, InfoWindow->BorderTop);
+}
+
+// The colours of pens 0 .. count - 1 as the screen shows them now, read through a
+// window of the test's own (before the program has opened any).
+inline std::vector<uint32_t> ScreenColors(uint32_t count) {
+  NewWindow probe{};
+  probe.Width = 120;
+  probe.Height = 80;
+  probe.Flags = WFLG_DRAGBAR;
+  probe.Type = PUBLICSCREEN;
+  probe.MinWidth = 100;
+  probe.MinHeight = 75;
+  Window *w = OpenWindow(&probe);
+  std::vector<uint32_t> colors;
+  if (!w) {
+    ADD_FAILURE() << "no window for reading colours";
+    return colors;
+  }
+  for (uint32_t pen = 0; pen < count; ++pen) {
+    SetAPen(w->RPort, pen);
+    WritePixel(w->RPort, w->BorderLeft, w->BorderTop);
+    colors.push_back(host::WindowPixel(w, w->BorderLeft, w->BorderTop));
+  }
+  CloseWindow(w);
+  return colors;
+}
+
+inline uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue) {
+  return red << 16 | green << 8 | blue;
+}
+
+// The 12-bit colour word 0x0RGB of a shown colour.
+inline uint16_t Word12(uint32_t rgb) {
+  return static_cast<uint16_t>((rgb >> 12 & 0xF00) | (rgb >> 8 & 0xF0) | (rgb >> 4 & 0xF));
+}

@@ -1,0 +1,206 @@
+// dos files: reading regular files only, and saves that either complete or
+// leave the old file exactly as it was.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/dos.h"
+#include "host/internal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class MachineFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(testing::TempDir()) /
+              ("orvi_files_" + std::to_string(::getpid()) + "_" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(folder_);
+  }
+
+  std::string Path(const std::string &name) const { return (folder_ / name).string(); }
+
+  static void Put(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string Get(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Only the names given: no fresh file was left behind.
+  void ExpectOnly(std::initializer_list<std::string> names) const {
+    size_t count = 0;
+    for (auto &entry : fs::directory_iterator(folder_)) {
+      ++count;
+      EXPECT_NE(std::find(names.begin(), names.end(), entry.path().filename().string()),
+                names.end())
+          << "left behind: " << entry.path();
+    }
+    EXPECT_EQ(count, names.size());
+  }
+
+  static bool Save(const std::string &path, const std::string &text) {
+    BPTR file = Open(path.c_str(), MODE_NEWFILE);
+    if (!file) return false;
+    bool wrote = Write(file, text.data(), static_cast<int32_t>(text.size())) ==
+                 static_cast<int32_t>(text.size());
+    return Close(file) && wrote;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(MachineFiles, ReadingTakesOnlyRegularFiles) {
+  Put(Path("Mand.prm"), "0123456789");
+  BPTR file = Open(Path("Mand.prm").c_str(), MODE_OLDFILE);
+  ASSERT_NE(file, 0);
+  char buffer[16] = {};
+  EXPECT_EQ(Read(file, buffer, 4), 4);
+  EXPECT_EQ(Read(file, buffer + 4, 16), 6);
+  EXPECT_EQ(Read(file, buffer, 16), 0);
+  EXPECT_EQ(std::string(buffer), "0123456789");
+  EXPECT_EQ(Write(file, "x", 1), -1) << "a file opened for reading takes no writes";
+  EXPECT_EQ(IoErr(), EBADF);
+  EXPECT_TRUE(Close(file));
+
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+  struct Case {
+    std::string name;
+    int error;
+  };
+  const Case refused[] = {{Path("missing"), ENOENT}, {folder_.string(), EISDIR},
+                          {Path("pipe"), EISDIR}, {"", ENOENT}};
+  for (const Case &c : refused) {
+    EXPECT_EQ(Open(c.name.c_str(), MODE_OLDFILE), 0) << c.name;
+    EXPECT_EQ(IoErr(), c.error) << c.name << ": " << IoErrText(IoErr());
+  }
+}
+
+TEST_F(MachineFiles, ANewFileTakesTheTargetsPlaceOnlyAtClose) {
+  Put(Path("Mand.bmp"), "old picture");
+  mode_t mask = ::umask(022);
+  BPTR file = Open(Path("Mand.bmp").c_str(), MODE_NEWFILE);
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(Write(file, "new ", 4), 4);
+  EXPECT_EQ(Get(Path("Mand.bmp")), "old picture") << "the old file stays while saving";
+  EXPECT_EQ(Write(file, "picture", 7), 7);
+  EXPECT_EQ(Write(file, nullptr, 0), 0);
+  EXPECT_TRUE(Close(file));
+  EXPECT_EQ(Get(Path("Mand.bmp")), "new picture");
+  EXPECT_EQ(fs::status(Path("Mand.bmp")).permissions() & fs::perms::all,
+            fs::perms(0644));
+  ExpectOnly({"Mand.bmp"});
+  ::umask(mask);
+
+  const auto &done = host::CompletedFiles();
+  ASSERT_FALSE(done.empty());
+  EXPECT_EQ(done.back().name, Path("Mand.bmp"));
+  EXPECT_EQ(done.back().bytes, 11);
+}
+
+TEST_F(MachineFiles, ASymbolicLinkIsReplacedNotFollowed) {
+  Put(Path("elsewhere"), "keep me");
+  fs::create_symlink(Path("elsewhere"), Path("Mand.prm"));
+  ASSERT_TRUE(Save(Path("Mand.prm"), "params"));
+  EXPECT_FALSE(fs::is_symlink(Path("Mand.prm")));
+  EXPECT_EQ(Get(Path("Mand.prm")), "params");
+  EXPECT_EQ(Get(Path("elsewhere")), "keep me");
+}
+
+TEST_F(MachineFiles, TargetsThatCannotBeReplacedAreRefusedAtOpen) {
+  fs::create_directory(Path("Mand.bmp"));
+  struct Case {
+    std::string name;
+    int error;
+  };
+  const Case cases[] = {
+      {Path("Mand.bmp"), EISDIR},          // a folder of that name
+      {"/dev/full", EPERM},                // a device is never replaced
+      {Path("no/such/folder/x"), ENOENT},  // nowhere to put it
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Open(c.name.c_str(), MODE_NEWFILE), 0) << c.name;
+    EXPECT_EQ(IoErr(), c.error) << c.name << ": " << IoErrText(IoErr());
+  }
+  EXPECT_TRUE(fs::is_directory(Path("Mand.bmp")));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  ExpectOnly({"Mand.bmp"});
+}
+
+TEST_F(MachineFiles, AFolderThatCannotBeWrittenKeepsTheOldFile) {
+  // The superuser writes anywhere a mode forbids; /proc refuses everybody.
+  if (::geteuid() != 0) {
+    Put(Path("Mand.iff"), "old");
+    fs::permissions(folder_, fs::perms(0555));
+    EXPECT_EQ(Open(Path("Mand.iff").c_str(), MODE_NEWFILE), 0);
+    EXPECT_EQ(IoErr(), EACCES);
+    fs::permissions(folder_, fs::perms(0755));
+    EXPECT_EQ(Get(Path("Mand.iff")), "old");
+    ExpectOnly({"Mand.iff"});
+  }
+  EXPECT_EQ(Open("/proc/Mand.iff", MODE_NEWFILE), 0);
+  EXPECT_NE(IoErr(), 0);
+  EXPECT_FALSE(fs::exists("/proc/Mand.iff"));
+}
+
+TEST_F(MachineFiles, AFailedWriteLosesTheNewFileAndKeepsTheOld) {
+  Put(Path("Mand.bmp"), "old picture");
+  // A file size limit stands in for a full disk: writes past it fail.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const size_t before = host::CompletedFiles().size();
+
+  BPTR file = Open(Path("Mand.bmp").c_str(), MODE_NEWFILE);
+  ASSERT_NE(file, 0);
+  std::string block(600, 'x');
+  EXPECT_EQ(Write(file, block.data(), 600), 600);
+  EXPECT_EQ(Write(file, block.data(), 600), -1);
+  EXPECT_EQ(IoErr(), EFBIG);
+  // Later writes fail too: a file with a hole in it is no use.
+  EXPECT_EQ(Write(file, block.data(), 10), -1);
+  EXPECT_FALSE(Close(file));
+  EXPECT_EQ(IoErr(), EFBIG);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_EQ(Get(Path("Mand.bmp")), "old picture");
+  ExpectOnly({"Mand.bmp"});
+  EXPECT_EQ(host::CompletedFiles().size(), before);
+}
+
+TEST_F(MachineFiles, HandlesThatAreNotOpenAreRefused) {
+  char byte;
+  EXPECT_EQ(Read(12345, &byte, 1), -1);
+  EXPECT_EQ(IoErr(), EBADF);
+  EXPECT_FALSE(Close(0));
+  EXPECT_EQ(IoErr(), EBADF);
+  BPTR file = Open(Path("x").c_str(), MODE_NEWFILE);
+  ASSERT_NE(file, 0);
+  EXPECT_TRUE(Close(file));
+  EXPECT_EQ(Write(file, "late", 4), -1) << "a closed handle is gone";
+  EXPECT_FALSE(Close(file));
+  EXPECT_EQ(Open(Path("x").c_str(), 1234), 0);
+  EXPECT_EQ(IoErr(), EINVAL);
+}
+
+}  // namespace

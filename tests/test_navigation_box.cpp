@@ -1,0 +1,196 @@
+// The zoom box interaction (DoZoom) driven by scripted pointer and button input
+// on a headless machine: the press, the 5-pixel wait, the tracking, the release.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "display/windows.h"
+#include "host/cybergraphics.h"
+#include "host/graphics.h"
+#include "host/intuition.h"
+#include "host/machine.h"
+#include "navigation/zoombox.h"
+
+namespace {
+
+constexpr int ScreenW = 800, ScreenH = 600;
+constexpr int WinLeft = 20, WinTop = 30;
+
+struct Point {
+  double re, im;
+};
+
+Point PointAt(double col, double line) {
+  return {(col - XCenter) / Factor, (line - YCenter) * DX};
+}
+
+// The program's drawing window stand-in: a 640 x 480 area with a close gadget,
+// filled with a pattern, and the start view of that area.
+class BoxTest : public testing::Test {
+ protected:
+  void Start(int depth) {
+    depth_ = depth;
+    host::Options options;
+    options.backend = host::Backend::Headless;
+    options.clock = host::ClockMode::Fast;
+    options.screenWidth = ScreenW;
+    options.screenHeight = ScreenH;
+    options.screenDepth = depth;
+    std::string error;
+    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    started_ = true;
+    NewWindow n{};
+    n.LeftEdge = WinLeft;
+    n.TopEdge = WinTop;
+    n.Width = 648;
+    n.Height = 493;
+    n.IDCMPFlags = IDCMP_MOUSEBUTTONS | IDCMP_CLOSEWINDOW;
+    n.Flags = WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_ACTIVATE;
+    n.Title = "box";
+    n.MinWidth = 100;
+    n.MinHeight = 75;
+    n.MaxWidth = ScreenW;
+    n.MaxHeight = ScreenH;
+    n.Type = PUBLICSCREEN;
+    IntWindow = OpenWindow(&n);
+    ASSERT_NE(nullptr, IntWindow);
+    CWRast = IntWindow->RPort;
+    IntPort = IntWindow->UserPort;
+    WBScreen = IntWindow->WScreen;
+    SDepth = depth > 8 ? depth : 0;
+    BLeft = IntWindow->BorderLeft;
+    BTop = IntWindow->BorderTop;
+    WWidth = 640;
+    WHeight = 480;
+    XWidth = 640;
+    XCenter = HWidth = 320;
+    YCenter = HHeight = 240;
+    Factor = 128;
+    DX = 1 / Factor;
+    LastX = LastY = LastFactor = 0;
+    std::vector<uint32_t> rgb(640 * 480);
+    for (int y = 0; y < 480; y++)
+      for (int x = 0; x < 640; x++) rgb[y * 640 + x] = ((x * 9) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 | 0x40;
+    if (depth > 8) {
+      WritePixelArray(rgb.data(), 0, 0, 640 * 4, CWRast, BLeft, BTop, 640, 480, RECTFMT_ARGB);
+    } else {
+      for (int y = 0; y < 480; y++)
+        for (int x = 0; x < 640; x++) {
+          SetAPen(CWRast, (x + 3 * y) & 0xFF);
+          WritePixel(CWRast, BLeft + x, BTop + y);
+        }
+    }
+    before_ = Screen();
+  }
+
+  void TearDown() override {
+    if (!started_) return;
+    host::SetScriptObserver({});
+    if (IntWindow) CloseWindow(IntWindow);
+    IntWindow = nullptr;
+    host::MachineStop();
+    started_ = false;
+  }
+
+  std::vector<uint32_t> Screen() const {
+    std::vector<uint32_t> all(ScreenW * ScreenH);
+    for (int y = 0; y < ScreenH; y++)
+      for (int x = 0; x < ScreenW; x++) {
+        int wx = x - WinLeft, wy = y - WinTop;
+        bool inWindow = wx >= 0 && wy >= 0 && wx < IntWindow->Width && wy < IntWindow->Height;
+        all[y * ScreenW + x] = depth_ <= 8 && inWindow ? host::WindowPen(IntWindow, wx, wy)
+                                                       : host::ScreenPixel(x, y);
+      }
+    return all;
+  }
+
+  // Runs DoZoom on the script; afterwards no message may wait at the port that
+  // DoZoom should have taken, and the outline must be gone.
+  void Zoom(const std::string &script) {
+    host::QueueScript(script);
+    DoZoom();
+    EXPECT_EQ(JAM1, CWRast->DrawMode);
+    EXPECT_TRUE(Screen() == before_) << "the outline was not erased";
+  }
+
+  int depth_ = 0;
+  bool started_ = false;
+  std::vector<uint32_t> before_;
+};
+
+// Press at screen (150, 120), the area's column 126 and line 79; drag 100 pixels
+// to the right; release. The anchor becomes the top-left pixel, 100 old pixels
+// the width. Messages that come before the press are taken and ignored.
+TEST_F(BoxTest, ADragZoomsIntoTheBox) {
+  for (int depth : {24, 8}) {
+    SCOPED_TRACE(depth);
+    Start(depth);
+    const Point anchor = PointAt(126, 79), across = PointAt(226, 154);
+    bool outlineSeen = false;
+    host::SetScriptObserver([&](const std::string &line) {
+      if (line.rfind("release", 0) != 0) return;
+      // Still shown when the release arrives: the box's top edge next to the anchor.
+      int wx = 131, wy = 90;
+      if (depth > 8)
+        outlineSeen = host::ScreenPixel(WinLeft + wx, WinTop + wy) ==
+                      (0xFFFFFF - host::WindowPixel(IntWindow, wx, wy));
+      else
+        outlineSeen = host::WindowPen(IntWindow, wx, wy) == (255 - ((wx - BLeft + 3 * (wy - BTop)) & 0xFF));
+    });
+    Zoom("click " + std::to_string(WinLeft + 5) + " " + std::to_string(WinTop + 5) +
+         "\nmove 150 120\npress left\nwait 1\nmove 200 300\nwait 1\nmove 250 310\nwait 3\nrelease left\n");
+    EXPECT_TRUE(outlineSeen);
+    EXPECT_EQ(130, Box::x1);
+    EXPECT_EQ(90, Box::y1);
+    EXPECT_EQ(100, Box::DeltaX);
+    EXPECT_EQ(75, Box::DeltaY) << "the pointer's height plays no part";
+    EXPECT_EQ(0xF820, MenVal);
+    EXPECT_EQ(0, host::PendingMessages(IntPort));
+    EXPECT_NEAR(anchor.re, PointAt(0, 0).re, 1e-12);
+    EXPECT_NEAR(anchor.im, PointAt(0, 0).im, 1e-12);
+    EXPECT_NEAR(across.re, PointAt(640, 480).re, 1e-12);
+    EXPECT_NEAR(across.im, PointAt(640, 480).im, 1e-12);
+    EXPECT_EQ(128, LastFactor);
+    TearDown();
+  }
+}
+
+// A release before the pointer is 5 pixels right of the anchor stays queued; it
+// ends the tracking once the outline has been shown.
+TEST_F(BoxTest, AnEarlyReleaseEndsTheBoxAfterTheFirstOutline) {
+  Start(24);
+  Zoom("move 150 120\npress left\nwait 1\nmove 153 120\nrelease left\nwait 4\nmove 158 120\n");
+  EXPECT_EQ(8, Box::DeltaX);
+  EXPECT_EQ(0xF820, MenVal);
+  EXPECT_EQ(128 * 80, Factor);
+}
+
+TEST_F(BoxTest, ABoxDraggedLeftTurnsTheView) {
+  Start(24);
+  const Point anchor = PointAt(126, 79), across = PointAt(126 - 40, 79 - 30);
+  Zoom("move 150 120\npress left\nwait 1\nmove 170 120\nwait 2\nmove 110 120\nwait 2\nrelease left\n");
+  EXPECT_EQ(-40, Box::DeltaX);
+  EXPECT_EQ(-30, Box::DeltaY);
+  EXPECT_LT(Factor, 0);
+  EXPECT_NEAR(anchor.re, PointAt(0, 0).re, 1e-12);
+  EXPECT_NEAR(across.re, PointAt(640, 480).re, 1e-12);
+  EXPECT_NEAR(across.im, PointAt(640, 480).im, 1e-12);
+}
+
+TEST_F(BoxTest, ABoxWithoutWidthLeavesTheView) {
+  Start(24);
+  testing::internal::CaptureStdout();
+  Zoom("move 150 120\npress left\nwait 1\nmove 170 120\nwait 2\nmove 150 120\nwait 2\nrelease left\n");
+  std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(0, Box::DeltaX);
+  EXPECT_EQ(0, MenVal);
+  EXPECT_EQ(128, Factor);
+  EXPECT_EQ(320, XCenter);
+  EXPECT_EQ(240, YCenter);
+  EXPECT_EQ(0, LastFactor) << "nothing changed, so nothing was saved for Restore";
+  EXPECT_NE(std::string::npos, said.find("no width"));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Whole-program sessions with the Changes menu: the zoom box by pressing, moving
+// and releasing the left button, Restore, Magnify, Reduce, the power limits and
+// the palette options, with the program's state looked at after script lines.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "display/windows.h"
+#include "host/machine.h"
+#include "navigation/zoombox.h"
+#include "palette/palette.h"
+#include "scenario.h"
+
+namespace {
+
+// One script line, and what to check (or prepare) once it has been applied.
+struct Step {
+  std::string line;
+  std::function<void()> check;
+};
+
+// Runs the steps as one script. Each check runs when its line has been applied;
+// a line the host never reports leaves its check (and the following) unrun,
+// which fails the test.
+ScenarioResult RunSteps(const std::vector<Step> &steps, const std::string &screen) {
+  std::string script;
+  for (const Step &s : steps) script += s.line + "\n";
+  size_t next = 0;
+  host::SetScriptObserver([&](const std::string &line) {
+    if (next < steps.size() && line == steps[next].line) {
+      if (steps[next].check) steps[next].check();
+      next++;
+    }
+  });
+  ScenarioResult result = RunProgram(script, screen);
+  host::SetScriptObserver({});
+  EXPECT_EQ(steps.size(), next) << "stopped before: " << (next < steps.size() ? steps[next].line : "");
+  EXPECT_EQ(0, result.exitCode);
+  EXPECT_EQ(0, result.unreleased);
+  return result;
+}
+
+struct View {
+  double x, y, factor, dx;
+  bool operator==(const View &o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+
+View Current() { return {XCenter, YCenter, Factor, DX}; }
+
+struct Point {
+  double re, im;
+};
+
+Point PointAt(double col, double line) {
+  return {(col - XCenter) / Factor, (line - YCenter) * DX};
+}
+
+// A pixel of a BMP picture as 0x00RRGGBB (24 or 32 bits, either row order).
+bool BmpPixel(const std::string &path, int x, int y, uint32_t &rgb) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), {});
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  auto u32 = [&](size_t o) { return uint32_t(b[o]) | b[o + 1] << 8 | b[o + 2] << 16 | uint32_t(b[o + 3]) << 24; };
+  uint32_t offset = u32(10);
+  int32_t width = static_cast<int32_t>(u32(18)), height = static_cast<int32_t>(u32(22));
+  int bpp = b[28] | b[29] << 8;
+  if (bpp != 24 && bpp != 32) return false;
+  size_t stride = (size_t(width) * bpp + 31) / 32 * 4;
+  int row = height > 0 ? height - 1 - y : y;
+  size_t at = offset + row * stride + size_t(x) * (bpp / 8);
+  if (at + 3 > b.size()) return false;
+  rgb = uint32_t(b[at + 2]) << 16 | b[at + 1] << 8 | b[at];
+  return true;
+}
+
+std::string Move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y); }
+
+// The drawing window opens at the screen's top-left corner, 345 x 272 with an
+// area of 323 x 251: the start view has the origin at the centre pixel
+// (161, 125) and 128 pixels per unit.
+TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
+  View start{}, zoomed{};
+  Point anchorPoint{}, farPoint{};
+  int anchorCol = 0, anchorLine = 0;
+  uint32_t imageThere = 0;
+  const std::string shot = testing::TempDir() + "navigation_outline.bmp";
+  std::vector<Step> steps = {
+      {"wait 50", nullptr},
+      {"click 150 150", nullptr},
+      {"wait 1",
+       [&] {
+         start = Current();
+         EXPECT_EQ(128, Factor);
+         EXPECT_EQ(HWidth, XCenter);
+         EXPECT_EQ(HHeight, YCenter);
+         EXPECT_EQ(323, WWidth);
+         anchorCol = 100 - IntWindow->LeftEdge - BLeft;
+         anchorLine = 100 - IntWindow->TopEdge - BTop;
+         anchorPoint = PointAt(anchorCol, anchorLine);
+         farPoint = PointAt(anchorCol + 64, anchorLine + 64.0 * WHeight / WWidth);
+       }},
+      {"menu 2 0", nullptr},
+      {Move(100, 100), nullptr},
+      {"press left", nullptr},
+      {"wait 1", nullptr},
+      {Move(164, 180), nullptr},
+      {"wait 2",
+       [&] {
+         int wx = 100 - IntWindow->LeftEdge + 1, wy = 100 - IntWindow->TopEdge;
+         imageThere = host::WindowPixel(IntWindow, wx, wy);
+       }},
+      {"screenshot " + shot, nullptr},
+      {"release left", nullptr},
+      {"wait 3",
+       [&] {
+         zoomed = Current();
+         EXPECT_EQ(64, Box::DeltaX);
+         EXPECT_EQ(start, (View{LastX, LastY, LastFactor, 1 / LastFactor}));
+         EXPECT_NEAR(anchorPoint.re, PointAt(0, 0).re, 1e-12);
+         EXPECT_NEAR(anchorPoint.im, PointAt(0, 0).im, 1e-12);
+         EXPECT_NEAR(farPoint.re, PointAt(WWidth, WHeight).re, 1e-12);
+         EXPECT_NEAR(farPoint.im, PointAt(WWidth, WHeight).im, 1e-12);
+       }},
+      {"menu 2 1", nullptr},
+      {"wait 1", [&] { EXPECT_EQ(start, Current()) << "Restore did not return exactly"; }},
+      {"menu 2 4", nullptr},
+      {"wait 1",
+       [&] {
+         EXPECT_EQ(256, Factor);
+         EXPECT_EQ(start.x, XCenter) << "the centre pixel keeps the origin";
+         EXPECT_EQ(start.y, YCenter);
+       }},
+      {"menu 2 4", nullptr},
+      {"wait 1", [&] { EXPECT_EQ(512, Factor); EXPECT_EQ(1.0 / 512, DX); }},
+      {"menu 2 5", nullptr},
+      {"wait 1",
+       [&] {
+         EXPECT_EQ(256, Factor);
+         EXPECT_EQ(start.x, XCenter);
+         EXPECT_EQ(512, LastFactor);
+       }},
+  };
+  RunSteps(steps, "1024x768x24");
+  EXPECT_FALSE(zoomed == start);
+  uint32_t shown = 0;
+  ASSERT_TRUE(BmpPixel(shot, 101, 100, shown)) << "no readable screenshot " << shot;
+  EXPECT_EQ(0xFFFFFF - imageThere, shown) << "the outline is the complement of the image";
+}
+
+// A resize while Zoom waits for the press is taken over after the box is applied:
+// the area gets the new size and the box's region stays in the middle.
+TEST(NavigationSession, AResizeDuringTheZoomIsNotLost) {
+  Point anchorPoint{};
+  int oldW = 0, oldH = 0;
+  std::vector<Step> steps = {
+      {"wait 50", nullptr},
+      {"click 150 150", nullptr},
+      {"wait 1",
+       [&] {
+         oldW = WWidth;
+         oldH = WHeight;
+         anchorPoint = PointAt(100 - IntWindow->LeftEdge - BLeft, 100 - IntWindow->TopEdge - BTop);
+       }},
+      {"menu 2 0", nullptr},
+      {"resize 400 300", nullptr},
+      {Move(100, 100), nullptr},
+      {"press left", nullptr},
+      {"wait 1", nullptr},
+      {Move(164, 100), nullptr},
+      {"wait 2", nullptr},
+      {"release left", nullptr},
+      {"wait 3",
+       [&] {
+         EXPECT_EQ(IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight, WWidth);
+         EXPECT_EQ(IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom, WHeight);
+         EXPECT_NE(oldW, WWidth);
+         EXPECT_EQ(128.0 * oldW / 64, Factor) << "the box was applied at the old width";
+         Point p = PointAt((WWidth - oldW) * 0.5, (WHeight - oldH) * 0.5);
+         EXPECT_NEAR(anchorPoint.re, p.re, 1e-12);
+         EXPECT_NEAR(anchorPoint.im, p.im, 1e-12);
+       }},
+  };
+  RunSteps(steps, "1024x768x24");
+}
+
+// Power Down stops at 2 (1 with a fractional part), Power Up wraps 99 to 9, and
+// six Palette commands come back to the first table.
+TEST(NavigationSession, PowerLimitsAndPaletteOptions) {
+  std::vector<uint32_t> firstTable;
+  auto table = [] { return std::vector<uint32_t>(ColorTable32, ColorTable32 + 65536); };
+  std::vector<Step> steps = {
+      {"wait 50", nullptr},
+      {"click 150 150", nullptr},
+      {"wait 1", [&] { EXPECT_EQ(2, Power); firstTable = table(); EXPECT_EQ(3, PalOpt); }},
+      {"menu 2 2", nullptr},
+      {"wait 1", [&] { EXPECT_EQ(2, Power); }},
+      {"menu 3 0", nullptr},  // increment size 0.1
+      {"wait 2", nullptr},
+      {"menu 3 4", nullptr},  // fraction up by 0.1
+      {"wait 3", [&] { EXPECT_NE(0, PowerF); }},
+      {"menu 2 2", nullptr},
+      {"wait 4", [&] { EXPECT_EQ(1, Power); }},
+      {"menu 2 2", nullptr},
+      {"wait 5",
+       [&] {
+         EXPECT_EQ(1, Power);
+         // Reaching 99 with Power Up would draw 97 images first.
+         Power = 99;
+       }},
+      {"menu 2 3", nullptr},
+      {"wait 6", [&] { EXPECT_EQ(9, Power); }},
+  };
+  const int expected[] = {4, 5, 0, 1, 2, 3};
+  for (int i = 0; i < 6; i++) {
+    steps.push_back({"menu 2 6", nullptr});
+    steps.push_back({"wait " + std::to_string(10 + i), [&, i] {
+                       EXPECT_EQ(expected[i], PalOpt);
+                       EXPECT_EQ(i == 5, table() == firstTable) << "after Palette " << i + 1;
+                     }});
+  }
+  RunSteps(steps, "1024x768x24");
+}
+
+}  // namespace

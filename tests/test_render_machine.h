@@ -1,0 +1,206 @@
+// A headless machine with the two windows opened by hand and the program state
+// of the default view, for driving FullSurface line by line.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/render.h"
+#include "core/state.h"
+#include "display/windows.h"
+#include "fractal/pixels.h"
+#include "host/graphics.h"
+#include "host/intuition.h"
+#include "host/machine.h"
+#include "palette/palette.h"
+#include "timing/timer.h"
+
+// The between-line check of the tests: counts the calls, lets a test look at
+// the state and decide to abandon.
+inline std::function<bool()> &LineHook() {
+  static std::function<bool()> hook;
+  return hook;
+}
+inline int &LineChecks() {
+  static int count = 0;
+  return count;
+}
+inline bool TestLineCheck() {
+  ++LineChecks();
+  return LineHook() ? LineHook()() : false;
+}
+
+class RenderMachine : public testing::Test {
+ protected:
+  // depth 8: a 256-pen screen; 24: true colour. The drawing window's outer size
+  // is width x height (with a size gadget: 345 x 272 gives 323 x 251 inside).
+  void Start(int depth, int width = 345, int height = 272, bool withTimer = true) {
+    host::Options options;
+    options.backend = host::Backend::Headless;
+    options.clock = host::ClockMode::Fast;
+    options.screenWidth = 800;
+    options.screenHeight = 600;
+    options.screenDepth = depth;
+    if (!withTimer) options.without.push_back("timer.device");
+    std::string error;
+    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    started_ = true;
+    OpenTimer();
+    OpenWindows(width, height);
+    SetColours(depth);
+    DefaultView();
+    LineChecks() = 0;
+    LineHook() = nullptr;
+    BetweenLineCheck = TestLineCheck;
+  }
+
+  void TearDown() override {
+    if (!started_) return;
+    if (MWBitMap) FreeBitMap(MWBitMap);
+    MWBitMap = nullptr;
+    MainWRast.BitMap = nullptr;
+    CloseWindow(IntWindow);
+    CloseWindow(InfoWindow);
+    CloseTimer();
+    host::MachineStop();
+  }
+
+  void OpenWindows(int width, int height) {
+    NewWindow info{};
+    info.LeftEdge = 360;
+    info.Width = 440;
+    info.Height = 300;
+    info.IDCMPFlags = IDCMP_CLOSEWINDOW;
+    info.Flags = WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET;
+    info.Title = "info";
+    info.Type = PUBLICSCREEN;
+    InfoWindow = OpenWindow(&info);
+    ASSERT_NE(InfoWindow, nullptr);
+    WBRast = InfoWindow->RPort;
+    TFHeight = 8;
+
+    NewWindow draw{};
+    draw.Width = static_cast<int16_t>(width);
+    draw.Height = static_cast<int16_t>(height);
+    draw.IDCMPFlags = IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE | IDCMP_MENUPICK | IDCMP_MOUSEBUTTONS;
+    draw.Flags = WFLG_SIZEGADGET | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET |
+                 WFLG_ACTIVATE;
+    draw.Title = "drawing";
+    draw.Type = PUBLICSCREEN;
+    draw.MinWidth = 100;
+    draw.MinHeight = 50;
+    draw.MaxWidth = 800;
+    draw.MaxHeight = 600;
+    IntWindow = OpenWindow(&draw);
+    ASSERT_NE(IntWindow, nullptr);
+    BLeft = IntWindow->BorderLeft;
+    BTop = IntWindow->BorderTop;
+    RightEdge = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
+    FarEdge = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
+    NearEdge = 0;
+    WWidth = static_cast<int16_t>(RightEdge);
+    WHeight = static_cast<int16_t>(FarEdge);
+    XC = RightEdge >> 1;
+    YC = FarEdge >> 1;
+
+    image_.assign(800 * 600, 0);
+    WindowBuf = reinterpret_cast<uint8_t *>(image_.data());
+  }
+
+  // Pens through PlotIt on a palette screen, with the off-screen row raster;
+  // on a true-colour screen a colour table of our own.
+  void SetColours(int depth) {
+    if (depth <= 8) {
+      NumColors = 1u << depth;
+      BPP = 1;
+      MWBitMap = AllocBitMap(800, 600, depth, BMF_CLEAR | BMF_DISPLAYABLE,
+                             IntWindow->WScreen->BitMap);
+      ASSERT_NE(MWBitMap, nullptr);
+      InitRastPort(&MainWRast);
+      MainWRast.Layer = nullptr;
+      MainWRast.BitMap = MWBitMap;
+    } else {
+      NumColors = 65536;
+      BPP = depth == 24 ? 3 : 4;
+      table_.resize(65536);
+      for (uint32_t i = 0; i < table_.size(); ++i) table_[i] = (i * 0x9E3779B1u) & 0x00FFFFFF;
+      ColorTable32 = table_.data();
+    }
+  }
+
+  static void DefaultView() {
+    Two = 2.0;
+    Pi = 4 * std::atan(1.0);
+    TwoPi = Pi * 2;
+    PiD2 = Pi / 2;
+    Factor = 128;
+    DX = 1 / Factor;
+    XCenter = XC;
+    YCenter = YC;
+    MaxCnt = 32;
+    Power = 2;
+    PowerF = 0;
+    PowerN = 2;
+    Limit = (Two * Factor) * (Two * Factor);
+    MenVal = 0;
+    IMClass = 0;
+  }
+
+  // The pixel of the drawing area at column col, line row.
+  static int AreaPen(int col, int row) {
+    return host::WindowPen(IntWindow, IntWindow->BorderLeft + col, IntWindow->BorderTop + row);
+  }
+  static uint32_t AreaColour(int col, int row) {
+    return host::WindowPixel(IntWindow, IntWindow->BorderLeft + col, IntWindow->BorderTop + row);
+  }
+
+  // Every pixel of a window, to tell what a call changed.
+  static std::vector<uint32_t> Snapshot(Window *w) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < w->Height; ++y)
+      for (int x = 0; x < w->Width; ++x) pixels.push_back(host::WindowPixel(w, x, y));
+    return pixels;
+  }
+
+  // Fills the drawing area with one pen, so that what the driver leaves alone shows.
+  static void FillArea(uint32_t pen) {
+    RastPort *rp = IntWindow->RPort;
+    SetAPen(rp, pen);
+    RectFill(rp, IntWindow->BorderLeft, IntWindow->BorderTop,
+             IntWindow->BorderLeft + WWidth - 1, IntWindow->BorderTop + WHeight - 1);
+  }
+
+  // The colour indices of one line of the current view, computed by the kernel
+  // the power selects, into a buffer of our own.
+  static std::vector<uint32_t> LineIndices(int row, LineKernel kernel) {
+    std::vector<uint32_t> identity(65536), out(RightEdge);
+    for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
+    int32_t bpp = BPP;
+    uint32_t *table = ColorTable32, *lp = LPixelBuf;
+    BPP = 4;
+    ColorTable32 = identity.data();
+    LPixelBuf = out.data();
+    kernel((row - YCenter) * DX);
+    BPP = bpp;
+    ColorTable32 = table;
+    LPixelBuf = lp;
+    return out;
+  }
+
+  // The pens PlotIt gives to a line's indices.
+  static std::vector<int> PensOf(const std::vector<uint32_t> &indices) {
+    std::vector<uint8_t> pens(indices.size());
+    uint8_t *pb = PixelBuf;
+    PixelBuf = pens.data();
+    for (uint32_t i : indices) PlotIt(static_cast<uint16_t>(i));
+    PixelBuf = pb;
+    return std::vector<int>(pens.begin(), pens.end());
+  }
+
+  std::vector<uint32_t> image_;
+  std::vector<uint32_t> table_;
+  bool started_ = false;
+};

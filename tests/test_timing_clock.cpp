@@ -1,0 +1,104 @@
+// The processor clock: the time-base reading, the arithmetic of the two
+// measurements and the description.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/state.h"
+#include "timing/clock.h"
+
+namespace {
+
+#if defined(__x86_64__)
+const std::string Cpu = "x86-64 ", Counter = "time-stamp counter";
+#elif defined(__aarch64__)
+const std::string Cpu = "AArch64 ", Counter = "system counter";
+#elif defined(__powerpc__)
+const std::string Cpu = "PowerPC ", Counter = "bus clock";
+#else
+const std::string Cpu = "", Counter = "time counter";
+#endif
+
+void SetReadings(uint64_t first, uint64_t second) {
+  Time1Hi = static_cast<uint32_t>(first >> 32);
+  Time1Lo = static_cast<uint32_t>(first);
+  Time2Hi = static_cast<uint32_t>(second >> 32);
+  Time2Lo = static_cast<uint32_t>(second);
+}
+
+TEST(TimingClock, BusClockIsFourTimesTheTimeBase) {
+  struct Case {
+    uint64_t first, second;
+    double seconds, timeBase;
+  };
+  const Case cases[] = {
+      {1000, 1000 + 6666667, 0.4, 16666667.5},
+      // Across a wrap of the lower half the 64-bit difference still counts.
+      {0x00000003FFFFFF00ull, 0x0000000400000100ull, 0.5, 1024},
+      {0xFFFFFFFFFFFFFF00ull, 0x0000000000000100ull, 0.25, 2048},
+  };
+  for (const Case &c : cases) {
+    SetReadings(c.first, c.second);
+    ElTime = c.seconds;
+    BusClock();
+    EXPECT_DOUBLE_EQ(ClkFrq, c.timeBase);
+    EXPECT_DOUBLE_EQ(BusFrq, 4 * c.timeBase);
+  }
+}
+
+TEST(TimingClock, ProcessorClockInHalfStepsOfTheBusClock) {
+  // The busy loop counts 19,660,800 cycles; a ratio q of processor to bus clock
+  // means a loop of 19,660,800 / (q * BusFrq) seconds.
+  struct Case {
+    double ratio, reported;
+  };
+  const Case cases[] = {{3.30, 3.0}, {3.34, 3.5}, {2.0, 2.0}, {2.5, 2.5},
+                        {4.0, 4.0},  {4.5, 4.5}, {0.4, 0.0}, {7.35 / 2, 3.5}};
+  for (const Case &c : cases) {
+    BusFrq = 66666668;
+    ElTime = 19660800 / (c.ratio * BusFrq);
+    CPUClock();
+    EXPECT_DOUBLE_EQ(ClkFrq, c.reported * BusFrq) << "ratio " << c.ratio;
+  }
+}
+
+TEST(TimingClock, DescriptionOfAMeasuredClock) {
+  // A time base of 16,666,667 Hz and a loop of 0.084258 s: r = 7.35, k = 7.
+  SetReadings(0, 16666667);
+  ElTime = 1;
+  BusClock();
+  EXPECT_DOUBLE_EQ(BusFrq, 66666668);
+  ElTime = 0.084258;
+  CPUClock();
+  EXPECT_DOUBLE_EQ(ClkFrq, 233333338);
+  CPUStuff();
+  EXPECT_EQ(std::string(CPUStrBuf),
+            Cpu + "CPU at 233.33 MHz with " + Counter + " of 66.67 MHz. ");
+}
+
+// No elapsed time (no timer, or a clock that did not move) measures nothing:
+// no division by zero, and the text says so.
+TEST(TimingClock, UnmeasurableClocks) {
+  SetReadings(0, 16666667);
+  ElTime = 0;
+  BusClock();
+  EXPECT_EQ(BusFrq, 0);
+  EXPECT_EQ(ClkFrq, 0);
+  CPUClock();
+  EXPECT_EQ(ClkFrq, 0);
+  CPUStuff();
+  EXPECT_EQ(std::string(CPUStrBuf), Cpu + "CPU clock could not be measured. ");
+
+  BusFrq = 66666668;
+  for (double loop : {0.0, 1e-300}) {
+    ElTime = loop;
+    CPUClock();
+    EXPECT_EQ(ClkFrq, 0) << "loop of " << loop << " s";
+  }
+  CPUStuff();
+  EXPECT_EQ(std::string(CPUStrBuf), Cpu + "CPU clock could not be measured, with " + Counter +
+                                        " of 66.67 MHz. ");
+}
+
+}  // namespace
