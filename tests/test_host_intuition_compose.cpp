@@ -105,3 +105,24 @@ TEST_F(ComposeTest, ScreenTitleBarAndBackdrop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pen's new colour shows at once wherever that pen is, without drawing again.
+TEST_F(ComposeTest, ColourChangesShowAtOnceOnPaletteScreens) {
+  Window *w = Open(100, 100, 300, 200, 0x120E, 0);
+  SetAPen(w->RPort, 7);
+  RectFill(w->RPort, 10, 20, 30, 40);
+  std::vector<uint32_t> pixels;
+  host::ComposeScreen(pixels);
+  EXPECT_FALSE(host::ComposeScreen(pixels));
+  SetRGB32(&w->WScreen->ViewPort, 7, 0x12000000, 0x34000000, 0x56000000);
+  EXPECT_TRUE(host::ComposeScreen(pixels));
+  EXPECT_EQ(pixels[120 * 800 + 120], 0x123456u);
+  EXPECT_EQ(host::ScreenPixel(120, 120), 0x123456u);
+  EXPECT_EQ(host::WindowPixel(w, 20, 20), 0x123456u);
+  EXPECT_FALSE(host::ComposeScreen(pixels));
+  CloseWindow(w);
+}
+
+}  // namespace
