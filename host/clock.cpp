@@ -58,6 +58,8 @@ void StartClock(bool fast) {
 
 int64_t WaitedMicros() { return Clock().waited; }
 
+bool FastClock() { return Clock().fast; }
+
 int64_t SystemMicros() {
   if (Clock().fast) return kFastStartMicros + Clock().waited;
   timespec now{};

@@ -64,6 +64,7 @@ int64_t WaitedMicros();
 // The system time in microseconds since 1970: the host's, or with --clock fast
 // the machine's own (a fixed start plus the waited time).
 int64_t SystemMicros();
+bool FastClock();  // --clock fast
 // The program polled an empty port; past a few in a row it is busy-waiting.
 void NoteEmptyPoll();
 // The program did something other than polling an empty port (a message came,

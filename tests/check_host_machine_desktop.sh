@@ -17,7 +17,11 @@ cat > inside.sh <<'INSIDE'
 set -u
 orvi=$1
 fail() { echo "FAIL: $*"; cat console.txt; kill "$pid" 2>/dev/null; exit 1; }
-"$orvi" --screen 640x480x8 --scale 2 > console.txt 2>&1 &
+# The X and D-Bus client libraries that SDL loads keep a few hundred bytes to the
+# end, in modules unloaded by then; a sanitizer build's leak check would count
+# them, so it is off for this run (the program's own release check stays).
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$orvi" --screen 640x480x8 --scale 2 > console.txt 2>&1 &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Orvi$' | head -1)
 [ -n "$wid" ] || fail "no desktop window titled Orvi"
