@@ -80,10 +80,12 @@ void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch) {
   job.next.store(0, std::memory_order_relaxed);
   if (SplitPays(threshold)) {
     job.batch = batch;
+    job.shares = 2 * LineThreads();
     Shared s{kernel, &job};
     ShareWork(RunShared, &s);
   } else {
     job.batch = job.width;
+    job.shares = 1;
     kernel(job);
   }
 }

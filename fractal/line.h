@@ -29,8 +29,9 @@ struct LineJob {
   const uint32_t *table;    // ColorTable32 when out is set
   // Pixels are taken from here a batch at a time, so that every thread keeps
   // its lanes full until the line runs out.
-  std::atomic<int32_t> next{0};
-  int32_t batch = 1;
+  alignas(64) std::atomic<int32_t> next{0};
+  int32_t batch = 1;   // the smallest batch
+  int32_t shares = 1;  // a batch is at most this share of the columns left
 };
 
 // Computes every pixel the job still hands out: colour index, and on true
@@ -44,14 +45,21 @@ extern const JobKernel Avx2Kernels[6];
 extern const JobKernel Sse2Kernels[6];
 
 // Takes the next column of the job, or -1 when the line is handed out.
-// start/end hold the caller's current batch. Static: each file keeps a copy
-// built for its own instruction set.
+// start/end hold the caller's current batch. Batches shrink as the line runs
+// out (a share of what is left, at least job.batch), so the threads write
+// apart early and end together. Static: each file keeps a copy built for its
+// own instruction set.
 static inline int32_t NextColumn(LineJob &job, int32_t &start, int32_t &end) {
   if (start == end) {
-    int32_t b = job.next.fetch_add(job.batch, std::memory_order_relaxed);
-    if (b >= job.width) return -1;
+    int32_t b = job.next.load(std::memory_order_relaxed);
+    int32_t size;
+    do {
+      if (b >= job.width) return -1;
+      size = (job.width - b) / job.shares;
+      if (size < job.batch) size = job.batch;
+    } while (!job.next.compare_exchange_weak(b, b + size, std::memory_order_relaxed));
     start = b;
-    end = b + job.batch < job.width ? b + job.batch : job.width;
+    end = b + size < job.width ? b + size : job.width;
   }
   return start++;
 }

@@ -1,8 +1,10 @@
 #include "fractal/workers.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -16,20 +18,30 @@
 
 namespace {
 
+// Each worker waits for its own round number to move: the main thread moves
+// only those of the workers a line needs, so the others stay asleep. A worker
+// reads the round's work after its number moved and the main thread writes the
+// next round's only after every worker of this one has finished, so the
+// fields need no lock. A worker that found no round for a while sleeps on its
+// own condition variable, and only a sleeper is woken (a wake costs tens of
+// microseconds, a whole short line).
+struct alignas(64) WorkerSlot {
+  std::atomic<uint64_t> round{0};
+  std::atomic<bool> sleeping{false};
+  std::mutex lock;
+  std::condition_variable wake;
+};
+
 std::vector<std::thread> Workers;
+std::unique_ptr<WorkerSlot[]> Slots;
 bool WorkersStarted = false;
 int32_t ThreadLimit = 0;
 
-// One round is one shared line. The fields are written and read under
-// RoundLock; Round itself is also read without it by the spinning workers.
-std::mutex RoundLock;
-std::condition_variable RoundWake;
-std::atomic<uint64_t> Round{0};
 std::atomic<bool> Stopping{false};
+uint64_t Round = 0;
 void (*RoundWork)(void *) = nullptr;
 void *RoundCtx = nullptr;
-int32_t RoundWorkers = 0;  // workers with an id below this take part
-std::atomic<int32_t> Unfinished{0};
+alignas(64) std::atomic<int32_t> Unfinished{0};
 
 // A line follows the previous one within microseconds while an image is drawn:
 // the workers look for it that long before they go to sleep.
@@ -50,58 +62,65 @@ int32_t Processors() {
   return n > 0 ? static_cast<int32_t>(n) : 1;
 }
 
-bool NewRound(uint64_t seen) { return Round.load(std::memory_order_acquire) != seen; }
-
-// Waits for a round after seen, spinning first, then asleep.
-void AwaitRound(uint64_t seen) {
+// Waits until the slot's round moves past seen (or the pool stops), spinning
+// first, then asleep.
+void AwaitRound(WorkerSlot &slot, uint64_t seen) {
+  auto moved = [&] {
+    return slot.round.load(std::memory_order_seq_cst) != seen || Stopping.load();
+  };
   auto until = std::chrono::steady_clock::now() + SpinFor;
-  for (int i = 0; !NewRound(seen) && !Stopping.load(std::memory_order_relaxed); ++i) {
+  for (int i = 0;; ++i) {
+    if (moved()) return;
     Relax();
     if ((i & 255) == 0 && std::chrono::steady_clock::now() > until) break;
   }
-  std::unique_lock<std::mutex> lock(RoundLock);
-  RoundWake.wait(lock, [&] { return NewRound(seen) || Stopping.load(); });
+  std::unique_lock<std::mutex> lock(slot.lock);
+  // Announced before the last look: the main thread stores the round, then
+  // looks at this flag, so one of the two sees the other.
+  slot.sleeping.store(true, std::memory_order_seq_cst);
+  slot.wake.wait(lock, moved);
+  slot.sleeping.store(false, std::memory_order_relaxed);
+}
+
+// Moves a worker's round (or just wakes it, to stop) and wakes it if it sleeps.
+void Release(WorkerSlot &slot, uint64_t round) {
+  slot.round.store(round, std::memory_order_seq_cst);
+  if (slot.sleeping.load(std::memory_order_seq_cst)) {
+    // Taken once, so that the sleeper is inside its wait before the notice.
+    { std::lock_guard<std::mutex> hold(slot.lock); }
+    slot.wake.notify_one();
+  }
 }
 
 void WorkerLoop(int32_t id) {
+  WorkerSlot &slot = Slots[id];
   uint64_t seen = 0;
   for (;;) {
-    AwaitRound(seen);
-    void (*work)(void *);
-    void *ctx;
-    bool takesPart;
-    {
-      std::lock_guard<std::mutex> lock(RoundLock);
-      if (Stopping.load()) return;
-      seen = Round.load();
-      work = RoundWork;
-      ctx = RoundCtx;
-      takesPart = id < RoundWorkers;
-    }
-    if (!takesPart) continue;
-    work(ctx);
+    AwaitRound(slot, seen);
+    if (Stopping.load()) return;
+    seen = slot.round.load(std::memory_order_acquire);
+    RoundWork(RoundCtx);
     Unfinished.fetch_sub(1, std::memory_order_release);
   }
 }
 
 void StopWorkers() {
-  {
-    std::lock_guard<std::mutex> lock(RoundLock);
-    Stopping.store(true);
-  }
-  RoundWake.notify_all();
+  Stopping.store(true);
+  for (size_t id = 0; id < Workers.size(); ++id) Release(Slots[id], Slots[id].round.load());
   for (std::thread &t : Workers) t.join();
   Workers.clear();
 }
 
 void StartWorkers() {
   WorkersStarted = true;
-  int32_t wanted = Processors() - 1;
+  const int32_t wanted = Processors() - 1;
+  if (wanted <= 0) return;
+  Slots = std::make_unique<WorkerSlot[]>(wanted);
   for (int32_t id = 0; id < wanted; ++id) {
     try {
       Workers.emplace_back(WorkerLoop, id);
     } catch (const std::system_error &) {
-      break;  // fewer threads, same bits
+      break;  // fewer threads, the same bits
     }
   }
   std::atexit(StopWorkers);
@@ -120,16 +139,14 @@ int32_t LineThreads() {
 void LimitLineThreads(int32_t count) { ThreadLimit = count; }
 
 void ShareWork(void (*work)(void *), void *ctx) {
-  int32_t helpers = LineThreads() - 1;
+  const int32_t helpers = LineThreads() - 1;
   if (helpers > 0) {
-    std::lock_guard<std::mutex> lock(RoundLock);
     RoundWork = work;
     RoundCtx = ctx;
-    RoundWorkers = helpers;
-    Unfinished.store(helpers);
-    Round.fetch_add(1);
+    Unfinished.store(helpers, std::memory_order_relaxed);
+    ++Round;
+    for (int32_t id = 0; id < helpers; ++id) Release(Slots[id], Round);
   }
-  if (helpers > 0) RoundWake.notify_all();
   work(ctx);
   if (helpers > 0) WaitForWorkers(AllFinished, nullptr);
 }
