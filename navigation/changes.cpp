@@ -60,11 +60,13 @@ void PowerUp() {
   ClearInfo();
 }
 
-// Only a true-colour table has the 65536 entries Palette32 fills; the item is
-// disabled elsewhere, and a shortcut must not write past a smaller table.
+// Only a true-colour table has the 65536 entries Palette32 fills. The item is
+// disabled on palette screens; without such a table the command does nothing
+// rather than write past the smaller one.
 void NextPalette() {
+  if (NumColors <= 256 || ColorTable32 == nullptr) return;
   PalOpt = PalOpt >= 5 ? 0 : PalOpt + 1;
-  if (NumColors > 256 && ColorTable32 != nullptr) Palette32();
+  Palette32();
 }
 
 }  // namespace
