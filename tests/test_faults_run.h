@@ -51,26 +51,30 @@ struct Run {
   }
 };
 
-// Runs orvi in folder with script.txt written there first; options go after the
-// headless and fast-clock ones. A run that takes longer than limitSeconds is
-// stopped and counts as not exited.
+// Runs orvi in folder (its current directory) fed by script; options go after the
+// headless and fast-clock ones. The script and the console output are kept beside
+// the folder, so that it may be read-only or full. A run that takes longer than
+// limitSeconds is stopped and counts as not exited. files holds the regular files
+// the folder holds afterwards (other entries with no bytes).
 inline Run RunOrvi(const std::filesystem::path &folder, const std::string &script,
                    const std::string &options, int limitSeconds = 60) {
-  WriteBytes(folder / "script.txt", Bytes(script.begin(), script.end()));
+  const std::string scriptFile = folder.string() + ".script", outputFile = folder.string() + ".out";
+  WriteBytes(scriptFile, Bytes(script.begin(), script.end()));
   const std::string command = "cd '" + folder.string() + "' && timeout -s KILL " +
                               std::to_string(limitSeconds) + " " + ORVI_BINARY +
-                              " --headless --clock fast --exit-after-script --script script.txt " +
-                              options + " > output.txt 2>&1";
+                              " --headless --clock fast --exit-after-script --script '" +
+                              scriptFile + "' " + options + " > '" + outputFile + "' 2>&1";
   const int status = std::system(command.c_str());
   Run run;
   run.exited = WIFEXITED(status) && WEXITSTATUS(status) != 137 && WEXITSTATUS(status) != 124;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  Bytes out = ReadBytes(folder / "output.txt");
+  Bytes out = ReadBytes(outputFile);
   run.output.assign(out.begin(), out.end());
+  std::filesystem::remove(scriptFile);
+  std::filesystem::remove(outputFile);
   for (const auto &entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename();
-    if (name == "output.txt" || name == "script.txt") continue;
-    run.files[name] = entry.is_regular_file() ? ReadBytes(entry.path()) : Bytes{};
+    run.files[name] = entry.is_regular_file() && !entry.is_symlink() ? ReadBytes(entry.path()) : Bytes{};
   }
   return run;
 }
