@@ -90,13 +90,16 @@ void StartScriptClock();
 bool ScriptPending();
 int64_t NextScriptMicros();  // due time of the next line; only when pending
 
-// The program waits (Delay, or a busy-wait poll): ends a compute measurement and,
-// with --exit-after-script, asks the windows to close once the script is over.
+// The program waits (Delay, or a busy-wait poll): with --exit-after-script it
+// asks the windows to close once the script is over.
 void ProgramWaits();
-// Compute times measured between a delivered script line and the next wait.
+// Computing time of the program after each script line: the real time it spent
+// outside its waits from the line's delivery to the next line's.
 struct ComputeTime { std::string line; double seconds; };
-const std::vector<ComputeTime> &ComputeTimes();
 void NoteLineDelivered(const std::string &line);
+void ComputePauses();   // a wait begins
+void ComputeResumes();  // a wait ends
+const std::vector<ComputeTime> &ComputeTimes();
 
 // Files completed by Close (name and size), for --demo.
 struct CompletedFile { std::string name; long long bytes; };

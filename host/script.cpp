@@ -156,6 +156,14 @@ bool RawKeyOf(char c, uint8_t &rawKey) {
   return false;
 }
 
+char ShiftedOf(char plain) {
+  for (const KeyRow &row : kKeyRows) {
+    const char *at = plain ? std::strchr(row.plain, plain) : nullptr;
+    if (at) return row.shifted[at - row.plain];
+  }
+  return plain;
+}
+
 bool ParseScriptText(const std::string &text, const std::string &source, int64_t startMicros,
                      std::vector<ScriptLine> &lines, std::string &error) {
   std::istringstream in(text);

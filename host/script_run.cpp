@@ -64,7 +64,7 @@ void SendKey(uint8_t rawKey, char shortcut, bool ramiga) {
 
 // Only the key going down carries its character, so that a shortcut picks once.
 void Key(const ScriptLine &line) {
-  if (line.ramiga) FocusMenuWindow();
+  if (line.ramiga) FocusWindowWith(WindowNeed::Menus);
   if (line.ramiga) SendKey(kRightAmigaKey, 0, true);
   SendKey(line.rawKey, line.shortcut, line.ramiga);
   SendKey(line.rawKey | kKeyReleased, 0, line.ramiga);
@@ -73,7 +73,7 @@ void Key(const ScriptLine &line) {
 
 void Menu(const ScriptLine &line) {
   int x = 0, y = 0;
-  FocusMenuWindow();
+  FocusWindowWith(WindowNeed::Menus);
   if (!MenuTitlePosition(line.a, x, y)) return Say(line, "the active window has no such menu");
   MoveTo(x, y);
   Buttons(InputKind::ButtonDown, Button::Right);
@@ -87,6 +87,7 @@ void Menu(const ScriptLine &line) {
 
 void Resize(const ScriptLine &line) {
   int left, top, width, height, x, y;
+  FocusWindowWith(WindowNeed::SizeGadget);
   if (!ActiveWindowBox(left, top, width, height) || !SizeGadgetPosition(x, y))
     return Say(line, "the active window has no size gadget");
   MoveTo(x, y);
@@ -140,13 +141,14 @@ bool InstallScript(const std::string &text, const std::string &source, std::stri
 }
 
 bool LoadScriptText(const Options &options, std::string &text, std::string &error) {
-  if (options.scriptFile.empty()) {
+  if (options.scriptFile.empty() || !options.scriptText.empty()) {
     text = options.scriptText;
     return true;
   }
   std::error_code failure;
   std::ifstream in;
-  if (std::filesystem::is_regular_file(options.scriptFile, failure))
+  // A pipe serves as well as a file (--script <(...)); a folder does not.
+  if (!std::filesystem::is_directory(options.scriptFile, failure))
     in.open(options.scriptFile, std::ios::binary);
   if (!in.is_open()) {
     error = "cannot read the script " + options.scriptFile;
@@ -160,11 +162,15 @@ bool LoadScriptText(const Options &options, std::string &text, std::string &erro
   return true;
 }
 
-bool CheckScript(const Options &options, std::string &error) {
+// Reads the script once (it may come through a pipe) and keeps its text.
+bool CheckScript(Options &options, std::string &error) {
   std::string text;
   std::vector<ScriptLine> lines;
-  return LoadScriptText(options, text, error) &&
-         ParseScriptText(text, options.scriptFile, 0, lines, error);
+  if (!LoadScriptText(options, text, error) ||
+      !ParseScriptText(text, options.scriptFile, 0, lines, error))
+    return false;
+  options.scriptText = text;
+  return true;
 }
 
 void ClearScript() {
