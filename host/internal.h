@@ -163,9 +163,10 @@ bool MenuItemPosition(int menu, int item, int &x, int &y);
 bool SizeGadgetPosition(int &x, int &y);  // the active window's size gadget
 // The active window's outer position and size.
 bool ActiveWindowBox(int &left, int &top, int &width, int &height);
-// Makes the front-most window that carries a menu strip the active one, unless
-// the active window has one; false when no window has a strip.
-bool FocusMenuWindow();
+// Makes the front-most window that has menus (or a size gadget) the active one,
+// unless the active window has them; false when no window has them.
+enum class WindowNeed { Menus, SizeGadget };
+bool FocusWindowWith(WindowNeed need);
 // The close gadget as the script's quit and the desktop window's close button
 // use it: IDCMP_CLOSEWINDOW to the window that carries a menu strip (the
 // program's main window), else to the active one; with everyWindow, to every

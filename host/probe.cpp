@@ -62,9 +62,18 @@ std::function<uint64_t()> &TimeBaseSource() {
   return source;
 }
 
+// With --clock fast the machine's time moves only while the program waits, so a
+// real counter would measure nonsense that changes from run to run; the time base
+// then follows the machine's time as a 100 MHz counter would (25 ticks of its
+// quarter a microsecond), and every run shows the same figures.
+constexpr uint64_t kFastTicksPerMicro = 25;
+
 uint64_t TimeBase() {
   auto &source = TimeBaseSource();
-  return source ? source() : ProcessorTimeBase();
+  if (source) return source();
+  if (ActiveOptions().clock == ClockMode::Fast)
+    return static_cast<uint64_t>(SystemMicros()) * kFastTicksPerMicro;
+  return ProcessorTimeBase();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ std::vector<Received> Drain(Window *w) {
 class MachineScript : public HeadlessMachine {
  protected:
   void OpenProgramWindow() {
-    window = DisplayTest::Open(0, 20, 345, 272, 0x20100F | WFLG_ACTIVATE,
+    window = IntuitionTest::Open(0, 20, 345, 272, 0x20100F | WFLG_ACTIVATE,
                                IDCMP_NEWSIZE | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW, "Drawing");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(SetMenuStrip(window, strip.First()));
@@ -81,7 +81,7 @@ TEST_F(MachineScript, ResizeDragsTheSizeGadgetToTheAskedSize) {
 TEST_F(MachineScript, QuitIsTheCloseGadgetOfTheWindowWithTheMenus) {
   Start("");
   OpenProgramWindow();
-  Window *info = DisplayTest::Open(400, 20, 200, 100, 0x0F | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW,
+  Window *info = IntuitionTest::Open(400, 20, 200, 100, 0x0F | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW,
                                    "Info");
   ASSERT_NE(info, nullptr);
   host::QueueScript("quit");
