@@ -16,6 +16,11 @@
 #include "host/machine.h"
 #include "palette/palette.h"
 
+// The "WxHxD" text the --screen option takes.
+inline std::string ScreenText(int width, int height, int depth) {
+  return std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+}
+
 // Options for a headless machine on the fast clock with a screen of "WxHxD",
 // followed by extra command-line options (which may override those), parsed onto
 // options: fields set beforehand that the command line does not name stay.

@@ -40,7 +40,7 @@ class RenderMachine : public testing::Test {
   // is width x height (with a size gadget: 345 x 272 gives 323 x 251 inside).
   void Start(int depth, int width = 345, int height = 272, bool withTimer = true) {
     host::Options options;
-    ASSERT_TRUE(HeadlessOptions("800x600x" + std::to_string(depth), {}, options));
+    ASSERT_TRUE(HeadlessOptions(ScreenText(800, 600, depth), {}, options));
     if (!withTimer) options.without.push_back("timer.device");
     ASSERT_TRUE(MachineStarts(options));
     started_ = true;
