@@ -17,6 +17,12 @@
 int64_t SplitAboveInteger = 60000;
 int64_t SplitAbovePolar = 1500;
 int64_t LastLineWork = 0;
+int32_t LastLineWidth = 0;
+// Pixels that end within a few passes keep refilling lanes, and there the
+// scalar loop is quicker: below this mean count per pixel of the previous
+// line, the next one is computed by it (see bench/bench_kernels.cpp, the
+// default views).
+int32_t VectorFromMeanCount = 8;
 
 namespace {
 
@@ -97,11 +103,19 @@ void Emit(const LineJob &job) {
   for (int32_t k = 0; k < job.width; ++k)
     work += job.index[k] == NeverEscaped ? job.maxCnt : job.index[k];
   LastLineWork = work;
+  LastLineWidth = job.width;
   if (job.out) {
     LPixelBuf += job.width;
   } else {
     for (int32_t k = 0; k < job.width; ++k) PlotIt(job.index[k]);
   }
+}
+
+// Whether the previous line's pixels ended so soon that the scalar loop does
+// this one better. Only when the dispatch decides by itself.
+bool ShortOrbits() {
+  return Split == SplitRule::Auto && LastLineWidth > 0 &&
+         LastLineWork < static_cast<int64_t>(VectorFromMeanCount) * LastLineWidth;
 }
 
 void IntegerLine(int power, double y) {
@@ -119,7 +133,9 @@ void IntegerLine(int power, double y) {
     LineRe[k] = re;
     re = re + dx;
   }
-  const JobKernel *set = target == KernelTarget::Avx2 ? Avx2Kernels : Sse2Kernels;
+  const JobKernel *set = ShortOrbits()                  ? OneLaneKernels
+                         : target == KernelTarget::Avx2 ? Avx2Kernels
+                                                        : Sse2Kernels;
   Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch);
   Emit(job);
 }
