@@ -128,14 +128,10 @@ void IdleMenuCommand() {
 
 }  // namespace
 
-void CheckMsg() {
-  IMClass = 0;
-  IMClass = TakeMessage(MyPort, nullptr);
-}
+void CheckMsg() { IMClass = TakeMessage(MyPort, nullptr); }
 
 void CheckIntMsg() {
   MenVal = 0;
-  IMClass = 0;
   IMClass = TakeMessage(IntPort, &MenVal);
 }
 

@@ -66,14 +66,13 @@ void MeasureFonts() {
   InfBLeft = InfoWindow->BorderLeft;
 }
 
-// The window grows to the widest line and 21 lines of the system font, within the
-// screen.
+// The window grows to the widest line and 21 lines of the system font, never
+// higher than the screen.
 void SizeInfoWindow() {
   IWWidth = static_cast<uint16_t>(TextLength(WBRast, WidestLine, std::strlen(WidestLine)) +
                                   2 * TextLength(WBRast, "  ", 2));
   int32_t width = IWWidth + InfoWindow->BorderLeft + InfoWindow->BorderRight;
   int32_t height = InfoLines * TFHeight + InfoWindow->BorderTop;
-  if (width > WBScreen->Width) width = WBScreen->Width;
   if (height >= WBScreen->Height) height = WBScreen->Height;
   ChangeWindowBox(InfoWindow, 0, 0, width, height);
 }

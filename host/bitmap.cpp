@@ -180,8 +180,9 @@ BitMap *AllocBitMap(uint32_t sizeX, uint32_t sizeY, uint32_t depth, uint32_t fla
   const int surfaceDepth = like ? like->Depth() : ColourDepth(kind);
   const uint64_t bytes = planar ? uint64_t{2} * ((sizeX + 15) / 16) * sizeY * depth
                                 : uint64_t{sizeX} * sizeY * BytesPerPixel(kind);
-  // Planar bitmaps are the custom chips' memory; the others stand for a graphics
-  // card's, which the program's ordinary memory stands in for.
+  // Planar bitmaps live in chip memory; the others stand for a graphics card's
+  // memory, which is counted as fast memory (a screen-sized friend of the default
+  // true-colour screen is larger than all chip memory).
   const uint32_t memory = planar ? MEMF_CHIP : MEMF_FAST;
   if (bytes > 0xFFFFFFFFu || !TakeMemory(static_cast<uint32_t>(bytes), memory)) return nullptr;
   std::unique_ptr<BitMapRecord> rec =
@@ -189,6 +190,7 @@ BitMap *AllocBitMap(uint32_t sizeX, uint32_t sizeY, uint32_t depth, uint32_t fla
   // Every bitmap starts cleared, so BMF_CLEAR needs nothing more.
   rec->bm.Flags = static_cast<uint8_t>(flags);
   rec->counted = true;
+  rec->bytes = static_cast<uint32_t>(bytes);  // exactly what was taken
   rec->memory = memory;
   return Keep(std::move(rec));
 }

@@ -24,10 +24,6 @@ struct ClockState {
   bool fast = false;
   int64_t waited = 0;
   int emptyPolls = 0;
-  bool measuring = false;
-  std::string measuredLine;
-  Steady::time_point measuredSince;
-  std::vector<ComputeTime> computeTimes;
 };
 
 ClockState &Clock() {
@@ -62,6 +58,8 @@ void StartClock(bool fast) {
 
 int64_t WaitedMicros() { return Clock().waited; }
 
+bool FastClock() { return Clock().fast; }
+
 int64_t SystemMicros() {
   if (Clock().fast) return kFastStartMicros + Clock().waited;
   timespec now{};
@@ -81,27 +79,14 @@ void NoteEmptyPoll() {
   } else {
     SleepPumping(1000);
   }
+  ComputeResumes();
 }
 
 void ProgramWaits() {
-  ClockState &clock = Clock();
-  if (clock.measuring) {
-    std::chrono::duration<double> took = Steady::now() - clock.measuredSince;
-    clock.computeTimes.push_back({clock.measuredLine, took.count()});
-    clock.measuring = false;
-  }
+  ComputePauses();
   if (ActiveOptions().exitAfterScript && !ScriptPending() && PrivatePortsEmpty())
     CloseRequest(true);
 }
-
-void NoteLineDelivered(const std::string &line) {
-  ClockState &clock = Clock();
-  clock.measuring = true;
-  clock.measuredLine = line;
-  clock.measuredSince = Steady::now();
-}
-
-const std::vector<ComputeTime> &ComputeTimes() { return Clock().computeTimes; }
 
 }  // namespace host
 
@@ -117,4 +102,5 @@ void Delay(int32_t ticks) {
   } else {
     host::SleepPumping(ticks * host::kTickMicros);
   }
+  host::ComputeResumes();
 }

@@ -64,6 +64,7 @@ int64_t WaitedMicros();
 // The system time in microseconds since 1970: the host's, or with --clock fast
 // the machine's own (a fixed start plus the waited time).
 int64_t SystemMicros();
+bool FastClock();  // --clock fast
 // The program polled an empty port; past a few in a row it is busy-waiting.
 void NoteEmptyPoll();
 // The program did something other than polling an empty port (a message came,
@@ -85,16 +86,21 @@ bool LoadScriptText(const Options &options, std::string &text, std::string &erro
 void ClearScript();
 // Applies the lines due by the waited time; false when none was due.
 bool RunDueScript();
+// The program reads its input for the first time: the script's timeline starts.
+void StartScriptClock();
 bool ScriptPending();
 int64_t NextScriptMicros();  // due time of the next line; only when pending
 
-// The program waits (Delay, or a busy-wait poll): ends a compute measurement and,
-// with --exit-after-script, asks the windows to close once the script is over.
+// The program waits (Delay, or a busy-wait poll): with --exit-after-script it
+// asks the windows to close once the script is over.
 void ProgramWaits();
-// Compute times measured between a delivered script line and the next wait.
+// Computing time of the program after each script line: the real time it spent
+// outside its waits from the line's delivery to the next line's.
 struct ComputeTime { std::string line; double seconds; };
-const std::vector<ComputeTime> &ComputeTimes();
 void NoteLineDelivered(const std::string &line);
+void ComputePauses();   // a wait begins
+void ComputeResumes();  // a wait ends
+const std::vector<ComputeTime> &ComputeTimes();
 
 // Files completed by Close (name and size), for --demo.
 struct CompletedFile { std::string name; long long bytes; };
@@ -158,6 +164,10 @@ bool MenuItemPosition(int menu, int item, int &x, int &y);
 bool SizeGadgetPosition(int &x, int &y);  // the active window's size gadget
 // The active window's outer position and size.
 bool ActiveWindowBox(int &left, int &top, int &width, int &height);
+// Makes the front-most window that has menus (or a size gadget) the active one,
+// unless the active window has them; false when no window has them.
+enum class WindowNeed { Menus, SizeGadget };
+bool FocusWindowWith(WindowNeed need);
 // The close gadget as the script's quit and the desktop window's close button
 // use it: IDCMP_CLOSEWINDOW to the window that carries a menu strip (the
 // program's main window), else to the active one; with everyWindow, to every

@@ -64,6 +64,7 @@ long MachineStop() {
     SetBackend(nullptr);
     DestroyScreen();
     ClearScript();
+    StartClock(false);
     machine.running = false;
     machine.options = Options{};
   }

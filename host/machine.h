@@ -38,7 +38,7 @@ bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::stri
 std::string OptionsHelp();
 // Reads the script the options name (or their scriptText) and checks every line;
 // false with a message naming the bad line or the unreadable file.
-bool CheckScript(const Options &options, std::string &error);
+bool CheckScript(Options &options, std::string &error);
 
 // Sets the machine up (screen, backend, clock, script). False with a message in
 // error when it cannot (for example no display for the sdl backend).

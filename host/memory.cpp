@@ -129,9 +129,17 @@ void ResetMemory(long failAllocAt, uint64_t extraFastBytes) {
 
 long ReportUnreleased() {
   long blocks = Book().Blocks();
-  if (blocks > 0)
-    std::fprintf(stderr, "orvi: %ld blocks (%llu bytes) were not released\n", blocks,
-                 static_cast<unsigned long long>(Book().Bytes()));
+  if (blocks == 0) return 0;
+  // The AllocMem blocks by size and flags, which tell where they came from; the
+  // rest (bitmaps, ports, requests) are in the count.
+  constexpr int kListed = 10;
+  int listed = 0;
+  for (auto &[block, info] : Book().blocks)
+    if (listed++ < kListed)
+      std::fprintf(stderr, "orvi: a block of %u bytes (flags 0x%X) at %p was not released\n",
+                   info.size, info.flags, block);
+  std::fprintf(stderr, "orvi: %ld blocks (%llu bytes) were not released\n", blocks,
+               static_cast<unsigned long long>(Book().Bytes()));
   return blocks;
 }
 

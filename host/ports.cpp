@@ -120,6 +120,7 @@ int PendingMessages(MsgPort *port) {
 Message *GetMsg(MsgPort *port) {
   host::PortState *state = host::Known(port, "GetMsg");
   if (!state) return nullptr;
+  host::StartScriptClock();
   if (state->queue.empty()) host::Pump();
   if (state->queue.empty()) host::NoteEmptyPoll();
   Message *message = host::TakeFirst(*state);

@@ -15,6 +15,10 @@ namespace {
 struct Timeline {
   std::deque<ScriptLine> lines;
   int64_t lastDue = 0;
+  // The script's timeline begins when the program first reads its input, so that
+  // the waits of start-up (the clock measurement, opening the windows) do not eat
+  // into it and a script's first line reaches windows that exist.
+  bool started = false;
   bool running = false;  // applying lines now (an observer may poll)
   std::function<void(const std::string &)> observer;
 };
@@ -60,6 +64,7 @@ void SendKey(uint8_t rawKey, char shortcut, bool ramiga) {
 
 // Only the key going down carries its character, so that a shortcut picks once.
 void Key(const ScriptLine &line) {
+  if (line.ramiga) FocusWindowWith(WindowNeed::Menus);
   if (line.ramiga) SendKey(kRightAmigaKey, 0, true);
   SendKey(line.rawKey, line.shortcut, line.ramiga);
   SendKey(line.rawKey | kKeyReleased, 0, line.ramiga);
@@ -68,6 +73,7 @@ void Key(const ScriptLine &line) {
 
 void Menu(const ScriptLine &line) {
   int x = 0, y = 0;
+  FocusWindowWith(WindowNeed::Menus);
   if (!MenuTitlePosition(line.a, x, y)) return Say(line, "the active window has no such menu");
   MoveTo(x, y);
   Buttons(InputKind::ButtonDown, Button::Right);
@@ -81,6 +87,7 @@ void Menu(const ScriptLine &line) {
 
 void Resize(const ScriptLine &line) {
   int left, top, width, height, x, y;
+  FocusWindowWith(WindowNeed::SizeGadget);
   if (!ActiveWindowBox(left, top, width, height) || !SizeGadgetPosition(x, y))
     return Say(line, "the active window has no size gadget");
   MoveTo(x, y);
@@ -134,13 +141,14 @@ bool InstallScript(const std::string &text, const std::string &source, std::stri
 }
 
 bool LoadScriptText(const Options &options, std::string &text, std::string &error) {
-  if (options.scriptFile.empty()) {
+  if (options.scriptFile.empty() || !options.scriptText.empty()) {
     text = options.scriptText;
     return true;
   }
   std::error_code failure;
   std::ifstream in;
-  if (std::filesystem::is_regular_file(options.scriptFile, failure))
+  // A pipe serves as well as a file (--script <(...)); a folder does not.
+  if (!std::filesystem::is_directory(options.scriptFile, failure))
     in.open(options.scriptFile, std::ios::binary);
   if (!in.is_open()) {
     error = "cannot read the script " + options.scriptFile;
@@ -154,22 +162,36 @@ bool LoadScriptText(const Options &options, std::string &text, std::string &erro
   return true;
 }
 
-bool CheckScript(const Options &options, std::string &error) {
+// Reads the script once (it may come through a pipe) and keeps its text.
+bool CheckScript(Options &options, std::string &error) {
   std::string text;
   std::vector<ScriptLine> lines;
-  return LoadScriptText(options, text, error) &&
-         ParseScriptText(text, options.scriptFile, 0, lines, error);
+  if (!LoadScriptText(options, text, error) ||
+      !ParseScriptText(text, options.scriptFile, 0, lines, error))
+    return false;
+  options.scriptText = text;
+  return true;
 }
 
 void ClearScript() {
   Timeline &script = Script();
   script.lines.clear();
   script.lastDue = 0;
+  script.started = false;
+}
+
+void StartScriptClock() {
+  Timeline &script = Script();
+  if (script.started) return;
+  script.started = true;
+  const int64_t origin = WaitedMicros();
+  for (ScriptLine &line : script.lines) line.dueMicros += origin;
+  script.lastDue += origin;
 }
 
 bool RunDueScript() {
   Timeline &script = Script();
-  if (script.running) return false;
+  if (script.running || !script.started) return false;
   script.running = true;
   bool ran = false;
   while (!script.lines.empty() && script.lines.front().dueMicros <= WaitedMicros()) {
@@ -193,6 +215,7 @@ int64_t NextScriptMicros() {
 void QueueScript(const std::string &text) {
   std::vector<ScriptLine> lines;
   std::string error;
+  StartScriptClock();
   int64_t start = std::max(Script().lastDue, WaitedMicros());
   if (!ParseScriptText(text, "", start, lines, error)) {
     ReportFault("QueueScript: " + error);

@@ -116,10 +116,11 @@ void SetPalette() {
   CountColors(depth);
   if (depth < 5) return;
   if (SDepth >= 15) NumColors = TrueColors;
-  // Deeper screens that are not true-colour modes have no colour scheme here.
+  OldColorTable = WBScreen->ViewPort.ColorMap->ColorTable;
+  // Deeper screens that are not true-colour modes have no colour scheme here
+  // (and no ramp step to divide by).
   if (NumColors == 0) return;
   TableSize = NumColors > 256 ? TrueTableSize : PenTableSize;
-  OldColorTable = WBScreen->ViewPort.ColorMap->ColorTable;
   TopCol = NumColors - 1;
   void *table = AllocMem(static_cast<uint32_t>(TableSize), TableFlags);
   if (!table) {

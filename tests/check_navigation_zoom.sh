@@ -5,7 +5,7 @@
 # release Save Parm must hold the zoomed view (Factor 128 * 323 / 64 = 646).
 #   bash check_navigation_zoom.sh <path-to-orvi> <source-dir>
 set -uo pipefail
-orvi=$1
+orvi=$(realpath "$1")
 for tool in Xvfb xdotool import; do
   command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
@@ -51,6 +51,8 @@ at() { xdotool mousemove --window "$wid" "$1" "$2"; }
 sleep 2                    # start-up measures the clocks, then shows the colours
 at 150 150; xdotool click 1  # the start click
 sleep 3                    # the first image
+at 150 150; xdotool click 1  # start-up left the focus with the information window
+sleep 0.5
 before=$(pixel 101 100)
 ramiga z                   # Changes > Zoom
 sleep 0.5

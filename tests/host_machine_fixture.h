@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "host/internal.h"
 #include "host/machine.h"
 
 class HeadlessMachine : public testing::Test {
  protected:
-  void Start(const std::string &script, host::ClockMode clock = host::ClockMode::Fast) {
+  void Start(const std::string &script, host::ClockMode clock = host::ClockMode::Fast,
+             bool exitAfterScript = false) {
     host::Options options;
+    options.exitAfterScript = exitAfterScript;
     options.backend = host::Backend::Headless;
     options.clock = clock;
     options.screenWidth = 640;
@@ -21,6 +24,9 @@ class HeadlessMachine : public testing::Test {
     std::string error;
     ASSERT_TRUE(host::MachineStart(options, error)) << error;
     started_ = true;
+    // The script's timeline starts at the program's first read of its input; these
+    // tests drive the clock directly, so they start it as that read would.
+    host::StartScriptClock();
     host::SetScriptObserver([this](const std::string &line) { applied.push_back(line); });
   }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ class CoreHandlers : public ::testing::Test {
     ASSERT_TRUE(host::MachineStart(options, error)) << error;
     started_ = true;
     LibsOpen();
+    PDRAAV = {CIAA_PRA};
+    DDRAV = {CIAA_DDRA};
+    SDRV = {CIAA_SDR};
+    POTGOR = {CUSTOM_POTGOR};
     Factor = 128;
     DX = 1 / Factor;
     MaxCnt = 32;
@@ -327,17 +332,17 @@ TEST_F(CoreHandlers, ARedrawEndsTheImageAndAMaximumCountDoesNot) {
   struct Case {
     const char *pick;
     bool abandon;
-    uint16_t code;
+    std::function<bool()> done;
   } cases[] = {
-      {"menu 0 1", true, 0xF820},   // Redraw(Same P)
-      {"menu 0 6", true, 0xF8C0},   // Quit
-      {"menu 1 2", false, 0xF841},  // Double: the code stays
-      {"menu 3 0", false, 0},       // Fractional Power: cleared by its handler
+      {"menu 0 1", true, [] { return MenVal == 0xF820; }},  // Redraw(Same P)
+      {"menu 0 6", true, [] { return MenVal == 0xF8C0; }},  // Quit
+      {"menu 1 2", false, [] { return MaxCnt == 64; }},     // Double
+      {"menu 3 0", false, [] { return DeltaP == 0.1; }},    // Set Increment Size to 0.1
   };
   for (const Case &c : cases) {
     Input(std::string(c.pick) + "\nmove 100 100\npress left");
     EXPECT_EQ(LineCheck(), c.abandon) << c.pick;
-    EXPECT_EQ(MenVal, c.code) << c.pick;
+    EXPECT_TRUE(c.done()) << c.pick;
     Input("release left");
     Drain();
   }

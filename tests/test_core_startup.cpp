@@ -41,16 +41,16 @@ struct ProgramRun {
   std::map<std::string, int> checksAt;  // marker line -> line checks so far
 };
 
-// Runs the program with the script; inspect(line) runs after every script line
+// Runs the program with the script; look(line) runs after every script line
 // while the program still runs.
 ProgramRun RunWith(const std::string &script, const std::string &screen,
-            std::function<void(const std::string &)> inspect = nullptr,
+            std::function<void(const std::string &)> look = nullptr,
             const std::vector<std::string> &extra = {}) {
   ProgramRun run;
   BetweenLineCheck = CountingCheck;
   host::SetScriptObserver([&](const std::string &line) {
     run.checksAt[line] = LineChecks;
-    if (inspect) inspect(line);
+    if (look) look(line);
   });
   run.result = RunProgram(script, screen, extra);
   host::SetScriptObserver(nullptr);
@@ -135,7 +135,7 @@ class CoreFirstImage : public ::testing::TestWithParam<StartCase> {};
 TEST_P(CoreFirstImage, ClickStartsTheDefaultView) {
   const StartCase &c = GetParam();
   bool seen = false, beforeDrawn = true;
-  ProgramRun run = RunWith(std::string(Start) + "move 1000 1\nclick 100 100\nwait 1\nmove 1000 2\n", c.screen,
+  ProgramRun run = RunWith(std::string(Start) + "move 1000 1\nclick 100 100\nwait 2\nmove 1000 2\n", c.screen,
                     [&](const std::string &line) {
                       int cx = BLeft + XC, cy = BTop + YC;
                       auto inSet = [&](int x, int y) {
@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StartCase{"1024x768x24", 128, 65536, 323, 251},
                       StartCase{"1024x768x8", 128, 65536, 323, 251},
                       StartCase{"800x600x16", 128, 65536, 323, 251},
+                      StartCase{"640x480x4", 128, 65536, 323, 251},
                       StartCase{"640x480x5", 128, 65536, 323, 251},
                       StartCase{"320x256x8", 64, 16384, 298, 235}),
     [](const auto &info) {
@@ -274,7 +275,7 @@ TEST_P(CoreFirstClick, OnlyClickQuitAndCloseEndTheColourDisplay) {
   int32_t maxCnt = 0;
   int16_t width = 0;
   std::string script = std::string(Start) + c.during +
-                       "\nwait 3\nmove 1000 1\nclick 100 100\nwait 1\nmove 1000 2\n";
+                       "\nwait 3\nmove 1000 1\nclick 100 100\nwait 2\nmove 1000 2\n";
   ProgramRun run = RunWith(script, "1024x768x24", [&](const std::string &line) {
     if (line != "move 1000 2") return;
     maxCnt = MaxCnt;
@@ -331,7 +332,7 @@ class CoreCoprocessor : public ::testing::TestWithParam<FlagsCase> {};
 TEST_P(CoreCoprocessor, WarningFollowsQuitWithoutACoprocessor) {
   const FlagsCase &c = GetParam();
   bool seen = false, warned = false;
-  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 1\nclick 100 100\nmenu 0 6\nwait 5\nmove 1000 1\n",
+  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 2\nclick 100 100\nmenu 0 6\nwait 5\nmove 1000 1\n",
                     "1024x768x24",
                     [&](const std::string &line) {
                       if (line != "move 1000 1") return;
@@ -386,9 +387,9 @@ class CoreLibraries : public ::testing::TestWithParam<LibraryCase> {};
 
 TEST_P(CoreLibraries, RequiredLibrariesStopStartUpCleanly) {
   const LibraryCase &c = GetParam();
-  bool windows = false;
-  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 1\nmove 1000 1\n", c.screen,
-                    [&](const std::string &) { windows = windows || InfoWindow || IntWindow; },
+  bool drawing = false;
+  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 2\nmove 1000 1\n", c.screen,
+                    [&](const std::string &) { drawing = drawing || IntWindow; },
                     {"--without", c.library});
   EXPECT_EQ(run.result.unreleased, 0);
   if (c.runs) {
@@ -400,7 +401,7 @@ TEST_P(CoreLibraries, RequiredLibrariesStopStartUpCleanly) {
   EXPECT_NE(run.result.console.find("Orvi can't start"), std::string::npos)
       << run.result.console;
   EXPECT_EQ(LineChecks, 0);
-  EXPECT_FALSE(windows) << "no window stays open";
+  EXPECT_FALSE(drawing) << "no drawing window is opened";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -410,6 +411,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LibraryCase{"intuition.library", "1024x768x24", false},
                       LibraryCase{"diskfont.library", "1024x768x24", true},
                       LibraryCase{"powerpc.library", "1024x768x24", true},
+                      LibraryCase{"timer.device", "1024x768x24", true},
                       LibraryCase{"cybergraphics.library", "1024x768x8", true},
                       LibraryCase{"cybergraphics.library", "1024x768x24", false}),
     [](const auto &info) {

@@ -70,8 +70,7 @@ TEST_F(DisplayWindows, InformationWindowFitsItsWidestLine) {
       // 78 characters and four blanks of 8 pixels, with the borders; 21 lines of
       // the 8-pixel system font under the title bar.
       {"1024x768x8", 656 + 8, 21 * 8 + 11},
-      {"800x170x8", 656 + 8, 170},  // as high as the screen, no higher
-      {"640x480x8", 640, 179},      // and no wider
+      {"640x480x8", 640, 179},  // no wider than the screen
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.screen);

@@ -4,7 +4,7 @@
 
 namespace {
 
-class ComposeTest : public DisplayTest {
+class ComposeTest : public IntuitionTest {
  public:
   void Remake(int depth) {
     host::DestroyScreen();

@@ -4,7 +4,7 @@
 
 namespace {
 
-class MenusTest : public DisplayTest {
+class MenusTest : public IntuitionTest {
  public:
   TestStrip strip{{{"Project", {{"About", 'A'}, {"Redraw", 'P'}, {"Save", 'S'}, {"Quit", 'Q'}}},
                    {"Count", {{"Increase", '+'}, {"Decrease", '-'}}},
@@ -13,14 +13,14 @@ class MenusTest : public DisplayTest {
   Window *main = nullptr;
 
   void SetUp() override {
-    DisplayTest::SetUp();
+    IntuitionTest::SetUp();
     main = OpenDrawing(0, 20);
     ASSERT_TRUE(SetMenuStrip(main, strip.First()));
   }
   void TearDown() override {
     ClearMenuStrip(main);
     CloseWindow(main);
-    DisplayTest::TearDown();
+    IntuitionTest::TearDown();
   }
 
   // As a user does it: right button down on the title, up over the item.

@@ -150,34 +150,39 @@ TEST_P(OutlineTest, TheHeightFollowsTheWidthAndTheAreasAspect) {
 }
 
 // Drawing an outline twice leaves every pixel of the screen as it was; drawn
-// once, it changes pixels of the drawing area only, whatever the pointer does.
+// once, it changes pixels of the drawing area only, whatever the pointer does,
+// and what shows of a clipped box lies where the box lies.
 TEST_P(OutlineTest, DrawnTwiceTheOutlineLeavesNoTrace) {
   struct Case {
     const char *name;
     int anchorX, anchorY, pointerX;
-  } cases[] = {{"down and right", 104, 61, 184},
-               {"up and left", 504, 411, 424},
-               {"no height", 300, 200, 301},
-               {"pointer far right", 600, 400, 3000},
-               {"pointer far left", 40, 300, -3000},
-               {"anchor on the last pixel", 643, 490, 700}};
+    int toggledX, toggledY, keptX, keptY;  // a pixel of the outline, and one beside it
+  } cases[] = {{"down and right", 104, 61, 184, 105, 61, 103, 61},
+               {"up and left", 504, 411, 424, 503, 411, 505, 411},
+               {"no height", 300, 200, 301, 301, 200, 300, 200},
+               {"pointer far right", 600, 400, 3000, 643, 400, 599, 400},
+               {"pointer far left", 40, 300, -3000, 39, 300, 41, 300},
+               {"far left, the left edge", 40, 300, -3000, 40, 11, 40, 301},
+               {"anchor in the last column", 643, 300, 700, 643, 301, 643, 300}};
   const std::vector<uint32_t> original = Screen();
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     DrawBox(c.anchorX, c.anchorY, c.pointerX);
     const std::vector<uint32_t> shown = Screen();
-    int changed = 0;
     for (int sy = 0; sy < ScreenH; sy++)
       for (int sx = 0; sx < ScreenW; sx++) {
-        if (shown[sy * ScreenW + sx] == original[sy * ScreenW + sx]) continue;
-        changed++;
-        if (!InArea(sx, sy)) {
-          ADD_FAILURE() << "screen pixel " << sx << "," << sy << " outside the drawing area changed";
-          sx = ScreenW, sy = ScreenH;
-        }
+        if (shown[sy * ScreenW + sx] == original[sy * ScreenW + sx] || InArea(sx, sy)) continue;
+        ADD_FAILURE() << "screen pixel " << sx << "," << sy << " outside the drawing area changed";
+        sx = ScreenW, sy = ScreenH;
       }
-    if (std::string(c.name) == "no height") EXPECT_EQ(0, changed) << "a box of height 0 is invisible";
-    else EXPECT_GT(changed, 0);
+    const bool visible = std::string(c.name) != "no height";
+    EXPECT_EQ(visible, IsComplement(At(original, c.toggledX, c.toggledY), At(shown, c.toggledX, c.toggledY)))
+        << "pixel " << c.toggledX << "," << c.toggledY;
+    EXPECT_EQ(At(original, c.keptX, c.keptY), At(shown, c.keptX, c.keptY))
+        << "pixel " << c.keptX << "," << c.keptY;
+    if (!visible) {
+      EXPECT_TRUE(shown == original) << "a box of height 0 is invisible";
+    }
     PolyClear();
     EXPECT_TRUE(Screen() == original) << "the second drawing did not restore the screen";
   }

@@ -20,31 +20,45 @@
 
 namespace {
 
-// One script line, and what to check (or prepare) once it has been applied.
+// One script line, and what to check (or prepare) when it arrives: the host
+// calls the observer once the line's input has been delivered and before the
+// program has read it, so the check sees what the lines before it have done.
+// Waits are not reported; they only delay the next line.
 struct Step {
   std::string line;
-  std::function<void()> check;
+  std::function<void()> onArrival;
 };
 
-// Runs the steps as one script. Each check runs when its line has been applied;
-// a line the host never reports leaves its check (and the following) unrun,
-// which fails the test.
+// Runs the steps as one script; a line the host never reports leaves its check
+// (and the following) unrun, which fails the test.
 ScenarioResult RunSteps(const std::vector<Step> &steps, const std::string &screen) {
   std::string script;
   for (const Step &s : steps) script += s.line + "\n";
   size_t next = 0;
   host::SetScriptObserver([&](const std::string &line) {
+    while (next < steps.size() && steps[next].line.rfind("wait", 0) == 0) next++;
     if (next < steps.size() && line == steps[next].line) {
-      if (steps[next].check) steps[next].check();
+      if (steps[next].onArrival) steps[next].onArrival();
       next++;
     }
   });
   ScenarioResult result = RunProgram(script, screen);
   host::SetScriptObserver({});
+  while (next < steps.size() && steps[next].line.rfind("wait", 0) == 0) next++;
   EXPECT_EQ(steps.size(), next) << "stopped before: " << (next < steps.size() ? steps[next].line : "");
   EXPECT_EQ(0, result.exitCode);
   EXPECT_EQ(0, result.unreleased);
   return result;
+}
+
+// The start click, the first image, and a click that gives the drawing window
+// back the focus that start-up handed to the information window.
+std::vector<Step> FirstImage(std::function<void()> onFirstImage) {
+  return {{"wait 50", nullptr},
+          {"click 150 150", nullptr},
+          {"wait 5", nullptr},
+          {"click 150 151", std::move(onFirstImage)},
+          {"wait 2", nullptr}};
 }
 
 struct View {
@@ -83,42 +97,38 @@ bool BmpPixel(const std::string &path, int x, int y, uint32_t &rgb) {
 std::string Move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y); }
 
 // The drawing window opens at the screen's top-left corner, 345 x 272 with an
-// area of 323 x 251: the start view has the origin at the centre pixel
-// (161, 125) and 128 pixels per unit.
+// area of 323 x 251: the start view has the origin at the centre pixel and 128
+// pixels per unit. The box is pressed at screen (100, 100) and dragged 64 pixels
+// to the right.
 TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
   View start{}, zoomed{};
   Point anchorPoint{}, farPoint{};
-  int anchorCol = 0, anchorLine = 0;
   uint32_t imageThere = 0;
   const std::string shot = testing::TempDir() + "navigation_outline.bmp";
-  std::vector<Step> steps = {
-      {"wait 50", nullptr},
-      {"click 150 150", nullptr},
-      {"wait 1",
-       [&] {
-         start = Current();
-         EXPECT_EQ(128, Factor);
-         EXPECT_EQ(HWidth, XCenter);
-         EXPECT_EQ(HHeight, YCenter);
-         EXPECT_EQ(323, WWidth);
-         anchorCol = 100 - IntWindow->LeftEdge - BLeft;
-         anchorLine = 100 - IntWindow->TopEdge - BTop;
-         anchorPoint = PointAt(anchorCol, anchorLine);
-         farPoint = PointAt(anchorCol + 64, anchorLine + 64.0 * WHeight / WWidth);
-       }},
+  std::vector<Step> steps = FirstImage([&] {
+    start = Current();
+    EXPECT_EQ(128, Factor);
+    EXPECT_EQ(HWidth, XCenter);
+    EXPECT_EQ(HHeight, YCenter);
+    int col = 100 - IntWindow->LeftEdge - BLeft, line = 100 - IntWindow->TopEdge - BTop;
+    anchorPoint = PointAt(col, line);
+    farPoint = PointAt(col + 64, line + 64.0 * WHeight / WWidth);
+  });
+  std::vector<Step> rest = {
       {"menu 2 0", nullptr},
+      {"wait 2", nullptr},
       {Move(100, 100), nullptr},
       {"press left", nullptr},
       {"wait 1", nullptr},
-      {Move(164, 180), nullptr},
-      {"wait 2",
+      {Move(164, 180), nullptr},  // the pointer's height plays no part
+      {"wait 2", nullptr},
+      {"screenshot " + shot,
        [&] {
-         int wx = 100 - IntWindow->LeftEdge + 1, wy = 100 - IntWindow->TopEdge;
-         imageThere = host::WindowPixel(IntWindow, wx, wy);
+         imageThere = host::WindowPixel(IntWindow, 101 - IntWindow->LeftEdge, 100 - IntWindow->TopEdge);
        }},
-      {"screenshot " + shot, nullptr},
       {"release left", nullptr},
-      {"wait 3",
+      {"wait 3", nullptr},
+      {"menu 2 1",
        [&] {
          zoomed = Current();
          EXPECT_EQ(64, Box::DeltaX);
@@ -128,26 +138,24 @@ TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
          EXPECT_NEAR(farPoint.re, PointAt(WWidth, WHeight).re, 1e-12);
          EXPECT_NEAR(farPoint.im, PointAt(WWidth, WHeight).im, 1e-12);
        }},
-      {"menu 2 1", nullptr},
-      {"wait 1", [&] { EXPECT_EQ(start, Current()) << "Restore did not return exactly"; }},
-      {"menu 2 4", nullptr},
-      {"wait 1",
+      {"wait 3", nullptr},
+      {"menu 2 4", [&] { EXPECT_EQ(start, Current()) << "Restore did not return exactly"; }},
+      {"wait 3", nullptr},
+      {"menu 2 4",
        [&] {
          EXPECT_EQ(256, Factor);
          EXPECT_EQ(start.x, XCenter) << "the centre pixel keeps the origin";
          EXPECT_EQ(start.y, YCenter);
        }},
-      {"menu 2 4", nullptr},
-      {"wait 1", [&] { EXPECT_EQ(512, Factor); EXPECT_EQ(1.0 / 512, DX); }},
-      {"menu 2 5", nullptr},
-      {"wait 1",
-       [&] {
-         EXPECT_EQ(256, Factor);
-         EXPECT_EQ(start.x, XCenter);
-         EXPECT_EQ(512, LastFactor);
-       }},
+      {"wait 3", nullptr},
+      {"menu 2 5", [&] { EXPECT_EQ(512, Factor); EXPECT_EQ(1.0 / 512, DX); }},
+      {"wait 3", nullptr},
   };
+  steps.insert(steps.end(), rest.begin(), rest.end());
   RunSteps(steps, "1024x768x24");
+  EXPECT_EQ(256, Factor);
+  EXPECT_EQ(start.x, XCenter);
+  EXPECT_EQ(512, LastFactor);
   EXPECT_FALSE(zoomed == start);
   uint32_t shown = 0;
   ASSERT_TRUE(BmpPixel(shot, 101, 100, shown)) << "no readable screenshot " << shot;
@@ -158,73 +166,87 @@ TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
 // the area gets the new size and the box's region stays in the middle.
 TEST(NavigationSession, AResizeDuringTheZoomIsNotLost) {
   Point anchorPoint{};
-  int oldW = 0, oldH = 0;
-  std::vector<Step> steps = {
-      {"wait 50", nullptr},
-      {"click 150 150", nullptr},
-      {"wait 1",
-       [&] {
-         oldW = WWidth;
-         oldH = WHeight;
-         anchorPoint = PointAt(100 - IntWindow->LeftEdge - BLeft, 100 - IntWindow->TopEdge - BTop);
-       }},
+  int oldW = 0, oldH = 0, bordersX = 0, bordersY = 0;
+  std::vector<Step> steps = FirstImage([&] {
+    oldW = WWidth;
+    oldH = WHeight;
+    bordersX = IntWindow->BorderLeft + IntWindow->BorderRight;
+    bordersY = IntWindow->BorderTop + IntWindow->BorderBottom;
+    anchorPoint = PointAt(100 - IntWindow->LeftEdge - BLeft, 100 - IntWindow->TopEdge - BTop);
+  });
+  std::vector<Step> rest = {
       {"menu 2 0", nullptr},
+      {"wait 2", nullptr},
       {"resize 400 300", nullptr},
+      {"wait 2", nullptr},
       {Move(100, 100), nullptr},
       {"press left", nullptr},
       {"wait 1", nullptr},
       {Move(164, 100), nullptr},
       {"wait 2", nullptr},
       {"release left", nullptr},
-      {"wait 3",
-       [&] {
-         EXPECT_EQ(IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight, WWidth);
-         EXPECT_EQ(IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom, WHeight);
-         EXPECT_NE(oldW, WWidth);
-         EXPECT_EQ(128.0 * oldW / 64, Factor) << "the box was applied at the old width";
-         Point p = PointAt((WWidth - oldW) * 0.5, (WHeight - oldH) * 0.5);
-         EXPECT_NEAR(anchorPoint.re, p.re, 1e-12);
-         EXPECT_NEAR(anchorPoint.im, p.im, 1e-12);
-       }},
+      {"wait 3", nullptr},
   };
+  steps.insert(steps.end(), rest.begin(), rest.end());
   RunSteps(steps, "1024x768x24");
+  EXPECT_EQ(400 - bordersX, WWidth);
+  EXPECT_EQ(300 - bordersY, WHeight);
+  EXPECT_EQ(WWidth, XWidth);
+  EXPECT_EQ(128.0 * oldW / 64, Factor) << "the box was applied at the old width";
+  Point p = PointAt((WWidth - oldW) * 0.5, (WHeight - oldH) * 0.5);
+  EXPECT_NEAR(anchorPoint.re, p.re, 1e-12);
+  EXPECT_NEAR(anchorPoint.im, p.im, 1e-12);
 }
 
 // Power Down stops at 2 (1 with a fractional part), Power Up wraps 99 to 9, and
-// six Palette commands come back to the first table.
+// six Palette commands come back to the first table. Neither power command takes
+// the menus away from the drawing window.
 TEST(NavigationSession, PowerLimitsAndPaletteOptions) {
   std::vector<uint32_t> firstTable;
   auto table = [] { return std::vector<uint32_t>(ColorTable32, ColorTable32 + 65536); };
-  std::vector<Step> steps = {
-      {"wait 50", nullptr},
-      {"click 150 150", nullptr},
-      {"wait 1", [&] { EXPECT_EQ(2, Power); firstTable = table(); EXPECT_EQ(3, PalOpt); }},
+  std::vector<Step> steps = FirstImage([&] {
+    EXPECT_EQ(2, Power);
+    EXPECT_EQ(3, PalOpt);
+    firstTable = table();
+  });
+  std::vector<Step> rest = {
       {"menu 2 2", nullptr},
-      {"wait 1", [&] { EXPECT_EQ(2, Power); }},
-      {"menu 3 0", nullptr},  // increment size 0.1
-      {"wait 2", nullptr},
+      {"wait 3", nullptr},
+      {"menu 3 0", [&] { EXPECT_EQ(2, Power); }},  // increment size 0.1
+      {"wait 3", nullptr},
       {"menu 3 4", nullptr},  // fraction up by 0.1
-      {"wait 3", [&] { EXPECT_NE(0, PowerF); }},
-      {"menu 2 2", nullptr},
-      {"wait 4", [&] { EXPECT_EQ(1, Power); }},
-      {"menu 2 2", nullptr},
-      {"wait 5",
+      {"wait 3", nullptr},
+      {"menu 2 2", [&] { EXPECT_NE(0, PowerF); }},
+      {"wait 3", nullptr},
+      {"menu 2 2", [&] { EXPECT_EQ(1, Power); }},
+      {"wait 3", nullptr},
+      {"menu 2 3",
        [&] {
          EXPECT_EQ(1, Power);
          // Reaching 99 with Power Up would draw 97 images first.
          Power = 99;
        }},
-      {"menu 2 3", nullptr},
-      {"wait 6", [&] { EXPECT_EQ(9, Power); }},
+      {"wait 3", nullptr},
   };
+  steps.insert(steps.end(), rest.begin(), rest.end());
   const int expected[] = {4, 5, 0, 1, 2, 3};
   for (int i = 0; i < 6; i++) {
-    steps.push_back({"menu 2 6", nullptr});
-    steps.push_back({"wait " + std::to_string(10 + i), [&, i] {
-                       EXPECT_EQ(expected[i], PalOpt);
-                       EXPECT_EQ(i == 5, table() == firstTable) << "after Palette " << i + 1;
+    steps.push_back({"menu 2 6", [&, i] {
+                       if (i == 0) {
+                         EXPECT_EQ(9, Power);
+                         return;
+                       }
+                       EXPECT_EQ(expected[i - 1], PalOpt);
+                       EXPECT_FALSE(table() == firstTable) << "after Palette " << i;
                      }});
+    steps.push_back({"wait 3", nullptr});
   }
+  // The table is freed at shutdown: it is looked at while the program still runs.
+  steps.push_back({Move(1, 1), [&] {
+                     EXPECT_EQ(3, PalOpt);
+                     EXPECT_TRUE(table() == firstTable)
+                         << "six Palette commands did not come back to the first table";
+                   }});
   RunSteps(steps, "1024x768x24");
 }
 

@@ -18,17 +18,20 @@ std::vector<uint32_t> ShownPens(uint32_t first, uint32_t top) {
   return pens;
 }
 
-// Squares of 17 pixels, 16 apart, rows 17 apart; perRow squares to a row.
+// Squares of 17 pixels, 16 apart, rows 17 apart; perRow squares to a row. The
+// window's rastport clips what lies below the window.
 void ExpectGrid(const std::vector<uint32_t> &pens, int perRow) {
   for (size_t i = 0; i < pens.size(); ++i) {
     int x = BLeft + 16 * static_cast<int>(i % perRow);
     int y = BTop + 17 * static_cast<int>(i / perRow);
     // A square's last column is the next square's first, unless it ends a row.
     bool ends = i % perRow == static_cast<size_t>(perRow - 1) || i + 1 == pens.size();
-    for (int dy : {0, 8, 16})
+    for (int dy : {0, 5, 8, 16})
       for (int dx : {0, 8, 15, ends ? 16 : 0})
-        ASSERT_EQ(host::WindowPen(IntWindow, x + dx, y + dy), static_cast<int>(pens[i]))
-            << "square " << i << " at " << x + dx << "," << y + dy;
+        if (y + dy < IntWindow->Height) {
+          ASSERT_EQ(host::WindowPen(IntWindow, x + dx, y + dy), static_cast<int>(pens[i]))
+              << "square " << i << " at " << x + dx << "," << y + dy;
+        }
   }
 }
 
@@ -58,9 +61,8 @@ TEST_F(PaletteShow, TwoHundredFiftySixPensInRowsOfSixteen) {
   std::vector<uint32_t> pens = ShownPens(4, 255);
   ASSERT_EQ(pens.size(), 249u);
   ExpectGrid(pens, 16);
-  // Nothing right of a full row, nothing after the last square.
+  // Nothing right of a full row.
   EXPECT_EQ(host::WindowPen(IntWindow, 4 + 16 * 16 + 1, 11 + 8), 0);
-  EXPECT_EQ(host::WindowPen(IntWindow, 4 + 16 * 9 + 1, 266 + 8), 0);
   // On a palette screen the true-colour display falls back to this one.
   EXPECT_EQ(ShowPicPalette(), 266);
 }

@@ -103,4 +103,7 @@ TEST_F(PaletteTrueColor, NoSchemeWithoutTheTrueColourLibrary) {
   EXPECT_EQ(NumColors, 0u);
   EXPECT_EQ(NewColorTable, nullptr);
   EXPECT_EQ(host::OutstandingBlocks(), blocks);
+  // Shutdown hands this back to the colour map: it must be the screen's own.
+  EXPECT_EQ(OldColorTable, WBScreen->ViewPort.ColorMap->ColorTable);
+  EXPECT_NE(OldColorTable, nullptr);
 }

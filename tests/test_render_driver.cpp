@@ -53,11 +53,14 @@ TEST_F(RenderDriver, CompleteImageWritesEachRowAfterItsCheck) {
   ExpectRows(0, FarEdge, [](int) { return UseLibP2; });
   // Nothing outside the area changed: no row below the last one at bt + FarEdge - 1.
   std::vector<uint32_t> after = Snapshot(IntWindow);
-  for (int y = 0; y < IntWindow->Height; ++y)
+  for (int y = 0; y < IntWindow->Height; ++y) {
     for (int x = 0; x < IntWindow->Width; ++x) {
       bool inArea = x >= BLeft && x < BLeft + WWidth && y >= BTop && y < BTop + FarEdge;
-      if (!inArea) ASSERT_EQ(after[y * IntWindow->Width + x], outside[y * IntWindow->Width + x]);
+      if (!inArea) {
+        ASSERT_EQ(after[y * IntWindow->Width + x], outside[y * IntWindow->Width + x]);
+      }
     }
+  }
   EXPECT_EQ(MenVal, 0);
   EXPECT_EQ(IMClass, 0u);
   EXPECT_EQ(PixelBuf, WindowBuf);

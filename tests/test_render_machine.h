@@ -149,6 +149,8 @@ class RenderMachine : public testing::Test {
     IMClass = 0;
   }
 
+ public:
+  // Helpers for the checks, also outside the fixture.
   // The pixel of the drawing area at column col, line row.
   static int AreaPen(int col, int row) {
     return host::WindowPen(IntWindow, IntWindow->BorderLeft + col, IntWindow->BorderTop + row);
@@ -200,6 +202,7 @@ class RenderMachine : public testing::Test {
     return std::vector<int>(pens.begin(), pens.end());
   }
 
+ protected:
   std::vector<uint32_t> image_;
   std::vector<uint32_t> table_;
   bool started_ = false;

@@ -1,0 +1,35 @@
+// The integer-power kernels on two lanes of 128-bit vectors, for processors
+// without AVX2. Multiplications and additions stay separate, never fused.
+#include "fractal/line.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include "fractal/vector_lanes.h"
+
+namespace {
+
+struct Sse2 {
+  using V = __m128d;
+  static constexpr int Lanes = 2;
+  static V Set1(double a) { return _mm_set1_pd(a); }
+  static V Load(const double *p) { return _mm_load_pd(p); }
+  static void Store(double *p, V a) { _mm_store_pd(p, a); }
+  static V Add(V a, V b) { return _mm_add_pd(a, b); }
+  static V Sub(V a, V b) { return _mm_sub_pd(a, b); }
+  static V Mul(V a, V b) { return _mm_mul_pd(a, b); }
+  static V Or(V a, V b) { return _mm_or_pd(a, b); }
+  static V NotLessEqual(V a, V b) { return _mm_cmpnle_pd(a, b); }
+  static V GreaterEqual(V a, V b) { return _mm_cmpge_pd(a, b); }
+  static int MoveMask(V a) { return _mm_movemask_pd(a); }
+};
+
+}  // namespace
+
+const JobKernel Sse2Kernels[6] = {
+    RunLanes<Sse2, VStepP2, 4>, RunLanes<Sse2, VStepP3, 4>, RunLanes<Sse2, VStepP4, 3>,
+    RunLanes<Sse2, VStepP5, 3>, RunLanes<Sse2, VStepP6, 3>, RunLanes<Sse2, VStepP7, 3>};
+
+#else
+const JobKernel Sse2Kernels[6] = {};
+#endif
