@@ -209,17 +209,17 @@ TEST(MenuLook, HighlightTurnsPaperBlackOnEveryDepth) {
   for (int depth : {4, 8, 16, 24}) {
     std::string error;
     ASSERT_TRUE(host::CreateScreen(640, 480, depth, error)) << error;
-    Window *w = DisplayTest::OpenDrawing(0, 100);
+    Window *w = IntuitionTest::OpenDrawing(0, 100);
     TestStrip strip{{{"Project", {{"About", 'A'}, {"Quit", 'Q'}}}}};
     SetMenuStrip(w, strip.First());
     int tx, ty, ix, iy;
     ASSERT_TRUE(host::MenuTitlePosition(0, tx, ty));
     ASSERT_TRUE(host::MenuItemPosition(0, 1, ix, iy));
-    DisplayTest::Press(tx, ty, host::Button::Right);
+    IntuitionTest::Press(tx, ty, host::Button::Right);
     EXPECT_EQ(host::ScreenPixel(ix + 50, iy), 0xFFFFFFu) << depth;
-    DisplayTest::MoveTo(ix, iy);
+    IntuitionTest::MoveTo(ix, iy);
     EXPECT_EQ(host::ScreenPixel(ix + 50, iy), 0x000000u) << depth;
-    DisplayTest::Release(ix, iy, host::Button::Right);
+    IntuitionTest::Release(ix, iy, host::Button::Right);
     ClearMenuStrip(w);
     CloseWindow(w);
     host::DestroyScreen();
