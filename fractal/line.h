@@ -43,6 +43,8 @@ using JobKernel = void (*)(LineJob &job);
 // may use instructions this processor lacks.
 extern const JobKernel Avx2Kernels[6];
 extern const JobKernel Sse2Kernels[6];
+// The scalar loop in the same form, for lines of short orbits (any processor).
+extern const JobKernel OneLaneKernels[6];
 
 // Takes the next column of the job, or -1 when the line is handed out.
 // start/end hold the caller's current batch. Batches shrink as the line runs
@@ -84,3 +86,7 @@ extern int64_t SplitAbovePolar;
 // Iterations of the line computed last (every pixel's count, the never-escaped
 // ones at MaxCnt).
 extern int64_t LastLineWork;
+extern int32_t LastLineWidth;
+// Below this mean count per pixel of the previous line the dispatch computes
+// the next one with the one-lane loop.
+extern int32_t VectorFromMeanCount;

@@ -122,17 +122,15 @@ constexpr double IdleCount = -1e300;
 
 // Ends the pixels of the lanes in mask and gives each of them the next pixel,
 // or makes it idle. count is already one past the count the lane was tested
-// with. Returns the change in the number of busy lanes.
+// with. The new values are blended in, so that the lanes that go on keep
+// theirs in registers. Returns the change in the number of busy lanes.
 template <class I>
 int RefillLanes(Pack<I> &p, int mask, LineJob &job, int32_t &start, int32_t &end) {
   constexpr int L = I::Lanes;
-  alignas(32) double x[L], y[L], re[L], im[L], count[L];
-  I::Store(x, p.x.v);
-  I::Store(y, p.y.v);
-  I::Store(re, p.re.v);
-  I::Store(im, p.im.v);
+  alignas(32) double count[L];
   I::Store(count, p.count.v);
-  int change = 0;
+  int32_t source[L] = {};  // the new pixel's column; 0 (always there) for the others
+  int took = 0, idle = 0, change = 0;
   for (int l = 0; l < L; ++l) {
     if (!(mask >> l & 1)) continue;
     if (p.column[l] >= 0) {
@@ -146,20 +144,30 @@ int RefillLanes(Pack<I> &p, int mask, LineJob &job, int32_t &start, int32_t &end
     int32_t col = NextColumn(job, start, end);
     p.column[l] = col;
     if (col >= 0) {
-      x[l] = re[l] = job.re[col];
-      y[l] = im[l] = job.im;
-      count[l] = 1;
+      source[l] = col;
+      took |= 1 << l;
       ++change;
     } else {
-      x[l] = re[l] = y[l] = im[l] = 0;
-      count[l] = IdleCount;
+      idle |= 1 << l;
     }
   }
-  p.x.v = I::Load(x);
-  p.y.v = I::Load(y);
-  p.re.v = I::Load(re);
-  p.im.v = I::Load(im);
-  p.count.v = I::Load(count);
+  if (took) {
+    const typename I::V fresh = I::Gather(job.re, source), m = I::MaskOf(took);
+    const typename I::V im = I::Set1(job.im);
+    p.x.v = I::Select(m, fresh, p.x.v);
+    p.re.v = I::Select(m, fresh, p.re.v);
+    p.y.v = I::Select(m, im, p.y.v);
+    p.im.v = I::Select(m, im, p.im.v);
+    p.count.v = I::Select(m, I::Set1(1.0), p.count.v);
+  }
+  if (idle) {
+    const typename I::V m = I::MaskOf(idle), zero = I::Set1(0.0);
+    p.x.v = I::Select(m, zero, p.x.v);
+    p.re.v = I::Select(m, zero, p.re.v);
+    p.y.v = I::Select(m, zero, p.y.v);
+    p.im.v = I::Select(m, zero, p.im.v);
+    p.count.v = I::Select(m, I::Set1(IdleCount), p.count.v);
+  }
   return change;
 }
 
@@ -200,5 +208,39 @@ void RunLanes(LineJob &job) {
       int mask = I::MoveMask(done[v]);
       if (mask) busy += RefillLanes(p[v], mask, job, start, end);
     }
+  }
+}
+
+// Plain doubles as an instruction set: the steps above then give the scalar
+// loop, operation for operation.
+struct OneLane {
+  using V = double;
+  static V Set1(double a) { return a; }
+  static V Add(V a, V b) { return a + b; }
+  static V Sub(V a, V b) { return a - b; }
+  static V Mul(V a, V b) { return a * b; }
+};
+
+// The scalar loop over the job's pixels, for lines whose pixels end too soon
+// to fill lanes.
+template <template <class> class Step>
+void RunOneLane(LineJob &job) {
+  const VConstants<OneLane> k{{job.two}, {job.three}, {job.four}};
+  const Vd<OneLane> im{job.im};
+  int32_t start = 0, end = 0;
+  for (int32_t col; (col = NextColumn(job, start, end)) >= 0;) {
+    const Vd<OneLane> re{job.re[col]};
+    Vd<OneLane> x = re, y = im;
+    uint16_t index = 0xFFFF;
+    for (int32_t count = 1; count < job.maxCnt; ++count) {
+      const Vd<OneLane> x2 = x * x, y2 = y * y;
+      if (!((x2 + y2).v <= job.limit)) {
+        index = static_cast<uint16_t>(count);
+        break;
+      }
+      Step<OneLane>::Next(x, y, x2, y2, re, im, k);
+    }
+    job.index[col] = index;
+    if (job.out) job.out[col] = job.table[index];
   }
 }

@@ -20,13 +20,15 @@ namespace {
 
 constexpr uint32_t Never = 0xFFFF;
 
-// One way of computing a line: a target, a split rule and a thread count
-// (0: all).
+// One way of computing a line: a target, a split rule, a thread count (0:
+// all), and whether the line follows one of short orbits (then the dispatch
+// left to itself takes the one-lane loop).
 struct Path {
   std::string name;
   KernelTarget target;
   SplitRule split;
   int32_t threads;
+  bool afterShortLine = false;
 };
 
 std::vector<Path> FastPaths() {
@@ -41,6 +43,7 @@ std::vector<Path> FastPaths() {
     paths.push_back({n + " three threads", target, SplitRule::Always, 3});
     paths.push_back({n + " all threads", target, SplitRule::Always, 0});
   }
+  paths.push_back({"one lane", BestTarget(), SplitRule::Auto, 0, true});
   return paths;
 }
 
@@ -50,6 +53,10 @@ class SpeedIdentity : public testing::Test {
     ForceTarget(p.target);
     ForceSplit(p.split);
     LimitLineThreads(p.threads);
+    if (p.afterShortLine) {
+      LastLineWork = 0;
+      LastLineWidth = 1;
+    }
   }
   void TearDown() override {
     ForceTarget(BestTarget());
