@@ -9,6 +9,7 @@
 #include "display/info.h"
 #include "files/iff.h"
 #include "files/prm.h"
+#include "navigation/changes.h"
 
 uint8_t *PrmBuf;
 
@@ -73,14 +74,9 @@ static bool ReadPrm() {
   return n >= 0;
 }
 
-// A view the program can draw and leave again: finite centres, and a Factor
-// whose DX and escape bound (2 Factor)^2 are finite and not zero.
-static bool UsableView(const double view[5]) {
-  for (int i = 0; i < 5; i++)
-    if (!std::isfinite(view[i])) return false;
-  const double factor = view[4];
-  const double bound = (2.0 * factor) * (2.0 * factor);
-  return factor != 0.0 && std::isfinite(1.0 / factor) && std::isfinite(bound);
+// The view as Magnify and the zoom box keep it, and finite half sizes.
+static bool UsableFileView(const double view[5]) {
+  return std::isfinite(view[2]) && std::isfinite(view[3]) && UsableView(view[0], view[1], view[4]);
 }
 
 // MaxCnt and Power are held to the bounds that the count and power commands keep.
@@ -105,7 +101,7 @@ void LoadP() {
   if (ReadPrm()) {
     double view[5];
     for (int i = 0; i < 5; i++) view[i] = GetDouble(PrmBuf + 8 * i);
-    if (UsableView(view)) {
+    if (UsableFileView(view)) {
       TakeOver(view);
       WriteStuff();
     } else {

@@ -35,8 +35,8 @@ int32_t WriteFile(const uint8_t *buffer, int32_t length) {
   return -1;
 }
 
-// The host's file stays beside the target until Close succeeds, so closing
-// after a failed write discards it and keeps the earlier file.
+// A new file takes the place of an earlier one only when Close succeeds, so
+// closing after a failed write discards it and keeps the earlier file.
 int32_t CloseWrite() {
   if (!FileHandle) return -1;
   bool done = Close(FileHandle);

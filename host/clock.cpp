@@ -24,14 +24,6 @@ struct ClockState {
   bool fast = false;
   int64_t waited = 0;
   int emptyPolls = 0;
-  // Computing time after a script line: the real time from its delivery to the
-  // next line's, less the real time the program spent waiting in between.
-  bool measuring = false;
-  std::string measuredLine;
-  Steady::time_point measuredSince;
-  Steady::duration waitedReal{};  // all real time spent sleeping so far
-  Steady::duration waitedRealAtStart{};
-  std::vector<ComputeTime> computeTimes;
 };
 
 ClockState &Clock() {
@@ -53,18 +45,7 @@ void SleepPumping(int64_t micros) {
     Pump();
     if (now >= end) break;
     std::this_thread::sleep_for(std::min<Steady::duration>(std::chrono::milliseconds(1), end - now));
-    clock.waitedReal += Steady::now() - now;
   }
-}
-
-void EndMeasurement() {
-  ClockState &clock = Clock();
-  if (!clock.measuring) return;
-  Steady::duration computing =
-      Steady::now() - clock.measuredSince - (clock.waitedReal - clock.waitedRealAtStart);
-  clock.computeTimes.push_back(
-      {clock.measuredLine, std::chrono::duration<double>(computing).count()});
-  clock.measuring = false;
 }
 
 }  // namespace
@@ -76,6 +57,8 @@ void StartClock(bool fast) {
 }
 
 int64_t WaitedMicros() { return Clock().waited; }
+
+bool FastClock() { return Clock().fast; }
 
 int64_t SystemMicros() {
   if (Clock().fast) return kFastStartMicros + Clock().waited;
@@ -96,25 +79,13 @@ void NoteEmptyPoll() {
   } else {
     SleepPumping(1000);
   }
+  ComputeResumes();
 }
 
 void ProgramWaits() {
+  ComputePauses();
   if (ActiveOptions().exitAfterScript && !ScriptPending() && PrivatePortsEmpty())
     CloseRequest(true);
-}
-
-void NoteLineDelivered(const std::string &line) {
-  ClockState &clock = Clock();
-  EndMeasurement();
-  clock.measuring = true;
-  clock.waitedRealAtStart = clock.waitedReal;
-  clock.measuredLine = line;
-  clock.measuredSince = Steady::now();
-}
-
-const std::vector<ComputeTime> &ComputeTimes() {
-  EndMeasurement();
-  return Clock().computeTimes;
 }
 
 }  // namespace host
@@ -131,4 +102,5 @@ void Delay(int32_t ticks) {
   } else {
     host::SleepPumping(ticks * host::kTickMicros);
   }
+  host::ComputeResumes();
 }

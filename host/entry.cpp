@@ -10,14 +10,16 @@
 
 namespace {
 
-// The demonstration. Start-up waits 30 ticks of its own (the clock measurement
-// and the opening of the information window) before it shows the palette and
-// waits for the click, so the click comes after 40; every later command comes
-// one tick after the program has finished what the one before started.
+// The demonstration. The script's time starts when the program first reads its
+// input (the wait for the start click). That wait ends with a tick of its own
+// after the click, and the idle loop after the first image spends one more on
+// the click's release, so the first Magnify comes three ticks later; every
+// later command one tick after the program has finished what the one before
+// started, since only the program's waiting counts.
 const char kDemoScript[] =
-    "wait 40\n"
-    "click 172 200   # the start click in the drawing window: the first image\n"
     "wait 1\n"
+    "click 172 200   # the start click in the drawing window: the first image\n"
+    "wait 3\n"
     "menu 2 4        # Changes > Magnify\n"
     "wait 1\n"
     "menu 2 4        # Changes > Magnify\n"

@@ -47,7 +47,9 @@ const Options &ActiveOptions();
 
 // Memory: a fresh book for a run (injected failure, extra fast memory for big
 // screens); the leak report of MachineStop (blocks left, also printed).
-void ResetMemory(long failAllocAt, uint64_t extraFastBytes);
+// Chip memory grows with the screen too: a planar copy of the whole drawing area
+// at 8 planes (saving an IFF image) needs a byte per pixel, the line raster more.
+void ResetMemory(long failAllocAt, uint64_t extraFastBytes, uint64_t extraChipBytes = 0);
 long ReportUnreleased();
 
 // Libraries and the processor flags for a run.
@@ -64,6 +66,7 @@ int64_t WaitedMicros();
 // The system time in microseconds since 1970: the host's, or with --clock fast
 // the machine's own (a fixed start plus the waited time).
 int64_t SystemMicros();
+bool FastClock();  // --clock fast
 // The program polled an empty port; past a few in a row it is busy-waiting.
 void NoteEmptyPoll();
 // The program did something other than polling an empty port (a message came,
@@ -90,14 +93,16 @@ void StartScriptClock();
 bool ScriptPending();
 int64_t NextScriptMicros();  // due time of the next line; only when pending
 
-// The program waits (Delay, or a busy-wait poll):
-// with --exit-after-script, asks the windows to close once the script is over.
+// The program waits (Delay, or a busy-wait poll): with --exit-after-script it
+// asks the windows to close once the script is over.
 void ProgramWaits();
-// Computing time after each delivered script line, up to the next line (the last
-// one up to this call), without the time spent waiting.
+// Computing time of the program after each script line: the real time it spent
+// outside its waits from the line's delivery to the next line's.
 struct ComputeTime { std::string line; double seconds; };
-const std::vector<ComputeTime> &ComputeTimes();
 void NoteLineDelivered(const std::string &line);
+void ComputePauses();   // a wait begins
+void ComputeResumes();  // a wait ends
+const std::vector<ComputeTime> &ComputeTimes();
 
 // Files completed by Close (name and size), for --demo.
 struct CompletedFile { std::string name; long long bytes; };

@@ -2,6 +2,7 @@
 // shortcuts, disabled entries ghosted and the item under the pointer complemented.
 #include <cstring>
 
+#include "host/cybergraphics.h"
 #include "host/internal.h"
 #include "host/screen.h"
 
@@ -28,10 +29,24 @@ void Ghost(RastPort *rp, const Box &b) {
     for (int x = b.left + ((y - b.top) & 1); x < b.right; x += 2) WritePixel(rp, x, y);
 }
 
+// The complement of the desktop's own two planes (and of every gun on true-colour
+// screens): white paper turns black and blue ink grey, readable on any depth, where
+// complementing every plane would give whatever colours the program put in the
+// highest pens.
 void Complement(RastPort *rp, const Box &b) {
-  SetDrMd(rp, COMPLEMENT);
-  Fill(rp, b.left, b.top, b.right - 1, b.bottom - 1);
+  bool pens = ScreenDepth() <= 8;
   SetDrMd(rp, JAM1);
+  for (int y = b.top; y < b.bottom; ++y) {
+    for (int x = b.left; x < b.right; ++x) {
+      if (pens) {
+        SetAPen(rp, static_cast<uint32_t>(ReadPixel(rp, x, y)) ^ 3);
+        WritePixel(rp, x, y);
+      } else {
+        WriteRGBPixel(rp, static_cast<uint16_t>(x), static_cast<uint16_t>(y),
+                      ReadRGBPixel(rp, static_cast<uint16_t>(x), static_cast<uint16_t>(y)) ^ 0xFFFFFF);
+      }
+    }
+  }
 }
 
 void DrawLabel(RastPort *rp, const IntuiText *text, int x, int y) {

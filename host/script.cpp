@@ -9,6 +9,9 @@ namespace host {
 namespace {
 
 constexpr int64_t kTickMicros = 20000;
+// The longest timeline a script may have; far beyond any run, and far enough from
+// the end of int64_t that the start time and the machine's clock can be added.
+constexpr int64_t kLongestMicros = int64_t{1} << 62;
 
 // Keys of the keyboard by their raw codes, unshifted and shifted.
 struct KeyRow {
@@ -153,6 +156,14 @@ bool RawKeyOf(char c, uint8_t &rawKey) {
   return false;
 }
 
+char ShiftedOf(char plain) {
+  for (const KeyRow &row : kKeyRows) {
+    const char *at = plain ? std::strchr(row.plain, plain) : nullptr;
+    if (at) return row.shifted[at - row.plain];
+  }
+  return plain;
+}
+
 bool ParseScriptText(const std::string &text, const std::string &source, int64_t startMicros,
                      std::vector<ScriptLine> &lines, std::string &error) {
   std::istringstream in(text);
@@ -175,6 +186,10 @@ bool ParseScriptText(const std::string &text, const std::string &source, int64_t
     bool good = line.op == ScriptOp::Screenshot ? !line.file.empty()
                                                 : parser.Parse(waitTicks, reason);
     if (!good && reason.empty()) reason = "screenshot takes a file name";
+    if (good && waitTicks > (kLongestMicros - (due - startMicros)) / kTickMicros) {
+      good = false;
+      reason = "the waits add up to too long a time";
+    }
     if (!good) {
       error = (source.empty() ? "script" : "script " + source + ",") + " line " +
               std::to_string(number) + ": " + reason;

@@ -34,5 +34,8 @@ constexpr uint8_t kKeyReleased = 0x80;    // raw key code bit of a key going up
 
 // The raw key code of a character on the keyboard, and whether there is one.
 bool RawKeyOf(char c, uint8_t &rawKey);
+// The character a key's plain character becomes with Shift ("=" gives "+"), or
+// the character itself when the keyboard has no such pair.
+char ShiftedOf(char plain);
 
 }  // namespace host

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 
 #include "host/script.h"
 
@@ -14,6 +16,15 @@ bool IsRightAmiga(SDL_Scancode code) {
   // Super, so several right-hand keys serve.
   return code == SDL_SCANCODE_RCTRL || code == SDL_SCANCODE_RALT || code == SDL_SCANCODE_RGUI ||
          code == SDL_SCANCODE_APPLICATION || code == SDL_SCANCODE_MENU;
+}
+
+// SDL falls back on drivers that show nothing when there is no desktop; a user
+// who asks for one of them by SDL_VIDEODRIVER gets it.
+bool ShowsOnADesktop() {
+  const char *driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  bool invisible = std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+  return !invisible || std::getenv("SDL_VIDEODRIVER") != nullptr;
 }
 
 class SdlBackend : public HostBackend {
@@ -63,10 +74,9 @@ class SdlBackend : public HostBackend {
         Key(event.key, events);
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequest(false);
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) FrameTaken();
         break;
-      case SDL_QUIT:
+      case SDL_QUIT:  // the desktop window's close button, or Ctrl-C in the terminal
         CloseRequest(false);
         break;
     }
@@ -100,6 +110,9 @@ class SdlBackend : public HostBackend {
     if (sym <= 0 || sym >= 0x7F || !std::isprint(static_cast<int>(sym))) return;
     char c = static_cast<char>(std::tolower(static_cast<int>(sym)));
     if (!RawKeyOf(c, event.rawKey)) return;
+    // Keycodes are unshifted: Shift makes "+", "<" and ">" of the keys that bear them.
+    if ((key.keysym.mod & KMOD_SHIFT) && !std::isalpha(static_cast<unsigned char>(c)))
+      c = ShiftedOf(c);
     if (!down) event.rawKey |= kKeyReleased;
     event.shortcut = down ? c : 0;
     event.ramiga = ramigaHeld_ > 0;
@@ -118,6 +131,11 @@ class SdlBackend : public HostBackend {
 std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale,
                                             std::string &error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = "no display available (use --headless)";
+    return nullptr;
+  }
+  if (!ShowsOnADesktop()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     error = "no display available (use --headless)";
     return nullptr;
   }

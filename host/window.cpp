@@ -115,6 +115,7 @@ bool IsFrontWindow(const WindowState &ws) {
 void RaiseWindow(WindowState &ws) {
   auto &list = TheDisplay()->windows;
   auto it = std::find_if(list.begin(), list.end(), [&](auto &w) { return w.get() == &ws; });
+  if (it + 1 == list.end()) return;  // in front already: nothing to compose again
   std::rotate(it, it + 1, list.end());
   ComposeBox(ws.Bounds());
 }
@@ -122,6 +123,7 @@ void RaiseWindow(WindowState &ws) {
 void LowerWindow(WindowState &ws) {
   auto &list = TheDisplay()->windows;
   auto it = std::find_if(list.begin(), list.end(), [&](auto &w) { return w.get() == &ws; });
+  if (it == list.begin()) return;
   std::rotate(list.begin(), it, it + 1);
   ComposeBox(ws.Bounds());
 }

@@ -3,6 +3,9 @@
 // commands keep their own code so that an image in progress goes on.
 #include "navigation/changes.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "core/state.h"
 #include "display/info.h"
 #include "display/windows.h"
@@ -31,12 +34,7 @@ bool IsItem(uint16_t item) { return (MenVal & 0xF0) == item; }
 
 // Scales the view by k about the centre pixel, which keeps its point.
 void ScaleAboutCentre(double k) {
-  SaveView();
-  XCenter = (XCenter - HWidth) * k + HWidth;
-  YCenter = (YCenter - HHeight) * k + HHeight;
-  Factor = Factor * k;
-  DX = 1 / Factor;
-  MenVal = NewImage;
+  TakeScaledView((XCenter - HWidth) * k + HWidth, (YCenter - HHeight) * k + HHeight, Factor * k);
 }
 
 // The information window is cleared for the new power line; the drawing window
@@ -75,6 +73,28 @@ void SaveView() {
   LastFactor = Factor;
   LastX = XCenter;
   LastY = YCenter;
+}
+
+bool UsableView(double xCenter, double yCenter, double factor) {
+  const double bound = (2.0 * factor) * (2.0 * factor);
+  return std::isfinite(xCenter) && std::isfinite(yCenter) && std::isfinite(factor) &&
+         factor != 0.0 && std::isfinite(1.0 / factor) && std::isfinite(bound);
+}
+
+// Doubles run out after about a thousand Magnify or Reduce steps (fewer zooms);
+// past that point the view could neither be drawn nor scaled back.
+void TakeScaledView(double xCenter, double yCenter, double factor) {
+  if (!UsableView(xCenter, yCenter, factor)) {
+    std::printf("The view can't be scaled any further: it is unchanged.\n");
+    MenVal = 0;
+    return;
+  }
+  SaveView();
+  XCenter = xCenter;
+  YCenter = yCenter;
+  Factor = factor;
+  DX = 1 / Factor;
+  MenVal = NewImage;
 }
 
 void Magnify() { ScaleAboutCentre(2.0); }

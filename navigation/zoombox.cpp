@@ -109,13 +109,8 @@ void ApplyBox() {
     MenVal = 0;
     return;
   }
-  SaveView();
   double s = XWidth / Box::DeltaX;
-  Factor = s * Factor;
-  DX = 1 / Factor;
-  XCenter = (XCenter - (Box::x1 - BLeft)) * s;
-  YCenter = (YCenter - (Box::y1 - BTop)) * s;
-  MenVal = NewImage;
+  TakeScaledView((XCenter - (Box::x1 - BLeft)) * s, (YCenter - (Box::y1 - BTop)) * s, s * Factor);
 }
 
 void DoZoom() {

@@ -14,7 +14,8 @@ extern int PolyPnt;
 void DoZoom();
 // The box's effect on the view (DoZoom's last step): the anchor pixel becomes the
 // top-left pixel and DeltaX old pixels fill the width; MenVal 0xF820. A box without
-// width leaves the view as it was and MenVal 0.
+// width, or one that would scale past the range of doubles, leaves the view as it
+// was and MenVal 0.
 void ApplyBox();
 void PolyUpDate();
 void PolyClear();

@@ -6,7 +6,7 @@
 # component's top nibble doubled) on palette screens, as the files store it.
 #   bash check_files_decoders.sh <path-to-orvi> <source-dir>
 set -euo pipefail
-orvi=$1
+orvi=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 for tool in ilbmtoppm bmptopnm convert ffmpeg od awk; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
@@ -38,19 +38,14 @@ check_screen() {  # screen twelve files...
   shift 2
   local dir="$work/$screen"
   mkdir -p "$dir"
-  cat > "$dir/script" <<'EOF'
-click 100 100
-wait 1
-menu 0 2
-wait 1
-menu 0 3
-wait 1
-move 790 590
-wait 1
-screenshot shot.png
-quit
-EOF
-  (cd "$dir" && "$orvi" --headless --clock fast --screen "$screen" --script script > console.txt 2>&1) || {
+  # The start click, a click that makes the drawing window active, Save Image
+  # (bmp); the drag bar makes it active again after the Saving window; Save Image
+  # (iff), whose pauses count as waiting; the pointer out of the way.
+  printf '%s\n' 'wait 50' 'click 100 100' 'wait 1' 'click 100 100' 'menu 0 2' 'wait 1' \
+    'click 200 5' 'menu 0 3' 'wait 1000' 'move 790 590' 'wait 1' 'screenshot shot.png' 'quit' \
+    > "$dir/script"
+  (cd "$dir" && timeout 120 "$orvi" --headless --clock fast --screen "$screen" --script script \
+      --exit-after-script > console.txt 2>&1) || {
     echo "FAIL $screen: the program did not run"; cat "$dir/console.txt"; failures=$((failures + 1)); return; }
   local bmp=$1
   [ -f "$dir/$bmp" ] || { echo "FAIL $screen: no $bmp"; failures=$((failures + 1)); return; }

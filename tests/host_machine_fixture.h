@@ -11,8 +11,10 @@
 
 class HeadlessMachine : public testing::Test {
  protected:
-  void Start(const std::string &script, host::ClockMode clock = host::ClockMode::Fast) {
+  void Start(const std::string &script, host::ClockMode clock = host::ClockMode::Fast,
+             bool exitAfterScript = false) {
     host::Options options;
+    options.exitAfterScript = exitAfterScript;
     options.backend = host::Backend::Headless;
     options.clock = clock;
     options.screenWidth = 640;

@@ -146,7 +146,7 @@ TEST_F(FilesIff, FivePlanesOf320By256) {
   EXPECT_EQ(m.headerLength, 164u);
   EXPECT_EQ(Be32(f, 44), 96u);
   EXPECT_EQ(m.bytesPerRow, 40u);
-  // BMHD: position 0, 0; no mask; ByteRun1; transparent 0; aspect 10:10; page size.
+  // BMHD: position 0, 0; no mask; ByteRun1; transparent 0; pixel ratio 10:10; page size.
   const Bytes bmhd(f.begin() + 20, f.begin() + 40);
   EXPECT_EQ(bmhd, (Bytes{0x01, 0x40, 0x01, 0x00, 0, 0, 0, 0, 5, 0, 1, 0, 0, 0, 10, 10,
                          0x01, 0x40, 0x01, 0x00}));
@@ -159,7 +159,8 @@ TEST_F(FilesIff, FivePlanesOf320By256) {
 TEST_F(FilesIff, WidthOfNoWholeWordKeepsThePadBitsClear) {
   ASSERT_TRUE(Start("800x600x8", 345, 200));
   SetWidenablePens();
-  // Pen 255 sets every plane bit, up to the last pixel of every row.
+  // Pen 255 sets every plane bit, up to the last pixel of every row, pixel 344:
+  // bit 7 of byte 43, the last of the row; the 7 bits after it stay 0.
   DrawPens([](int x, int y) { return x >= 330 ? 255 : PatternPen(x, y, 256); });
   Ilbm m;
   SaveAndParse(m);
@@ -167,8 +168,8 @@ TEST_F(FilesIff, WidthOfNoWholeWordKeepsThePadBitsClear) {
   EXPECT_EQ(m.bytesPerRow, 44u);
   for (int y = 0; y < m.height; y++)
     for (int p = 0; p < m.depth; p++) {
-      EXPECT_EQ(m.planeRows[y][p][43], 0x00) << "row " << y << " plane " << p;
-      EXPECT_EQ(m.planeRows[y][p][42], 0xFF) << "row " << y << " plane " << p;
+      ASSERT_EQ(m.planeRows[y][p][43], 0x80) << "row " << y << " plane " << p;
+      ASSERT_EQ(m.planeRows[y][p][42], 0xFF) << "row " << y << " plane " << p;
     }
   ExpectWindowContents(m);
   const char *decoders[] = {"netpbm", "ffmpeg"};

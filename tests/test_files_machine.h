@@ -200,6 +200,9 @@ class FilesTest : public testing::Test {
       return false;
     }
     options.failAllocAt = failAllocAt;
+    // A script event far ahead keeps the fast clock's waits free: the IFF
+    // writer's pauses add up to seconds of real time otherwise.
+    options.scriptText = "wait 100000000\nmove 0 0\n";
     if (!host::MachineStart(options, error)) {
       ADD_FAILURE() << "machine did not start: " << error;
       return false;
@@ -291,29 +294,38 @@ class FilesTest : public testing::Test {
     }
   }
 
-  // Draws true colours rgb(x, y) (0x00RRGGBB) into the drawing area.
+  // Draws true colours rgb(x, y) (0x00RRGGBB words, as the colour table holds
+  // them) into the drawing area.
   void DrawColors(const std::function<uint32_t(int, int)> &rgb) {
-    std::vector<uint8_t> image(size_t(WWidth) * WHeight * 4);
-    size_t at = 0;
+    std::vector<uint32_t> image;
     for (int y = 0; y < WHeight; y++)
-      for (int x = 0; x < WWidth; x++) {
-        uint32_t c = rgb(x, y);
-        image[at++] = 0;
-        image[at++] = static_cast<uint8_t>(c >> 16);
-        image[at++] = static_cast<uint8_t>(c >> 8);
-        image[at++] = static_cast<uint8_t>(c);
-      }
+      for (int x = 0; x < WWidth; x++) image.push_back(rgb(x, y));
     WritePixelArray(image.data(), 0, 0, static_cast<uint16_t>(WWidth * 4), CWRast,
                     static_cast<uint16_t>(BLeft), static_cast<uint16_t>(BTop),
                     static_cast<uint16_t>(WWidth), static_cast<uint16_t>(WHeight), RECTFMT_ARGB);
   }
 
-  // Captures what the program prints on the console while fn runs.
+  // Captures what the program prints on the console while fn runs, through a
+  // pipe: no file, so that a file size limit under test does not cut it short.
   std::string Console(const std::function<void()> &fn) {
-    testing::internal::CaptureStdout();
+    int ends[2];
+    if (pipe(ends) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return "";
+    }
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    dup2(ends[1], STDOUT_FILENO);
+    close(ends[1]);
     fn();
     std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = read(ends[0], chunk, sizeof chunk)) > 0;) text.append(chunk, size_t(n));
+    close(ends[0]);
+    return text;
   }
 
   std::filesystem::path folder_;

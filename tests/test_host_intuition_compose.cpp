@@ -4,7 +4,7 @@
 
 namespace {
 
-class ComposeTest : public DisplayTest {
+class ComposeTest : public IntuitionTest {
  public:
   void Remake(int depth) {
     host::DestroyScreen();
@@ -102,6 +102,27 @@ TEST_F(ComposeTest, ScreenTitleBarAndBackdrop) {
   for (int x = 4; x < 4 + 12 * 8; ++x)
     for (int y = 1; y < 9; ++y) ink = ink || host::ScreenPixel(x, y) == 0x000000;
   EXPECT_TRUE(ink);
+}
+
+}  // namespace
+
+namespace {
+
+// A pen's new colour shows at once wherever that pen is, without drawing again.
+TEST_F(ComposeTest, ColourChangesShowAtOnceOnPaletteScreens) {
+  Window *w = Open(100, 100, 300, 200, 0x120E, 0);
+  SetAPen(w->RPort, 7);
+  RectFill(w->RPort, 10, 20, 30, 40);
+  std::vector<uint32_t> pixels;
+  host::ComposeScreen(pixels);
+  EXPECT_FALSE(host::ComposeScreen(pixels));
+  SetRGB32(&w->WScreen->ViewPort, 7, 0x12000000, 0x34000000, 0x56000000);
+  EXPECT_TRUE(host::ComposeScreen(pixels));
+  EXPECT_EQ(pixels[120 * 800 + 120], 0x123456u);
+  EXPECT_EQ(host::ScreenPixel(120, 120), 0x123456u);
+  EXPECT_EQ(host::WindowPixel(w, 20, 20), 0x123456u);
+  EXPECT_FALSE(host::ComposeScreen(pixels));
+  CloseWindow(w);
 }
 
 }  // namespace

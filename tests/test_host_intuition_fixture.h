@@ -18,7 +18,7 @@ struct Got {
   int mouseX, mouseY;
 };
 
-class DisplayTest : public ::testing::Test {
+class IntuitionTest : public ::testing::Test {
  public:
   int screenWidth = 800, screenHeight = 600, screenDepth = 8;
 

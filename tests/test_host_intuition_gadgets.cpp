@@ -3,7 +3,7 @@
 
 namespace {
 
-using GadgetsTest = DisplayTest;
+using GadgetsTest = IntuitionTest;
 
 std::vector<uint32_t> Classes(const std::vector<Got> &got) {
   std::vector<uint32_t> out;

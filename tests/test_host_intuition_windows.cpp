@@ -3,7 +3,7 @@
 
 namespace {
 
-using WindowsTest = DisplayTest;
+using WindowsTest = IntuitionTest;
 
 TEST_F(WindowsTest, BordersFollowTheSizeGadget) {
   struct Case {
@@ -91,7 +91,7 @@ TEST(ScreenRecord, ModesColoursAndFont) {
   for (const Case &c : cases) {
     std::string error;
     ASSERT_TRUE(host::CreateScreen(c.width, c.height, c.depth, error)) << error;
-    Window *w = DisplayTest::OpenDrawing();
+    Window *w = IntuitionTest::OpenDrawing();
     const Screen *s = w->WScreen;
     EXPECT_EQ(s->Width, c.width);
     EXPECT_EQ(s->Height, c.height);

@@ -150,6 +150,7 @@ class RenderMachine : public testing::Test {
   }
 
  public:
+  // Helpers for the checks, also outside the fixture.
   // The pixel of the drawing area at column col, line row.
   static int AreaPen(int col, int row) {
     return host::WindowPen(IntWindow, IntWindow->BorderLeft + col, IntWindow->BorderTop + row);
@@ -200,7 +201,6 @@ class RenderMachine : public testing::Test {
     PixelBuf = pb;
     return std::vector<int>(pens.begin(), pens.end());
   }
-
 
  protected:
   std::vector<uint32_t> image_;

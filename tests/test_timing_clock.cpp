@@ -6,12 +6,16 @@
 #include <string>
 
 #include "core/state.h"
+#include "host/exec.h"
+#include "host/timer.h"
+#include "test_timing_machine.h"
 #include "timing/clock.h"
+#include "timing/timer.h"
 
 namespace {
 
 #if defined(__x86_64__)
-const std::string Cpu = "x86-64 ", Counter = "time-stamp counter";
+const std::string Cpu = "x86-64 ", Counter = "TSC";
 #elif defined(__aarch64__)
 const std::string Cpu = "AArch64 ", Counter = "system counter";
 #elif defined(__powerpc__)
@@ -99,6 +103,76 @@ TEST(TimingClock, UnmeasurableClocks) {
   CPUStuff();
   EXPECT_EQ(std::string(CPUStrBuf), Cpu + "CPU clock could not be measured, with " + Counter +
                                         " of 66.67 MHz. ");
+}
+
+using TimingClockMachine = TimingMachine;
+
+// A reading whose lower half wraps between the two reads of the upper half is
+// taken again; without that it would be 2^32 ticks off.
+TEST_F(TimingClockMachine, ReadingAcrossAWrapIsRepeated) {
+  Start(host::ClockMode::Fast);
+  const uint64_t readings[] = {0x4FFFFFFFEull, 0x500000003ull, 0x500000004ull,
+                               0x500000005ull, 0x500000006ull, 0x500000007ull};
+  size_t next = 0;
+  host::SetTimeBaseSource([&] { return readings[next < 5 ? next++ : 5]; });
+  TimeGet();
+  EXPECT_EQ(TimeHi, 5u);
+  EXPECT_EQ(TimeLo, 6u);
+  EXPECT_EQ(next, 5u) << "two upper halves and a lower one per attempt";
+}
+
+// The whole measurement on the fast clock, with a time base of 16,666,667 Hz
+// that follows the machine's time and wraps its lower half during the pause.
+// The pause is 0.4 s of machine time; the busy loop takes none, so the
+// processor clock cannot be measured, and the task's priority is restored.
+TEST_F(TimingClockMachine, MeasurementOnTheFastClock) {
+  Start(host::ClockMode::Fast);
+  OpenTimer();
+  MyTask = FindTask(nullptr);
+  const int8_t priority = MyTask->Pri;
+  TimeVal t0;
+  GetSysTime(&t0);
+  auto micros = [t0] {
+    TimeVal t;
+    GetSysTime(&t);
+    return (static_cast<uint64_t>(t.Seconds) - t0.Seconds) * 1000000 + t.Microseconds -
+           t0.Microseconds;
+  };
+  const uint64_t offset = 0x100000000ull - 3000000;
+  auto base = [offset](uint64_t us) { return offset + us * 16666667 / 1000000; };
+  std::vector<int> priorities;
+  host::SetTimeBaseSource([&] {
+    priorities.push_back(MyTask->Pri);
+    return base(micros());
+  });
+  ClockGet();
+  const double ticks = static_cast<double>(base(400000) - base(0));
+  EXPECT_DOUBLE_EQ(BusFrq, 4 * (ticks / 0.4));
+  EXPECT_EQ(ClkFrq, 0);
+  EXPECT_EQ(ElTime, 0);
+  EXPECT_EQ(MyTask->Pri, priority);
+  ASSERT_FALSE(priorities.empty());
+  for (int p : priorities) EXPECT_EQ(p, 20);
+  CPUStuff();
+  EXPECT_EQ(std::string(CPUStrBuf), Cpu + "CPU clock could not be measured, with " + Counter +
+                                        " of 66.67 MHz. ");
+  CloseTimer();
+}
+
+// On the real clock the busy loop's chain of 19.6 million dependent steps
+// cannot finish in less than 2 ms on any processor of 10 GHz or less: the loop
+// is not folded away.
+TEST_F(TimingClockMachine, BusyLoopTakesRealTime) {
+  Start(host::ClockMode::Real);
+  OpenTimer();
+  TimeStart();
+  TimeGet2(1.5);
+  TimeElapsed();
+  EXPECT_GE(ElTime, 0.0019);
+  uint64_t first = (static_cast<uint64_t>(Time1Hi) << 32) | Time1Lo;
+  uint64_t second = (static_cast<uint64_t>(Time2Hi) << 32) | Time2Lo;
+  EXPECT_GT(second, first);
+  CloseTimer();
 }
 
 }  // namespace

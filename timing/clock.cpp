@@ -22,7 +22,7 @@ namespace {
 // four times the time base's.
 #if defined(__x86_64__)
 constexpr const char *CpuName = "x86-64 ";
-constexpr const char *CounterName = "time-stamp counter";
+constexpr const char *CounterName = "TSC";  // the time-stamp counter; short, so the line fits the window
 #elif defined(__aarch64__)
 constexpr const char *CpuName = "AArch64 ";
 constexpr const char *CounterName = "system counter";
