@@ -84,6 +84,7 @@ void NoteEmptyPoll() {
 
 void ProgramWaits() {
   ComputePauses();
+  RepeatDesktopQuit();
   if (ActiveOptions().exitAfterScript && !ScriptPending() && PrivatePortsEmpty())
     CloseRequest(true);
 }

@@ -176,5 +176,9 @@ bool FocusWindowWith(WindowNeed need);
 // window that asked for the class (--exit-after-script, so that a program
 // waiting on any window's close gadget ends).
 void CloseRequest(bool everyWindow);
+// The desktop's quit request (its close button, Ctrl-C, a polite kill): a close
+// of the drawing window that stands until the program ends.
+void DesktopQuit();
+void RepeatDesktopQuit();
 
 }  // namespace host

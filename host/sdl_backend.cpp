@@ -77,7 +77,7 @@ class SdlBackend : public HostBackend {
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) FrameTaken();
         break;
       case SDL_QUIT:  // the desktop window's close button, or Ctrl-C in the terminal
-        CloseRequest(false);
+        DesktopQuit();
         break;
     }
   }

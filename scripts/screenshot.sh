@@ -116,6 +116,7 @@ main() {
   out=$(realpath -m "${2:-$top/docs/screenshot.png}")
   work=$(mktemp -d)
   trap 'x_stop; rm -rf "$work"' EXIT
+  trap 'exit 1' INT TERM  # so that a timeout too ends the X server
   x_start
   cd "$work"
   orvi_start "$orvi" "$work/orvi.log" --screen 800x600x24

@@ -2,7 +2,8 @@
 # A user's session in a real desktop window (a private Xvfb server, the sdl
 # backend, xdotool's mouse and keys): the start click, Changes > Magnify with the
 # right button, Right-Amiga S (right Ctrl) for Save Image (bmp), a zoom box, the
-# size gadget, Project > Save Parm and the close gadget. The same session, played
+# size gadget, Project > Save Parm and the close gadget; and a quit request of
+# the desktop while the colours are shown at the start. The first session, played
 # first as a headless script, gives the pictures the window must show: after
 # every step the test waits until the window's drawing area equals, pixel for
 # pixel, the headless screenshot of that step, and the files saved are the same.
@@ -17,6 +18,7 @@ source "$2/scripts/screenshot.sh"
 
 work=$(mktemp -d)
 trap 'x_stop; rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM  # so that a timeout too ends the X server
 fail() {
   echo "FAIL: $*"
   for log in "$work"/*.log; do [ -s "$log" ] && sed "s|^|  $(basename "$log"): |" "$log"; done
@@ -159,4 +161,21 @@ OPID=""
 cmp -s Mand.bmp "$expected/Mand.bmp" || fail "Mand.bmp differs from the headless run's"
 [ "$(stat -c %s Mand.prm)" -eq 48 ] || fail "Mand.prm is not 48 bytes long"
 cmp -s Mand.prm "$expected/Mand.prm" || fail "Mand.prm differs from the headless run's"
-echo "PASS: menus, shortcut, zoom box, size gadget, Save Parm and close gadget in the real window show and save what the headless run does"
+# A quit request of the desktop at the start (the window's close button; SDL
+# turns a polite kill into the same) ends the program: the close the colour
+# display reads only starts the first image, as the close gadget's does there,
+# but the request stands until the program has ended.
+mkdir "$work/early"
+cd "$work/early"
+orvi_start "$orvi" "$work/early.log" --screen 640x480x24 || fail "no desktop window the second time"
+await_stable "$AREA0" "$work/colours.png" 100 || fail "no colour display the second time"
+kill -TERM "$OPID"
+for _ in $(seq 50); do kill -0 "$OPID" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$OPID" 2> /dev/null && fail "a quit request at the colour display did not end the program"
+wait "$OPID"
+status=$?
+OPID=""
+[ "$status" -eq 0 ] || fail "after a quit request at the colour display the exit code is $status"
+grep -q "were not released" "$work/early.log" && fail "the run closed at the start left memory behind"
+
+echo "PASS: menus, shortcut, zoom box, size gadget, Save Parm and close gadget in the real window show and save what the headless run does; a quit request at the start ends the program"
