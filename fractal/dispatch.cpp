@@ -17,6 +17,7 @@
 int64_t SplitAboveInteger = 60000;
 int64_t SplitAbovePolar = 1500;
 int64_t LastLineWork = 0;
+int64_t LastLineSteps = 0;
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr uint16_t NeverEscaped = 0xFFFF;
 bool TargetChosen = false;
 KernelTarget Target = KernelTarget::Scalar;
 SplitRule Split = SplitRule::Auto;
+bool CycleExit = true;
 
 std::vector<double> LineRe;
 std::vector<uint16_t> LineIndex;
@@ -97,6 +99,7 @@ void Emit(const LineJob &job) {
   for (int32_t k = 0; k < job.width; ++k)
     work += job.index[k] == NeverEscaped ? job.maxCnt : job.index[k];
   LastLineWork = work;
+  LastLineSteps = job.steps.load(std::memory_order_relaxed);
   if (job.out) {
     LPixelBuf += job.width;
   } else {
@@ -104,10 +107,25 @@ void Emit(const LineJob &job) {
   }
 }
 
+// The kernels of the target, with or without the cycle exit; null for the
+// scalar reference.
+const JobKernel *KernelSet(KernelTarget target) {
+  switch (target) {
+    case KernelTarget::Scalar:
+      return CycleExit ? ScalarCycleKernels : nullptr;
+    case KernelTarget::Sse2:
+      return CycleExit ? Sse2CycleKernels : Sse2Kernels;
+    case KernelTarget::Avx2:
+      return CycleExit ? Avx2CycleKernels : Avx2Kernels;
+  }
+  return nullptr;
+}
+
 void IntegerLine(int power, double y) {
-  const KernelTarget target = CurrentTarget();
-  if (target == KernelTarget::Scalar || RightEdge <= 0) {
+  const JobKernel *set = KernelSet(CurrentTarget());
+  if (!set || RightEdge <= 0) {
     ScalarLines[power - 2](y);
+    LastLineSteps = 0;
     return;
   }
   LineJob job;
@@ -119,7 +137,6 @@ void IntegerLine(int power, double y) {
     LineRe[k] = re;
     re = re + dx;
   }
-  const JobKernel *set = target == KernelTarget::Avx2 ? Avx2Kernels : Sse2Kernels;
   Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch);
   Emit(job);
 }
@@ -175,6 +192,8 @@ void ForceTarget(KernelTarget target) {
 }
 
 void ForceSplit(SplitRule rule) { Split = rule; }
+
+void UseCycleExit(bool on) { CycleExit = on; }
 
 void UseLibP2(double y) { IntegerLine(2, y); }
 void UseLibP3(double y) { IntegerLine(3, y); }

@@ -22,15 +22,30 @@ struct Avx2 {
   static V Or(V a, V b) { return _mm256_or_pd(a, b); }
   static V NotLessEqual(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLE_UQ); }
   static V GreaterEqual(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+  static V And(V a, V b) { return _mm256_and_pd(a, b); }
+  static V Equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+  static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
   static int MoveMask(V a) { return _mm256_movemask_pd(a); }
 };
 
 }  // namespace
 
 const JobKernel Avx2Kernels[6] = {
-    RunLanes<Avx2, VStepP2, 3>, RunLanes<Avx2, VStepP3, 3>, RunLanes<Avx2, VStepP4, 2>,
-    RunLanes<Avx2, VStepP5, 2>, RunLanes<Avx2, VStepP6, 2>, RunLanes<Avx2, VStepP7, 2>};
+    RunLanes<Avx2, VStepP2, 3, false>,
+    RunLanes<Avx2, VStepP3, 3, false>,
+    RunLanes<Avx2, VStepP4, 2, false>,
+    RunLanes<Avx2, VStepP5, 2, false>,
+    RunLanes<Avx2, VStepP6, 2, false>,
+    RunLanes<Avx2, VStepP7, 2, false>};
+const JobKernel Avx2CycleKernels[6] = {
+    RunLanes<Avx2, VStepP2, 3, true>,
+    RunLanes<Avx2, VStepP3, 3, true>,
+    RunLanes<Avx2, VStepP4, 2, true>,
+    RunLanes<Avx2, VStepP5, 2, true>,
+    RunLanes<Avx2, VStepP6, 2, true>,
+    RunLanes<Avx2, VStepP7, 2, true>};
 
 #else
 const JobKernel Avx2Kernels[6] = {};
+const JobKernel Avx2CycleKernels[6] = {};
 #endif

@@ -109,10 +109,12 @@ struct VStepP7 {
 };
 
 // One vector of lanes: z, c and the count of each lane's pixel, and the column
-// it belongs to (-1 for an idle lane).
+// it belongs to (-1 for an idle lane). sx, sy is an earlier iterate of the
+// lane's own orbit, taken again at the count saveAt, which doubles each time.
 template <class I>
 struct Pack {
   Vd<I> x, y, re, im, count;
+  Vd<I> sx, sy, saveAt;
   int32_t column[I::Lanes];
 };
 
@@ -121,30 +123,42 @@ struct Pack {
 constexpr double IdleCount = -1e300;
 
 // Ends the pixels of the lanes in mask and gives each of them the next pixel,
-// or makes it idle. count is already one past the count the lane was tested
-// with. Returns the change in the number of busy lanes.
+// or makes it idle. A lane of mask outside escaped ended at the maximum or in
+// a cycle. count is already one past the count the lane was tested with; the
+// bound tests run are added to steps. Returns the change in the number of busy
+// lanes.
 template <class I>
-int RefillLanes(Pack<I> &p, int mask, LineJob &job, int32_t &start, int32_t &end) {
+int RefillLanes(Pack<I> &p, int mask, int escaped, LineJob &job, int32_t &start, int32_t &end,
+                int64_t &steps) {
   constexpr int L = I::Lanes;
-  alignas(32) double x[L], y[L], re[L], im[L], count[L];
+  alignas(32) double x[L], y[L], re[L], im[L], count[L], sx[L], sy[L], saveAt[L];
   I::Store(x, p.x.v);
   I::Store(y, p.y.v);
   I::Store(re, p.re.v);
   I::Store(im, p.im.v);
   I::Store(count, p.count.v);
+  I::Store(sx, p.sx.v);
+  I::Store(sy, p.sy.v);
+  I::Store(saveAt, p.saveAt.v);
   int change = 0;
   for (int l = 0; l < L; ++l) {
     if (!(mask >> l & 1)) continue;
     if (p.column[l] >= 0) {
       double tested = count[l] - 1;
       // The maximum is checked before the bound, as in the scalar loop.
-      uint16_t index = tested >= job.maxCnt ? 0xFFFF : static_cast<uint16_t>(tested);
+      bool never = tested >= job.maxCnt || !(escaped >> l & 1);
+      uint16_t index = never ? 0xFFFF : static_cast<uint16_t>(tested);
       job.index[p.column[l]] = index;
       if (job.out) job.out[p.column[l]] = job.table[index];
+      if (tested < job.maxCnt) steps += static_cast<int64_t>(tested);
+      else if (job.maxCnt > 1) steps += job.maxCnt - 1;
       --change;
     }
     int32_t col = NextColumn(job, start, end);
     p.column[l] = col;
+    // No earlier iterate yet: NaN equals nothing.
+    sx[l] = sy[l] = __builtin_nan("");
+    saveAt[l] = 1;
     if (col >= 0) {
       x[l] = re[l] = job.re[col];
       y[l] = im[l] = job.im;
@@ -160,12 +174,42 @@ int RefillLanes(Pack<I> &p, int mask, LineJob &job, int32_t &start, int32_t &end
   p.re.v = I::Load(re);
   p.im.v = I::Load(im);
   p.count.v = I::Load(count);
+  p.sx.v = I::Load(sx);
+  p.sy.v = I::Load(sy);
+  p.saveAt.v = I::Load(saveAt);
   return change;
 }
 
+// The cycle test of a lane. z_b equal in value to an earlier z_a of the same
+// orbit means z_(b+k) equals z_(a+k) in value for every k: +, - and * give
+// equal values from equal values, and operands that differ only in the sign of
+// a zero give results that differ at most in the sign of a zero. The bound
+// test sees values only, and z_a ... z_(b-1) passed it, so the orbit never
+// escapes. NaN equals nothing, so it is never taken for a repeat.
+template <class I>
+inline typename I::V Repeated(const Pack<I> &p) {
+  return I::And(I::Equal(p.x.v, p.sx.v), I::Equal(p.y.v, p.sy.v));
+}
+
+// Takes the iterate about to be tested as the lane's saved one where its
+// count has reached saveAt, and doubles the distance to the next save (the
+// gaps grow until one holds a whole period).
+template <class I>
+inline void SaveIterate(Pack<I> &p) {
+  typename I::V due = I::GreaterEqual(p.count.v, p.saveAt.v);
+  p.sx.v = I::Select(due, p.x.v, p.sx.v);
+  p.sy.v = I::Select(due, p.y.v, p.sy.v);
+  p.saveAt.v = I::Select(due, I::Add(p.count.v, p.count.v), p.saveAt.v);
+}
+
+// Saves are looked at only every so many steps: the save costs more than the
+// comparison, and a gap a few steps longer finds the same cycles.
+constexpr uint32_t SaveEvery = 8;
+
 // Runs N interleaved vectors of lanes until the job has no pixel left and
 // every lane is idle. The N vectors are independent, so their latencies overlap.
-template <class I, template <class> class Step, int N>
+// With Cycles a lane whose orbit repeats ends at once as never escaped.
+template <class I, template <class> class Step, int N, bool Cycles>
 void RunLanes(LineJob &job) {
   const Vd<I> limit{I::Set1(job.limit)};
   const Vd<I> maxCnt{I::Set1(static_cast<double>(job.maxCnt))};
@@ -175,19 +219,25 @@ void RunLanes(LineJob &job) {
   Pack<I> p[N];
   int32_t start = 0, end = 0;
   int busy = 0;
+  int64_t steps = 0;
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
     for (int l = 0; l < I::Lanes; ++l) p[v].column[l] = -1;
-    busy += RefillLanes(p[v], AllLanes, job, start, end);
+    busy += RefillLanes(p[v], AllLanes, 0, job, start, end, steps);
   }
-  while (busy > 0) {
-    typename I::V done[N];
+  for (uint32_t round = 1; busy > 0; ++round) {
+    typename I::V done[N], escaped[N];
+    const bool save = Cycles && round % SaveEvery == 0;
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
       Vd<I> x2 = p[v].x * p[v].x, y2 = p[v].y * p[v].y;
       // Not (sum <= limit): a NaN sum is escaped too.
-      done[v] = I::Or(I::NotLessEqual((x2 + y2).v, limit.v),
-                      I::GreaterEqual(p[v].count.v, maxCnt.v));
+      escaped[v] = I::NotLessEqual((x2 + y2).v, limit.v);
+      done[v] = I::Or(escaped[v], I::GreaterEqual(p[v].count.v, maxCnt.v));
+      if constexpr (Cycles) {
+        done[v] = I::Or(done[v], Repeated(p[v]));
+        if (save) SaveIterate(p[v]);
+      }
       Step<I>::Next(p[v].x, p[v].y, x2, y2, p[v].re, p[v].im, k);
       p[v].count = p[v].count + one;
     }
@@ -198,7 +248,9 @@ void RunLanes(LineJob &job) {
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
       int mask = I::MoveMask(done[v]);
-      if (mask) busy += RefillLanes(p[v], mask, job, start, end);
+      if (mask)
+        busy += RefillLanes(p[v], mask, I::MoveMask(escaped[v]), job, start, end, steps);
     }
   }
+  job.steps.fetch_add(steps, std::memory_order_relaxed);
 }

@@ -21,15 +21,30 @@ struct Sse2 {
   static V Or(V a, V b) { return _mm_or_pd(a, b); }
   static V NotLessEqual(V a, V b) { return _mm_cmpnle_pd(a, b); }
   static V GreaterEqual(V a, V b) { return _mm_cmpge_pd(a, b); }
+  static V And(V a, V b) { return _mm_and_pd(a, b); }
+  static V Equal(V a, V b) { return _mm_cmpeq_pd(a, b); }
+  static V Select(V mask, V a, V b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
   static int MoveMask(V a) { return _mm_movemask_pd(a); }
 };
 
 }  // namespace
 
 const JobKernel Sse2Kernels[6] = {
-    RunLanes<Sse2, VStepP2, 4>, RunLanes<Sse2, VStepP3, 4>, RunLanes<Sse2, VStepP4, 3>,
-    RunLanes<Sse2, VStepP5, 3>, RunLanes<Sse2, VStepP6, 3>, RunLanes<Sse2, VStepP7, 3>};
+    RunLanes<Sse2, VStepP2, 4, false>,
+    RunLanes<Sse2, VStepP3, 4, false>,
+    RunLanes<Sse2, VStepP4, 3, false>,
+    RunLanes<Sse2, VStepP5, 3, false>,
+    RunLanes<Sse2, VStepP6, 3, false>,
+    RunLanes<Sse2, VStepP7, 3, false>};
+const JobKernel Sse2CycleKernels[6] = {
+    RunLanes<Sse2, VStepP2, 4, true>,
+    RunLanes<Sse2, VStepP3, 4, true>,
+    RunLanes<Sse2, VStepP4, 3, true>,
+    RunLanes<Sse2, VStepP5, 3, true>,
+    RunLanes<Sse2, VStepP6, 3, true>,
+    RunLanes<Sse2, VStepP7, 3, true>};
 
 #else
 const JobKernel Sse2Kernels[6] = {};
+const JobKernel Sse2CycleKernels[6] = {};
 #endif

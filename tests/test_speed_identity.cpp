@@ -27,10 +27,12 @@ struct Path {
   KernelTarget target;
   SplitRule split;
   int32_t threads;
+  bool cycles = true;
 };
 
 std::vector<Path> FastPaths() {
-  std::vector<Path> paths;
+  std::vector<Path> paths = {{"scalar cycles one thread", KernelTarget::Scalar, SplitRule::Never, 0},
+                             {"scalar cycles all threads", KernelTarget::Scalar, SplitRule::Always, 0}};
   const std::pair<const char *, KernelTarget> targets[] = {{"sse2", KernelTarget::Sse2},
                                                            {"avx2", KernelTarget::Avx2}};
   for (auto [name, target] : targets) {
@@ -40,6 +42,8 @@ std::vector<Path> FastPaths() {
     paths.push_back({n + " two threads", target, SplitRule::Always, 2});
     paths.push_back({n + " three threads", target, SplitRule::Always, 3});
     paths.push_back({n + " all threads", target, SplitRule::Always, 0});
+    paths.push_back({n + " without cycle exit", target, SplitRule::Never, 0, false});
+    paths.push_back({n + " all threads without cycle exit", target, SplitRule::Always, 0, false});
   }
   return paths;
 }
@@ -50,8 +54,10 @@ class SpeedIdentity : public testing::Test {
     ForceTarget(p.target);
     ForceSplit(p.split);
     LimitLineThreads(p.threads);
+    UseCycleExit(p.cycles);
   }
   void TearDown() override {
+    UseCycleExit(true);
     ForceTarget(BestTarget());
     ForceSplit(SplitRule::Auto);
     LimitLineThreads(0);
@@ -262,11 +268,10 @@ TEST_F(SpeedIdentity, PolarKernelOverRandomViews) {
   for (const Power &pw : powers) {
     SetPower(pw.power, pw.fraction);
     for (int i = 0; i < 8; ++i) {
-      ForceTarget(KernelTarget::Scalar);
-      View v = RandomView(rng, line, FncFnd);
+      View v = RandomView(rng, line, FncFndScalar);
       if (v.maxCnt > 100) v.maxCnt = 100;
       xtemp = -1;
-      std::vector<uint32_t> want = LineOf(line, FncFnd, v);
+      std::vector<uint32_t> want = LineOf(line, FncFndScalar, v);
       const int32_t wantColumn = xtemp;
       for (const Path &p : FastPaths()) {
         Use(p);
