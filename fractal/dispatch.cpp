@@ -26,7 +26,18 @@ constexpr uint16_t NeverEscaped = 0xFFFF;
 bool TargetChosen = false;
 KernelTarget Target = KernelTarget::Scalar;
 SplitRule Split = SplitRule::Auto;
-bool CycleExit = true;
+CycleRule Cycles = CycleRule::Auto;
+// The work of the last line's never-escaped pixels: where it is a small part
+// of the line, no exit can save much.
+int64_t LastNeverWork = 0;
+
+// Lines Auto still runs without the cycle test.
+int32_t PlainLinesLeft = 0;
+// After a line where the test saved less than this share of the work, Auto
+// leaves it out for PlainStretch lines: on the busy boundary the orbits of the
+// inside do not close within the count, and the test cost some 10 % there.
+constexpr int64_t WorthShare = 16;
+constexpr int32_t PlainStretch = 15;
 
 std::vector<double> LineRe;
 std::vector<uint16_t> LineIndex;
@@ -95,10 +106,13 @@ void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch) {
 // The pens in column order (palette screens); on true colour the kernels have
 // stored the pixels already. Notes the line's work for the next decision.
 void Emit(const LineJob &job) {
-  int64_t work = 0;
-  for (int32_t k = 0; k < job.width; ++k)
-    work += job.index[k] == NeverEscaped ? job.maxCnt : job.index[k];
-  LastLineWork = work;
+  int64_t work = 0, never = 0;
+  for (int32_t k = 0; k < job.width; ++k) {
+    if (job.index[k] == NeverEscaped) never += job.maxCnt;
+    else work += job.index[k];
+  }
+  LastLineWork = work + never;
+  LastNeverWork = never;
   LastLineSteps = job.steps.load(std::memory_order_relaxed);
   if (job.out) {
     LPixelBuf += job.width;
@@ -107,22 +121,37 @@ void Emit(const LineJob &job) {
   }
 }
 
+bool CycleTestThisLine() {
+  if (Cycles != CycleRule::Auto) return Cycles == CycleRule::Always;
+  if (LastNeverWork * WorthShare < LastLineWork) return false;
+  if (PlainLinesLeft == 0) return true;
+  --PlainLinesLeft;
+  return false;
+}
+
+// Called after a line with the cycle test.
+void JudgeCycleTest() {
+  if (Cycles == CycleRule::Auto && (LastLineWork - LastLineSteps) * WorthShare < LastLineWork)
+    PlainLinesLeft = PlainStretch;
+}
+
 // The kernels of the target, with or without the cycle exit; null for the
 // scalar reference.
-const JobKernel *KernelSet(KernelTarget target) {
+const JobKernel *KernelSet(KernelTarget target, bool cycles) {
   switch (target) {
     case KernelTarget::Scalar:
-      return CycleExit ? ScalarCycleKernels : nullptr;
+      return cycles ? ScalarCycleKernels : nullptr;
     case KernelTarget::Sse2:
-      return CycleExit ? Sse2CycleKernels : Sse2Kernels;
+      return cycles ? Sse2CycleKernels : Sse2Kernels;
     case KernelTarget::Avx2:
-      return CycleExit ? Avx2CycleKernels : Avx2Kernels;
+      return cycles ? Avx2CycleKernels : Avx2Kernels;
   }
   return nullptr;
 }
 
 void IntegerLine(int power, double y) {
-  const JobKernel *set = KernelSet(CurrentTarget());
+  const bool cycles = CycleTestThisLine();
+  const JobKernel *set = KernelSet(CurrentTarget(), cycles);
   if (!set || RightEdge <= 0) {
     ScalarLines[power - 2](y);
     LastLineSteps = 0;
@@ -139,6 +168,7 @@ void IntegerLine(int power, double y) {
   }
   Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch);
   Emit(job);
+  if (cycles) JudgeCycleTest();
 }
 
 void PolarPixels(LineJob &job) {
@@ -193,7 +223,10 @@ void ForceTarget(KernelTarget target) {
 
 void ForceSplit(SplitRule rule) { Split = rule; }
 
-void UseCycleExit(bool on) { CycleExit = on; }
+void UseCycleExit(CycleRule rule) {
+  Cycles = rule;
+  PlainLinesLeft = 0;
+}
 
 void UseLibP2(double y) { IntegerLine(2, y); }
 void UseLibP3(double y) { IntegerLine(3, y); }

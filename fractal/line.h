@@ -84,9 +84,13 @@ bool TargetRuns(KernelTarget target);
 void ForceTarget(KernelTarget target);
 void ForceSplit(SplitRule rule);
 KernelTarget CurrentTarget();
-// Test and benchmark hook: with false every pixel runs to its end, as the
-// reference does (on the scalar target the reference itself runs).
-void UseCycleExit(bool on);
+// When the kernels end a pixel at the repeat of its orbit. The test costs a
+// little in every step, so Auto leaves it out for a while after a line where
+// it saved almost nothing; Never runs every pixel to its end, as the reference
+// does (on the scalar target the reference itself runs).
+enum class CycleRule { Auto, Always, Never };
+// Test and benchmark hook.
+void UseCycleExit(CycleRule rule);
 
 // Work, in iterations, above which a line is shared among the threads, for
 // the integer and the polar kernels; the previous line's count decides.

@@ -27,7 +27,7 @@ struct Path {
   KernelTarget target;
   SplitRule split;
   int32_t threads;
-  bool cycles = true;
+  CycleRule cycles = CycleRule::Always;
 };
 
 std::vector<Path> FastPaths() {
@@ -42,8 +42,8 @@ std::vector<Path> FastPaths() {
     paths.push_back({n + " two threads", target, SplitRule::Always, 2});
     paths.push_back({n + " three threads", target, SplitRule::Always, 3});
     paths.push_back({n + " all threads", target, SplitRule::Always, 0});
-    paths.push_back({n + " without cycle exit", target, SplitRule::Never, 0, false});
-    paths.push_back({n + " all threads without cycle exit", target, SplitRule::Always, 0, false});
+    paths.push_back({n + " without cycle exit", target, SplitRule::Never, 0, CycleRule::Never});
+    paths.push_back({n + " all threads without cycle exit", target, SplitRule::Always, 0, CycleRule::Never});
   }
   return paths;
 }
@@ -57,7 +57,7 @@ class SpeedIdentity : public testing::Test {
     UseCycleExit(p.cycles);
   }
   void TearDown() override {
-    UseCycleExit(true);
+    UseCycleExit(CycleRule::Auto);
     ForceTarget(BestTarget());
     ForceSplit(SplitRule::Auto);
     LimitLineThreads(0);
