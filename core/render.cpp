@@ -54,13 +54,28 @@ void WriteRowByPixels(RastPort *rp, int32_t x0, int32_t y, int32_t width) {
   SetDrMd(rp, mode);
 }
 
+// A window made smaller during an image keeps the image's old size until its new
+// size is read; what lies beyond its inner area now would paint over its right
+// and bottom borders and the size gadget, which nothing draws again.
+int32_t ShownWidth() {
+  const int32_t inner = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
+  return inner < WWidth ? inner : WWidth;
+}
+
+int32_t ShownHeight() {
+  const int32_t inner = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
+  return inner < WHeight ? inner : WHeight;
+}
+
 void WriteRow(uint16_t bl, uint16_t bt) {
   RastPort *rp = IntWindow->RPort;
+  const int32_t width = ShownWidth();
+  if (ytemp >= ShownHeight()) return;
   uint32_t y = bt + static_cast<uint32_t>(ytemp);
   if (MainWRast.BitMap)
-    WritePixelLine8(rp, bl, y, static_cast<uint32_t>(WWidth), WindowBuf, &MainWRast);
+    WritePixelLine8(rp, bl, y, static_cast<uint32_t>(width), WindowBuf, &MainWRast);
   else
-    WriteRowByPixels(rp, bl, static_cast<int32_t>(y), WWidth);
+    WriteRowByPixels(rp, bl, static_cast<int32_t>(y), width);
 }
 
 void ShowTime() {
@@ -101,7 +116,7 @@ void FullSurface() {
   TimeElapsed();
   if (!palette) {
     WritePixelArray(WindowBuf, 0, 0, static_cast<uint16_t>(4 * WWidth), IntWindow->RPort, bl,
-                    bt, static_cast<uint16_t>(WWidth), static_cast<uint16_t>(WHeight),
+                    bt, static_cast<uint16_t>(ShownWidth()), static_cast<uint16_t>(ShownHeight()),
                     RECTFMT_ARGB);
     LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
   }

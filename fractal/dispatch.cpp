@@ -1,6 +1,8 @@
 // The kernels the render driver calls: each line goes to the fastest code this
 // processor runs, and is shared among the worker threads when it is long
 // enough to pay for it. Every path gives the scalar reference's bits.
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "core/state.h"
@@ -18,6 +20,12 @@ int64_t SplitAboveInteger = 60000;
 int64_t SplitAbovePolar = 1500;
 int64_t LastLineWork = 0;
 int64_t LastLineSteps = 0;
+int32_t LastLineWidth = 0;
+// Pixels that end within a few passes keep refilling lanes, and there the
+// scalar loop is quicker: below this mean count per pixel of the previous
+// line, the next one is computed by it (see bench/bench_kernels.cpp, the
+// default views).
+int32_t VectorFromMeanCount = 8;
 
 namespace {
 
@@ -83,15 +91,42 @@ void RunShared(void *ctx) {
   s->kernel(*s->job);
 }
 
-bool SplitPays(int64_t threshold) {
+// How fast heavy lines went, shared and alone, in nanoseconds per unit of work.
+// On a machine whose cores are busy with other programs a shared line waits for
+// the workers that lost their core, and one thread does the line sooner: the
+// faster way is kept, and the other is tried again now and then.
+struct Pace {
+  double shared = 0, alone = 0;
+  int sinceProbe = 0;
+};
+Pace IntegerPace, PolarPace;
+constexpr int ProbeEvery = 64;
+
+bool SplitPays(int64_t threshold, Pace &pace) {
   if (Split == SplitRule::Never) return false;
   if (Split == SplitRule::Always) return true;
-  return LastLineWork > threshold && LineThreads() > 1;
+  if (LastLineWork <= threshold || LineThreads() <= 1) return false;
+  if (pace.shared == 0) return true;
+  if (pace.alone == 0) return false;
+  const bool sharedFaster = pace.shared < pace.alone;
+  if (++pace.sinceProbe < ProbeEvery) return sharedFaster;
+  pace.sinceProbe = 0;
+  return !sharedFaster;
 }
 
-void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch) {
+// The previous line's work stands for this one's, as it does for the choice.
+void NotePace(double &pace, std::chrono::steady_clock::duration took) {
+  const double ns = std::chrono::duration<double, std::nano>(took).count();
+  const double now = ns / static_cast<double>(std::max<int64_t>(LastLineWork, 1));
+  pace = pace == 0 ? now : 0.75 * pace + 0.25 * now;
+}
+
+void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch, Pace &pace) {
   job.next.store(0, std::memory_order_relaxed);
-  if (SplitPays(threshold)) {
+  const bool heavy = Split == SplitRule::Auto && LastLineWork > threshold;
+  const bool shared = SplitPays(threshold, pace);
+  const auto start = std::chrono::steady_clock::now();
+  if (shared) {
     job.batch = batch;
     job.shares = 2 * LineThreads();
     Shared s{kernel, &job};
@@ -101,6 +136,7 @@ void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch) {
     job.shares = 1;
     kernel(job);
   }
+  if (heavy) NotePace(shared ? pace.shared : pace.alone, std::chrono::steady_clock::now() - start);
 }
 
 // The pens in column order (palette screens); on true colour the kernels have
@@ -114,6 +150,7 @@ void Emit(const LineJob &job) {
   LastLineWork = work + never;
   LastNeverWork = never;
   LastLineSteps = job.steps.load(std::memory_order_relaxed);
+  LastLineWidth = job.width;
   if (job.out) {
     LPixelBuf += job.width;
   } else {
@@ -135,18 +172,20 @@ void JudgeCycleTest() {
     PlainLinesLeft = PlainStretch;
 }
 
+// Whether the previous line's pixels ended so soon that the scalar loop does
+// this one better. Only when the dispatch decides by itself.
+bool ShortOrbits() {
+  return Split == SplitRule::Auto && LastLineWidth > 0 &&
+         LastLineWork < static_cast<int64_t>(VectorFromMeanCount) * LastLineWidth;
+}
+
 // The kernels of the target, with or without the cycle exit; null for the
 // scalar reference.
 const JobKernel *KernelSet(KernelTarget target, bool cycles) {
-  switch (target) {
-    case KernelTarget::Scalar:
-      return cycles ? ScalarCycleKernels : nullptr;
-    case KernelTarget::Sse2:
-      return cycles ? Sse2CycleKernels : Sse2Kernels;
-    case KernelTarget::Avx2:
-      return cycles ? Avx2CycleKernels : Avx2Kernels;
-  }
-  return nullptr;
+  if (target == KernelTarget::Scalar) return cycles ? ScalarCycleKernels : nullptr;
+  if (ShortOrbits()) return cycles ? ScalarCycleKernels : OneLaneKernels;
+  if (target == KernelTarget::Avx2) return cycles ? Avx2CycleKernels : Avx2Kernels;
+  return cycles ? Sse2CycleKernels : Sse2Kernels;
 }
 
 void IntegerLine(int power, double y) {
@@ -166,7 +205,7 @@ void IntegerLine(int power, double y) {
     LineRe[k] = re;
     re = re + dx;
   }
-  Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch);
+  Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch, IntegerPace);
   Emit(job);
   if (cycles) JudgeCycleTest();
 }
@@ -244,7 +283,7 @@ void FncFnd(double y) {
   PrepareJob(job, y);
   // Computed afresh for every column, as the scalar loop does.
   for (int32_t k = 0; k < job.width; ++k) LineRe[k] = (k - XCenter) / Factor;
-  Compute(PolarPixels, job, SplitAbovePolar, PolarBatch);
+  Compute(PolarPixels, job, SplitAbovePolar, PolarBatch, PolarPace);
   Emit(job);
   // Where the scalar loop leaves its column counter.
   xtemp = job.width;

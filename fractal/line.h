@@ -49,7 +49,10 @@ extern const JobKernel Avx2Kernels[6];
 extern const JobKernel Sse2Kernels[6];
 extern const JobKernel Avx2CycleKernels[6];
 extern const JobKernel Sse2CycleKernels[6];
-// One pixel after the other, with the cycle test: where no vector set runs.
+// One pixel after the other (any processor): the scalar loop in the lanes'
+// form, for lines of short orbits, and the same with the cycle test, for those
+// lines and where no vector set runs.
+extern const JobKernel OneLaneKernels[6];
 extern const JobKernel ScalarCycleKernels[6];
 
 // Takes the next column of the job, or -1 when the line is handed out.
@@ -103,3 +106,7 @@ extern int64_t LastLineWork;
 // (equal to LastLineWork less one per pixel that ran to MaxCnt when none was
 // taken). Zero after a line of the reference kernels.
 extern int64_t LastLineSteps;
+extern int32_t LastLineWidth;
+// Below this mean count per pixel of the previous line the dispatch computes
+// the next one with the one-lane loop.
+extern int32_t VectorFromMeanCount;

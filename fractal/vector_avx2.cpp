@@ -26,6 +26,15 @@ struct Avx2 {
   static V Equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
   static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
   static int MoveMask(V a) { return _mm256_movemask_pd(a); }
+  // Lane l all ones where bit l of bits is set.
+  static V MaskOf(int bits) {
+    const __m256i lane = _mm256_set_epi64x(8, 4, 2, 1);
+    return _mm256_castsi256_pd(
+        _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(bits), lane), lane));
+  }
+  static V Gather(const double *base, const int32_t *at) {
+    return _mm256_set_pd(base[at[3]], base[at[2]], base[at[1]], base[at[0]]);
+  }
 };
 
 }  // namespace

@@ -125,22 +125,17 @@ constexpr double IdleCount = -1e300;
 // Ends the pixels of the lanes in mask and gives each of them the next pixel,
 // or makes it idle. A lane of mask outside escaped ended at the maximum or in
 // a cycle. count is already one past the count the lane was tested with; the
-// bound tests run are added to steps. Returns the change in the number of busy
-// lanes.
-template <class I>
+// bound tests run are added to steps. The new values are blended in, so that
+// the lanes that go on keep theirs in registers. Returns the change in the
+// number of busy lanes.
+template <class I, bool Cycles>
 int RefillLanes(Pack<I> &p, int mask, int escaped, LineJob &job, int32_t &start, int32_t &end,
                 int64_t &steps) {
   constexpr int L = I::Lanes;
-  alignas(32) double x[L], y[L], re[L], im[L], count[L], sx[L], sy[L], saveAt[L];
-  I::Store(x, p.x.v);
-  I::Store(y, p.y.v);
-  I::Store(re, p.re.v);
-  I::Store(im, p.im.v);
+  alignas(32) double count[L];
   I::Store(count, p.count.v);
-  I::Store(sx, p.sx.v);
-  I::Store(sy, p.sy.v);
-  I::Store(saveAt, p.saveAt.v);
-  int change = 0;
+  int32_t source[L] = {};  // the new pixel's column; 0 (always there) for the others
+  int took = 0, idle = 0, change = 0;
   for (int l = 0; l < L; ++l) {
     if (!(mask >> l & 1)) continue;
     if (p.column[l] >= 0) {
@@ -156,27 +151,38 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineJob &job, int32_t &start,
     }
     int32_t col = NextColumn(job, start, end);
     p.column[l] = col;
-    // No earlier iterate yet: NaN equals nothing.
-    sx[l] = sy[l] = __builtin_nan("");
-    saveAt[l] = 1;
     if (col >= 0) {
-      x[l] = re[l] = job.re[col];
-      y[l] = im[l] = job.im;
-      count[l] = 1;
+      source[l] = col;
+      took |= 1 << l;
       ++change;
     } else {
-      x[l] = re[l] = y[l] = im[l] = 0;
-      count[l] = IdleCount;
+      idle |= 1 << l;
     }
   }
-  p.x.v = I::Load(x);
-  p.y.v = I::Load(y);
-  p.re.v = I::Load(re);
-  p.im.v = I::Load(im);
-  p.count.v = I::Load(count);
-  p.sx.v = I::Load(sx);
-  p.sy.v = I::Load(sy);
-  p.saveAt.v = I::Load(saveAt);
+  if (took) {
+    const typename I::V fresh = I::Gather(job.re, source), m = I::MaskOf(took);
+    const typename I::V im = I::Set1(job.im);
+    p.x.v = I::Select(m, fresh, p.x.v);
+    p.re.v = I::Select(m, fresh, p.re.v);
+    p.y.v = I::Select(m, im, p.y.v);
+    p.im.v = I::Select(m, im, p.im.v);
+    p.count.v = I::Select(m, I::Set1(1.0), p.count.v);
+  }
+  if (idle) {
+    const typename I::V m = I::MaskOf(idle), zero = I::Set1(0.0);
+    p.x.v = I::Select(m, zero, p.x.v);
+    p.re.v = I::Select(m, zero, p.re.v);
+    p.y.v = I::Select(m, zero, p.y.v);
+    p.im.v = I::Select(m, zero, p.im.v);
+    p.count.v = I::Select(m, I::Set1(IdleCount), p.count.v);
+  }
+  if constexpr (Cycles) {
+    // No earlier iterate yet: NaN equals nothing.
+    const typename I::V m = I::MaskOf(mask), nan = I::Set1(__builtin_nan(""));
+    p.sx.v = I::Select(m, nan, p.sx.v);
+    p.sy.v = I::Select(m, nan, p.sy.v);
+    p.saveAt.v = I::Select(m, I::Set1(1.0), p.saveAt.v);
+  }
   return change;
 }
 
@@ -223,7 +229,7 @@ void RunLanes(LineJob &job) {
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
     for (int l = 0; l < I::Lanes; ++l) p[v].column[l] = -1;
-    busy += RefillLanes(p[v], AllLanes, 0, job, start, end, steps);
+    busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, job, start, end, steps);
   }
   for (uint32_t round = 1; busy > 0; ++round) {
     typename I::V done[N], escaped[N];
@@ -249,7 +255,7 @@ void RunLanes(LineJob &job) {
     for (int v = 0; v < N; ++v) {
       int mask = I::MoveMask(done[v]);
       if (mask)
-        busy += RefillLanes(p[v], mask, I::MoveMask(escaped[v]), job, start, end, steps);
+        busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped[v]), job, start, end, steps);
     }
   }
   job.steps.fetch_add(steps, std::memory_order_relaxed);

@@ -25,6 +25,12 @@ struct Sse2 {
   static V Equal(V a, V b) { return _mm_cmpeq_pd(a, b); }
   static V Select(V mask, V a, V b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
   static int MoveMask(V a) { return _mm_movemask_pd(a); }
+  // Lane l all ones where bit l of bits is set.
+  static V MaskOf(int bits) {
+    return _mm_castsi128_pd(_mm_set_epi64x(-static_cast<int64_t>(bits >> 1 & 1),
+                                           -static_cast<int64_t>(bits & 1)));
+  }
+  static V Gather(const double *base, const int32_t *at) { return _mm_set_pd(base[at[1]], base[at[0]]); }
 };
 
 }  // namespace

@@ -72,7 +72,10 @@ void AwaitRound(WorkerSlot &slot, uint64_t seen) {
   for (int i = 0;; ++i) {
     if (moved()) return;
     Relax();
-    if ((i & 255) == 0 && std::chrono::steady_clock::now() > until) break;
+    if ((i & 255) != 0) continue;
+    if (std::chrono::steady_clock::now() > until) break;
+    // On a busy machine the spinning must not keep a working thread off its core.
+    std::this_thread::yield();
   }
   std::unique_lock<std::mutex> lock(slot.lock);
   // Announced before the last look: the main thread stores the round, then

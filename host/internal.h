@@ -47,7 +47,9 @@ const Options &ActiveOptions();
 
 // Memory: a fresh book for a run (injected failure, extra fast memory for big
 // screens); the leak report of MachineStop (blocks left, also printed).
-void ResetMemory(long failAllocAt, uint64_t extraFastBytes);
+// Chip memory grows with the screen too: a planar copy of the whole drawing area
+// at 8 planes (saving an IFF image) needs a byte per pixel, the line raster more.
+void ResetMemory(long failAllocAt, uint64_t extraFastBytes, uint64_t extraChipBytes = 0);
 long ReportUnreleased();
 
 // Libraries and the processor flags for a run.

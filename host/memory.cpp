@@ -15,9 +15,10 @@ constexpr uint64_t kFastBytes = 64u << 20;
 
 class MemoryBook {
  public:
-  void Reset(long failAt, uint64_t extraFast) {
+  void Reset(long failAt, uint64_t extraFast, uint64_t extraChip) {
     failAt_ = failAt;
     fastTotal_ = kFastBytes + extraFast;
+    chipTotal_ = kChipBytes + extraChip;
     calls_ = 0;
   }
 
@@ -63,13 +64,14 @@ class MemoryBook {
 
  private:
   static bool IsChip(uint32_t flags) { return (flags & MEMF_CHIP) != 0; }
-  uint64_t Total(uint32_t flags) const { return IsChip(flags) ? kChipBytes : fastTotal_; }
+  uint64_t Total(uint32_t flags) const { return IsChip(flags) ? chipTotal_ : fastTotal_; }
 
   long failAt_ = 0;
   long calls_ = 0;
   long faults_ = 0;
   long blocks_ = 0;
   uint64_t bytes_ = 0;
+  uint64_t chipTotal_ = kChipBytes;
   uint64_t chipTaken_ = 0;
   uint64_t fastTaken_ = 0;
   uint64_t fastTotal_ = kFastBytes;
@@ -123,8 +125,8 @@ void ReportFault(const std::string &text) {
   std::fprintf(stderr, "orvi: fault: %s\n", text.c_str());
 }
 
-void ResetMemory(long failAllocAt, uint64_t extraFastBytes) {
-  Book().Reset(failAllocAt, extraFastBytes);
+void ResetMemory(long failAllocAt, uint64_t extraFastBytes, uint64_t extraChipBytes) {
+  Book().Reset(failAllocAt, extraFastBytes, extraChipBytes);
 }
 
 long ReportUnreleased() {

@@ -20,14 +20,16 @@ namespace {
 
 constexpr uint32_t Never = 0xFFFF;
 
-// One way of computing a line: a target, a split rule and a thread count
-// (0: all).
+// One way of computing a line: a target, a split rule, a thread count (0:
+// all), the cycle exit, and whether the line follows one of short orbits (then
+// the dispatch left to itself takes the one-lane loop).
 struct Path {
   std::string name;
   KernelTarget target;
   SplitRule split;
   int32_t threads;
   CycleRule cycles = CycleRule::Always;
+  bool afterShortLine = false;
 };
 
 std::vector<Path> FastPaths() {
@@ -45,6 +47,8 @@ std::vector<Path> FastPaths() {
     paths.push_back({n + " without cycle exit", target, SplitRule::Never, 0, CycleRule::Never});
     paths.push_back({n + " all threads without cycle exit", target, SplitRule::Always, 0, CycleRule::Never});
   }
+  paths.push_back({"one lane", BestTarget(), SplitRule::Auto, 0, CycleRule::Always, true});
+  paths.push_back({"one lane without cycle exit", BestTarget(), SplitRule::Auto, 0, CycleRule::Never, true});
   return paths;
 }
 
@@ -55,6 +59,10 @@ class SpeedIdentity : public testing::Test {
     ForceSplit(p.split);
     LimitLineThreads(p.threads);
     UseCycleExit(p.cycles);
+    if (p.afterShortLine) {
+      LastLineWork = 0;
+      LastLineWidth = 1;
+    }
   }
   void TearDown() override {
     UseCycleExit(CycleRule::Auto);
