@@ -279,7 +279,9 @@ void UseLibP6(double y) { IntegerLine(6, y); }
 void UseLibP7(double y) { IntegerLine(7, y); }
 
 void FncFnd(double y) {
-  const bool cycles = CycleTestThisLine();
+  // A few comparisons beside a step of seven calls of the maths library: Auto
+  // always takes the test here.
+  const bool cycles = Cycles != CycleRule::Never;
   if ((!cycles && CurrentTarget() == KernelTarget::Scalar) || RightEdge <= 0) {
     FncFndScalar(y);
     LastLineSteps = 0;
@@ -292,7 +294,6 @@ void FncFnd(double y) {
   Compute(cycles ? PolarPixels<true> : PolarPixels<false>, job, SplitAbovePolar, PolarBatch,
           PolarPace);
   Emit(job);
-  if (cycles) JudgeCycleTest();
   // Where the scalar loop leaves its column counter.
   xtemp = job.width;
 }

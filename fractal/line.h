@@ -91,8 +91,9 @@ void ForceTarget(KernelTarget target);
 void ForceSplit(SplitRule rule);
 KernelTarget CurrentTarget();
 // When the kernels end a pixel at the repeat of its orbit. The test costs a
-// little in every step, so Auto leaves it out for a while after a line where
-// it saved almost nothing; Never runs every pixel to its end, as the reference
+// little in every step, so Auto leaves it out of the integer kernels for a
+// while after a line where it saved almost nothing (the polar kernel always
+// takes it); Never runs every pixel to its end, as the reference
 // does (on the scalar target the reference itself runs).
 enum class CycleRule { Auto, Always, Never };
 // Test and benchmark hook.
