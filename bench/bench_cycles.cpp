@@ -1,5 +1,6 @@
-// The cycle exit of the integer kernels: the same views with and without it,
-// one thread of the best vector target, the bound tests run and the time.
+// The cycle exit of the integer and the polar kernels: the same views with and
+// without it, one thread of the best vector target, the bound tests run and
+// the time.
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "core/state.h"
 #include "fractal/kernels.h"
 #include "fractal/pixels.h"
+#include "fractal/polar.h"
 #include "palette/palette.h"
 
 namespace {
@@ -14,10 +16,14 @@ namespace {
 struct CycleView {
   BenchView view;
   int32_t rows;
+  LineKernel kernel = UseLibP2;
+  int16_t power = 2;
+  double fraction = 0;
 };
 
 // The whole set as the classic view shows it, a deep view that holds a
-// piece of the inside, and a view of the busy boundary (chosen per run).
+// piece of the inside, a view of the busy boundary (chosen per run), and the
+// whole set of a fractional power.
 std::vector<CycleView> CycleViews() {
   SetBenchView({"", 1, 1, 0, 0, 1, 1}, 2, 0);
   double bre, bim;
@@ -28,11 +34,12 @@ std::vector<CycleView> CycleViews() {
       {{"deep16384", 1024, 768, -1.7548776662, 0, 0.04, 16384}, 16},
       {{"boundary1024", 1024, 768, bre, bim, 0.01, 1024}, 48},
       {{"boundary4096", 1024, 768, bre, bim, 0.001, 4096}, 16},
+      {{"polar2.5wholeset1024", 512, 384, -0.5, 0, 3, 1024}, 12, FncFnd, 2, 0.5},
   };
 }
 
 // Runs the rows; counts the bound tests of one pass.
-void RunCycleRows(benchmark::State &state, const std::vector<int32_t> &rows) {
+void RunCycleRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows) {
   std::vector<uint32_t> identity(65536), out(RightEdge);
   for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
   BPP = 4;
@@ -40,13 +47,13 @@ void RunCycleRows(benchmark::State &state, const std::vector<int32_t> &rows) {
   int64_t steps = 0;
   for (int32_t row : rows) {
     LPixelBuf = out.data();
-    UseLibP2((row - YCenter) * DX);
+    kernel((row - YCenter) * DX);
     steps += LastLineSteps;
   }
   for (auto _ : state) {
     for (int32_t row : rows) {
       LPixelBuf = out.data();
-      UseLibP2((row - YCenter) * DX);
+      kernel((row - YCenter) * DX);
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
@@ -65,10 +72,10 @@ void RegisterCycleBenchmarks() {
     for (auto [ruleName, cycles] : rules) {
       std::string name = "cycles/" + v.view.name + "/" + ruleName;
       benchmark::RegisterBenchmark(name.c_str(), [v, path, cycles](benchmark::State &state) {
-        SetBenchView(v.view, 2, 0);
+        SetBenchView(v.view, v.power, v.fraction);
         UsePath(path);
         UseCycleExit(cycles);
-        RunCycleRows(state, SampleRows(v.view.height, v.rows));
+        RunCycleRows(state, v.kernel, SampleRows(v.view.height, v.rows));
         UseCycleExit(CycleRule::Auto);
         ResetPath();
       })->UseRealTime()->Unit(benchmark::kMillisecond);

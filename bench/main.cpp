@@ -88,16 +88,19 @@ void Ratio(const RatioReporter &r, const std::string &label, const std::string &
 // The cycle exit per view: bound tests and time without it over with it
 // (always, and as the program chooses it).
 void CycleSummary(const RatioReporter &r) {
-  for (const char *v : {"wholeset256", "wholeset4096", "deep16384", "boundary1024", "boundary4096"}) {
+  for (const char *v : {"wholeset256", "wholeset4096", "deep16384", "boundary1024", "boundary4096",
+                        "polar2.5wholeset1024"}) {
     std::string base = std::string("cycles/") + v + "/";
     const Result *off = Find(r, base + "noexit");
     if (!off) continue;
     for (const char *rule : {"always", "auto"}) {
       const Result *on = Find(r, base + rule);
       if (!on) continue;
-      std::printf("  %-34s steps %.4g / %.4g = %6.2f x   time %.1f / %.1f ms = %6.3f x\n",
-                  (base + " noexit / " + rule).c_str(), off->steps, on->steps,
-                  off->steps / on->steps, 1e3 * off->seconds, 1e3 * on->seconds,
+      std::printf("  %-40s", (base + " noexit / " + rule).c_str());
+      // The polar kernel counts its bound tests only with the exit.
+      if (off->steps > 0)
+        std::printf(" steps %.4g / %.4g = %6.2f x  ", off->steps, on->steps, off->steps / on->steps);
+      std::printf(" time %.1f / %.1f ms = %6.3f x\n", 1e3 * off->seconds, 1e3 * on->seconds,
                   off->seconds / on->seconds);
     }
   }

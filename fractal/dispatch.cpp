@@ -210,13 +210,17 @@ void IntegerLine(int power, double y) {
   if (cycles) JudgeCycleTest();
 }
 
+template <bool Cycles>
 void PolarPixels(LineJob &job) {
+  int64_t steps = 0;
   int32_t start = 0, end = 0;
   for (int32_t col; (col = NextColumn(job, start, end)) >= 0;) {
-    uint16_t index = PolarIndex(job.re[col], job.im);
+    uint16_t index = Cycles ? PolarIndexCycles(job.re[col], job.im, steps)
+                            : PolarIndex(job.re[col], job.im);
     job.index[col] = index;
     if (job.out) job.out[col] = job.table[index];
   }
+  if (Cycles) job.steps.fetch_add(steps, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -275,15 +279,20 @@ void UseLibP6(double y) { IntegerLine(6, y); }
 void UseLibP7(double y) { IntegerLine(7, y); }
 
 void FncFnd(double y) {
-  if (CurrentTarget() == KernelTarget::Scalar || RightEdge <= 0) {
+  // A few comparisons beside a step of seven calls of the maths library: Auto
+  // always takes the test here.
+  const bool cycles = Cycles != CycleRule::Never;
+  if ((!cycles && CurrentTarget() == KernelTarget::Scalar) || RightEdge <= 0) {
     FncFndScalar(y);
+    LastLineSteps = 0;
     return;
   }
   LineJob job;
   PrepareJob(job, y);
   // Computed afresh for every column, as the scalar loop does.
   for (int32_t k = 0; k < job.width; ++k) LineRe[k] = (k - XCenter) / Factor;
-  Compute(PolarPixels, job, SplitAbovePolar, PolarBatch, PolarPace);
+  Compute(cycles ? PolarPixels<true> : PolarPixels<false>, job, SplitAbovePolar, PolarBatch,
+          PolarPace);
   Emit(job);
   // Where the scalar loop leaves its column counter.
   xtemp = job.width;

@@ -16,6 +16,9 @@ void ScalarLineP7(double y);
 void FncFndScalar(double y);
 // The polar kernel's colour index of one pixel c = re + im i.
 uint16_t PolarIndex(double re, double im);
+// The same, ending the pixel as never escaped once its orbit repeats; the
+// bound tests run are added to steps.
+uint16_t PolarIndexCycles(double re, double im, int64_t &steps);
 
 struct LineJob {
   const double *re;       // the real part of every column, as the running sum gives it
@@ -88,8 +91,9 @@ void ForceTarget(KernelTarget target);
 void ForceSplit(SplitRule rule);
 KernelTarget CurrentTarget();
 // When the kernels end a pixel at the repeat of its orbit. The test costs a
-// little in every step, so Auto leaves it out for a while after a line where
-// it saved almost nothing; Never runs every pixel to its end, as the reference
+// little in every step, so Auto leaves it out of the integer kernels for a
+// while after a line where it saved almost nothing (the polar kernel always
+// takes it); Never runs every pixel to its end, as the reference
 // does (on the scalar target the reference itself runs).
 enum class CycleRule { Auto, Always, Never };
 // Test and benchmark hook.
@@ -104,7 +108,8 @@ extern int64_t SplitAbovePolar;
 extern int64_t LastLineWork;
 // Bound tests the kernels ran on the line computed last, with the cycle exits
 // (equal to LastLineWork less one per pixel that ran to MaxCnt when none was
-// taken). Zero after a line of the reference kernels.
+// taken). Zero after a line of the reference kernels and of the polar kernel
+// without the exit.
 extern int64_t LastLineSteps;
 extern int32_t LastLineWidth;
 // Below this mean count per pixel of the previous line the dispatch computes

@@ -1,7 +1,8 @@
 // The cycle exit: pixels whose orbits close end early as never escaped, and
 // every path still gives the scalar reference's bits, on views where the
 // orbits of the inside close after long periods, near the boundary where they
-// do not close within the count, and where zeros of either sign come back.
+// do not close within the count, where zeros of either sign come back, and in
+// the polar kernel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "fractal/kernels.h"
 #include "fractal/line.h"
+#include "fractal/polar.h"
 #include "fractal/workers.h"
 #include "test_fractal_line.h"
 
@@ -147,6 +149,34 @@ TEST_F(SpeedCycles, SignedZerosComeBackAsTheSameState) {
     if (l.closeAtOnce) {
       EXPECT_LT(steps, int64_t{l.width} * 100) << what << ": the orbits close";
     }
+  }
+}
+
+// The polar kernel over the whole set of fractional powers, powers above 7
+// and powers below 2: most of the inside settles into a cycle of its state,
+// and the boundary rows between escape after every count.
+TEST_F(SpeedCycles, PolarOrbitsThatCloseGiveTheReferenceBits) {
+  struct Power {
+    int16_t power;
+    double fraction;
+  };
+  const Power powers[] = {{2, 0.5}, {3, 0.25}, {1, 0.7}, {8, 0}, {0, 0.5}, {5, 0.99}};
+  for (const Power &pw : powers) {
+    SetPower(pw.power, pw.fraction);
+    int64_t saved = 0, work = 0;
+    for (int row = 0; row < 7; ++row) {
+      const double im = -1.2 + row * 0.4 + 1e-3 / 3;
+      const std::string what = "power " + std::to_string(pw.power) + " + " +
+                               std::to_string(pw.fraction) + ", im " + std::to_string(im);
+      const int64_t steps = Check(FncFnd, FncFndScalar, -1.6, 3.0 / 101, im, 101, 2000, what);
+      int64_t lineWork = 0;
+      for (uint32_t index : Indices(FncFndScalar, -1.6, 3.0 / 101, im, 101, 2000))
+        lineWork += index == Never ? 2000 - 1 : index;
+      saved += lineWork - steps;
+      work += lineWork;
+    }
+    EXPECT_GT(saved * 2, work) << "power " << pw.power << " + " << pw.fraction
+                               << ": the exit must have ended many pixels early";
   }
 }
 
