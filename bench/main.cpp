@@ -14,12 +14,14 @@
 void RegisterKernelBenchmarks();
 void RegisterSplitBenchmarks();
 void RegisterImageBenchmarks();
+void RegisterCycleBenchmarks();
 
 namespace {
 
 struct Result {
   double seconds;  // real time of one benchmark iteration
   double perCycle;
+  double steps;  // bound tests of one pass, where counted
 };
 
 // The console report, keeping every run's time for the summary.
@@ -29,14 +31,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      Result r{run.GetAdjustedRealTime() * UnitSeconds(run.time_unit), 0};
+      Result r{run.GetAdjustedRealTime() * UnitSeconds(run.time_unit), 0, 0};
       auto it = run.counters.find("iter/cycle");
       if (it != run.counters.end()) r.perCycle = it->second.value;
+      it = run.counters.find("steps");
+      if (it != run.counters.end()) r.steps = it->second.value;
       std::string name = run.benchmark_name();
       const std::string suffix = "/real_time";
       if (name.size() > suffix.size() && name.ends_with(suffix))
         name.resize(name.size() - suffix.size());
-      results[name] = r;
+      // The fastest repetition: the others lost time to whatever else runs here.
+      auto [at, fresh] = results.try_emplace(name, r);
+      if (!fresh && r.seconds < at->second.seconds) at->second = r;
     }
   }
   std::map<std::string, Result> results;
@@ -79,6 +85,24 @@ void Ratio(const RatioReporter &r, const std::string &label, const std::string &
     std::printf("  %-44s %7.2f x\n", label.c_str(), ratio);
 }
 
+// The cycle exit per view: bound tests and time without it over with it
+// (always, and as the program chooses it).
+void CycleSummary(const RatioReporter &r) {
+  for (const char *v : {"wholeset256", "wholeset4096", "deep16384", "boundary1024", "boundary4096"}) {
+    std::string base = std::string("cycles/") + v + "/";
+    const Result *off = Find(r, base + "noexit");
+    if (!off) continue;
+    for (const char *rule : {"always", "auto"}) {
+      const Result *on = Find(r, base + rule);
+      if (!on) continue;
+      std::printf("  %-34s steps %.4g / %.4g = %6.2f x   time %.1f / %.1f ms = %6.3f x\n",
+                  (base + " noexit / " + rule).c_str(), off->steps, on->steps,
+                  off->steps / on->steps, 1e3 * off->seconds, 1e3 * on->seconds,
+                  off->seconds / on->seconds);
+    }
+  }
+}
+
 void Summary(const RatioReporter &r) {
   UsePath(BenchPath::AllThreads);
   const int threads = LineThreads();
@@ -100,6 +124,7 @@ void Summary(const RatioReporter &r) {
         std::printf("  %-44s %7.3f iterations per cycle\n", (base + " avx2").c_str(), one->perCycle);
     }
   }
+  CycleSummary(r);
   for (const char *screen : {"palette256", "truecolour"}) {
     std::string base = std::string("image/") + screen + "/";
     const Result *whole = Find(r, base + "FullSurface"), *lines = Find(r, base + "lines");
@@ -117,6 +142,7 @@ int main(int argc, char **argv) {
   RegisterKernelBenchmarks();
   RegisterSplitBenchmarks();
   RegisterImageBenchmarks();
+  RegisterCycleBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -19,6 +19,7 @@
 int64_t SplitAboveInteger = 60000;
 int64_t SplitAbovePolar = 1500;
 int64_t LastLineWork = 0;
+int64_t LastLineSteps = 0;
 int32_t LastLineWidth = 0;
 // Pixels that end within a few passes keep refilling lanes, and there the
 // scalar loop is quicker: below this mean count per pixel of the previous
@@ -33,6 +34,18 @@ constexpr uint16_t NeverEscaped = 0xFFFF;
 bool TargetChosen = false;
 KernelTarget Target = KernelTarget::Scalar;
 SplitRule Split = SplitRule::Auto;
+CycleRule Cycles = CycleRule::Auto;
+// The work of the last line's never-escaped pixels: where it is a small part
+// of the line, no exit can save much.
+int64_t LastNeverWork = 0;
+
+// Lines Auto still runs without the cycle test.
+int32_t PlainLinesLeft = 0;
+// After a line where the test saved less than this share of the work, Auto
+// leaves it out for PlainStretch lines: on the busy boundary the orbits of the
+// inside do not close within the count, and the test cost some 10 % there.
+constexpr int64_t WorthShare = 16;
+constexpr int32_t PlainStretch = 15;
 
 std::vector<double> LineRe;
 std::vector<uint16_t> LineIndex;
@@ -129,16 +142,34 @@ void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch, P
 // The pens in column order (palette screens); on true colour the kernels have
 // stored the pixels already. Notes the line's work for the next decision.
 void Emit(const LineJob &job) {
-  int64_t work = 0;
-  for (int32_t k = 0; k < job.width; ++k)
-    work += job.index[k] == NeverEscaped ? job.maxCnt : job.index[k];
-  LastLineWork = work;
+  int64_t work = 0, never = 0;
+  for (int32_t k = 0; k < job.width; ++k) {
+    if (job.index[k] == NeverEscaped) never += job.maxCnt;
+    else work += job.index[k];
+  }
+  LastLineWork = work + never;
+  LastNeverWork = never;
+  LastLineSteps = job.steps.load(std::memory_order_relaxed);
   LastLineWidth = job.width;
   if (job.out) {
     LPixelBuf += job.width;
   } else {
     for (int32_t k = 0; k < job.width; ++k) PlotIt(job.index[k]);
   }
+}
+
+bool CycleTestThisLine() {
+  if (Cycles != CycleRule::Auto) return Cycles == CycleRule::Always;
+  if (LastNeverWork * WorthShare < LastLineWork) return false;
+  if (PlainLinesLeft == 0) return true;
+  --PlainLinesLeft;
+  return false;
+}
+
+// Called after a line with the cycle test.
+void JudgeCycleTest() {
+  if (Cycles == CycleRule::Auto && (LastLineWork - LastLineSteps) * WorthShare < LastLineWork)
+    PlainLinesLeft = PlainStretch;
 }
 
 // Whether the previous line's pixels ended so soon that the scalar loop does
@@ -148,10 +179,21 @@ bool ShortOrbits() {
          LastLineWork < static_cast<int64_t>(VectorFromMeanCount) * LastLineWidth;
 }
 
+// The kernels of the target, with or without the cycle exit; null for the
+// scalar reference.
+const JobKernel *KernelSet(KernelTarget target, bool cycles) {
+  if (target == KernelTarget::Scalar) return cycles ? ScalarCycleKernels : nullptr;
+  if (ShortOrbits()) return cycles ? ScalarCycleKernels : OneLaneKernels;
+  if (target == KernelTarget::Avx2) return cycles ? Avx2CycleKernels : Avx2Kernels;
+  return cycles ? Sse2CycleKernels : Sse2Kernels;
+}
+
 void IntegerLine(int power, double y) {
-  const KernelTarget target = CurrentTarget();
-  if (target == KernelTarget::Scalar || RightEdge <= 0) {
+  const bool cycles = CycleTestThisLine();
+  const JobKernel *set = KernelSet(CurrentTarget(), cycles);
+  if (!set || RightEdge <= 0) {
     ScalarLines[power - 2](y);
+    LastLineSteps = 0;
     return;
   }
   LineJob job;
@@ -163,11 +205,9 @@ void IntegerLine(int power, double y) {
     LineRe[k] = re;
     re = re + dx;
   }
-  const JobKernel *set = ShortOrbits()                  ? OneLaneKernels
-                         : target == KernelTarget::Avx2 ? Avx2Kernels
-                                                        : Sse2Kernels;
   Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch, IntegerPace);
   Emit(job);
+  if (cycles) JudgeCycleTest();
 }
 
 void PolarPixels(LineJob &job) {
@@ -221,6 +261,11 @@ void ForceTarget(KernelTarget target) {
 }
 
 void ForceSplit(SplitRule rule) { Split = rule; }
+
+void UseCycleExit(CycleRule rule) {
+  Cycles = rule;
+  PlainLinesLeft = 0;
+}
 
 void UseLibP2(double y) { IntegerLine(2, y); }
 void UseLibP3(double y) { IntegerLine(3, y); }

@@ -32,6 +32,8 @@ struct LineJob {
   alignas(64) std::atomic<int32_t> next{0};
   int32_t batch = 1;   // the smallest batch
   int32_t shares = 1;  // a batch is at most this share of the columns left
+  // Bound tests run, added up by every thread as it finishes.
+  alignas(64) std::atomic<int64_t> steps{0};
 };
 
 // Computes every pixel the job still hands out: colour index, and on true
@@ -40,11 +42,18 @@ using JobKernel = void (*)(LineJob &job);
 
 // The vector kernels of powers 2 ... 7, by power - 2; null entries where the
 // build has no such code. Nothing else of those files is called: their code
-// may use instructions this processor lacks.
+// may use instructions this processor lacks. The Cycle sets end a pixel as
+// never escaped as soon as its orbit repeats; the others run every pixel to
+// its end.
 extern const JobKernel Avx2Kernels[6];
 extern const JobKernel Sse2Kernels[6];
-// The scalar loop in the same form, for lines of short orbits (any processor).
+extern const JobKernel Avx2CycleKernels[6];
+extern const JobKernel Sse2CycleKernels[6];
+// One pixel after the other (any processor): the scalar loop in the lanes'
+// form, for lines of short orbits, and the same with the cycle test, for those
+// lines and where no vector set runs.
 extern const JobKernel OneLaneKernels[6];
+extern const JobKernel ScalarCycleKernels[6];
 
 // Takes the next column of the job, or -1 when the line is handed out.
 // start/end hold the caller's current batch. Batches shrink as the line runs
@@ -78,6 +87,13 @@ bool TargetRuns(KernelTarget target);
 void ForceTarget(KernelTarget target);
 void ForceSplit(SplitRule rule);
 KernelTarget CurrentTarget();
+// When the kernels end a pixel at the repeat of its orbit. The test costs a
+// little in every step, so Auto leaves it out for a while after a line where
+// it saved almost nothing; Never runs every pixel to its end, as the reference
+// does (on the scalar target the reference itself runs).
+enum class CycleRule { Auto, Always, Never };
+// Test and benchmark hook.
+void UseCycleExit(CycleRule rule);
 
 // Work, in iterations, above which a line is shared among the threads, for
 // the integer and the polar kernels; the previous line's count decides.
@@ -86,6 +102,10 @@ extern int64_t SplitAbovePolar;
 // Iterations of the line computed last (every pixel's count, the never-escaped
 // ones at MaxCnt).
 extern int64_t LastLineWork;
+// Bound tests the kernels ran on the line computed last, with the cycle exits
+// (equal to LastLineWork less one per pixel that ran to MaxCnt when none was
+// taken). Zero after a line of the reference kernels.
+extern int64_t LastLineSteps;
 extern int32_t LastLineWidth;
 // Below this mean count per pixel of the previous line the dispatch computes
 // the next one with the one-lane loop.

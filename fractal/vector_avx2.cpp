@@ -22,6 +22,9 @@ struct Avx2 {
   static V Or(V a, V b) { return _mm256_or_pd(a, b); }
   static V NotLessEqual(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLE_UQ); }
   static V GreaterEqual(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+  static V And(V a, V b) { return _mm256_and_pd(a, b); }
+  static V Equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+  static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
   static int MoveMask(V a) { return _mm256_movemask_pd(a); }
   // Lane l all ones where bit l of bits is set.
   static V MaskOf(int bits) {
@@ -29,7 +32,6 @@ struct Avx2 {
     return _mm256_castsi256_pd(
         _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(bits), lane), lane));
   }
-  static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
   static V Gather(const double *base, const int32_t *at) {
     return _mm256_set_pd(base[at[3]], base[at[2]], base[at[1]], base[at[0]]);
   }
@@ -38,9 +40,21 @@ struct Avx2 {
 }  // namespace
 
 const JobKernel Avx2Kernels[6] = {
-    RunLanes<Avx2, VStepP2, 3>, RunLanes<Avx2, VStepP3, 3>, RunLanes<Avx2, VStepP4, 2>,
-    RunLanes<Avx2, VStepP5, 2>, RunLanes<Avx2, VStepP6, 2>, RunLanes<Avx2, VStepP7, 2>};
+    RunLanes<Avx2, VStepP2, 3, false>,
+    RunLanes<Avx2, VStepP3, 3, false>,
+    RunLanes<Avx2, VStepP4, 2, false>,
+    RunLanes<Avx2, VStepP5, 2, false>,
+    RunLanes<Avx2, VStepP6, 2, false>,
+    RunLanes<Avx2, VStepP7, 2, false>};
+const JobKernel Avx2CycleKernels[6] = {
+    RunLanes<Avx2, VStepP2, 3, true>,
+    RunLanes<Avx2, VStepP3, 3, true>,
+    RunLanes<Avx2, VStepP4, 2, true>,
+    RunLanes<Avx2, VStepP5, 2, true>,
+    RunLanes<Avx2, VStepP6, 2, true>,
+    RunLanes<Avx2, VStepP7, 2, true>};
 
 #else
 const JobKernel Avx2Kernels[6] = {};
+const JobKernel Avx2CycleKernels[6] = {};
 #endif

@@ -109,10 +109,12 @@ struct VStepP7 {
 };
 
 // One vector of lanes: z, c and the count of each lane's pixel, and the column
-// it belongs to (-1 for an idle lane).
+// it belongs to (-1 for an idle lane). sx, sy is an earlier iterate of the
+// lane's own orbit, taken again at the count saveAt, which doubles each time.
 template <class I>
 struct Pack {
   Vd<I> x, y, re, im, count;
+  Vd<I> sx, sy, saveAt;
   int32_t column[I::Lanes];
 };
 
@@ -121,11 +123,14 @@ struct Pack {
 constexpr double IdleCount = -1e300;
 
 // Ends the pixels of the lanes in mask and gives each of them the next pixel,
-// or makes it idle. count is already one past the count the lane was tested
-// with. The new values are blended in, so that the lanes that go on keep
-// theirs in registers. Returns the change in the number of busy lanes.
-template <class I>
-int RefillLanes(Pack<I> &p, int mask, LineJob &job, int32_t &start, int32_t &end) {
+// or makes it idle. A lane of mask outside escaped ended at the maximum or in
+// a cycle. count is already one past the count the lane was tested with; the
+// bound tests run are added to steps. The new values are blended in, so that
+// the lanes that go on keep theirs in registers. Returns the change in the
+// number of busy lanes.
+template <class I, bool Cycles>
+int RefillLanes(Pack<I> &p, int mask, int escaped, LineJob &job, int32_t &start, int32_t &end,
+                int64_t &steps) {
   constexpr int L = I::Lanes;
   alignas(32) double count[L];
   I::Store(count, p.count.v);
@@ -136,9 +141,12 @@ int RefillLanes(Pack<I> &p, int mask, LineJob &job, int32_t &start, int32_t &end
     if (p.column[l] >= 0) {
       double tested = count[l] - 1;
       // The maximum is checked before the bound, as in the scalar loop.
-      uint16_t index = tested >= job.maxCnt ? 0xFFFF : static_cast<uint16_t>(tested);
+      bool never = tested >= job.maxCnt || !(escaped >> l & 1);
+      uint16_t index = never ? 0xFFFF : static_cast<uint16_t>(tested);
       job.index[p.column[l]] = index;
       if (job.out) job.out[p.column[l]] = job.table[index];
+      if (tested < job.maxCnt) steps += static_cast<int64_t>(tested);
+      else if (job.maxCnt > 1) steps += job.maxCnt - 1;
       --change;
     }
     int32_t col = NextColumn(job, start, end);
@@ -168,12 +176,46 @@ int RefillLanes(Pack<I> &p, int mask, LineJob &job, int32_t &start, int32_t &end
     p.im.v = I::Select(m, zero, p.im.v);
     p.count.v = I::Select(m, I::Set1(IdleCount), p.count.v);
   }
+  if constexpr (Cycles) {
+    // No earlier iterate yet: NaN equals nothing.
+    const typename I::V m = I::MaskOf(mask), nan = I::Set1(__builtin_nan(""));
+    p.sx.v = I::Select(m, nan, p.sx.v);
+    p.sy.v = I::Select(m, nan, p.sy.v);
+    p.saveAt.v = I::Select(m, I::Set1(1.0), p.saveAt.v);
+  }
   return change;
 }
 
+// The cycle test of a lane. z_b equal in value to an earlier z_a of the same
+// orbit means z_(b+k) equals z_(a+k) in value for every k: +, - and * give
+// equal values from equal values, and operands that differ only in the sign of
+// a zero give results that differ at most in the sign of a zero. The bound
+// test sees values only, and z_a ... z_(b-1) passed it, so the orbit never
+// escapes. NaN equals nothing, so it is never taken for a repeat.
+template <class I>
+inline typename I::V Repeated(const Pack<I> &p) {
+  return I::And(I::Equal(p.x.v, p.sx.v), I::Equal(p.y.v, p.sy.v));
+}
+
+// Takes the iterate about to be tested as the lane's saved one where its
+// count has reached saveAt, and doubles the distance to the next save (the
+// gaps grow until one holds a whole period).
+template <class I>
+inline void SaveIterate(Pack<I> &p) {
+  typename I::V due = I::GreaterEqual(p.count.v, p.saveAt.v);
+  p.sx.v = I::Select(due, p.x.v, p.sx.v);
+  p.sy.v = I::Select(due, p.y.v, p.sy.v);
+  p.saveAt.v = I::Select(due, I::Add(p.count.v, p.count.v), p.saveAt.v);
+}
+
+// Saves are looked at only every so many steps: the save costs more than the
+// comparison, and a gap a few steps longer finds the same cycles.
+constexpr uint32_t SaveEvery = 8;
+
 // Runs N interleaved vectors of lanes until the job has no pixel left and
 // every lane is idle. The N vectors are independent, so their latencies overlap.
-template <class I, template <class> class Step, int N>
+// With Cycles a lane whose orbit repeats ends at once as never escaped.
+template <class I, template <class> class Step, int N, bool Cycles>
 void RunLanes(LineJob &job) {
   const Vd<I> limit{I::Set1(job.limit)};
   const Vd<I> maxCnt{I::Set1(static_cast<double>(job.maxCnt))};
@@ -183,19 +225,25 @@ void RunLanes(LineJob &job) {
   Pack<I> p[N];
   int32_t start = 0, end = 0;
   int busy = 0;
+  int64_t steps = 0;
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
     for (int l = 0; l < I::Lanes; ++l) p[v].column[l] = -1;
-    busy += RefillLanes(p[v], AllLanes, job, start, end);
+    busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, job, start, end, steps);
   }
-  while (busy > 0) {
-    typename I::V done[N];
+  for (uint32_t round = 1; busy > 0; ++round) {
+    typename I::V done[N], escaped[N];
+    const bool save = Cycles && round % SaveEvery == 0;
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
       Vd<I> x2 = p[v].x * p[v].x, y2 = p[v].y * p[v].y;
       // Not (sum <= limit): a NaN sum is escaped too.
-      done[v] = I::Or(I::NotLessEqual((x2 + y2).v, limit.v),
-                      I::GreaterEqual(p[v].count.v, maxCnt.v));
+      escaped[v] = I::NotLessEqual((x2 + y2).v, limit.v);
+      done[v] = I::Or(escaped[v], I::GreaterEqual(p[v].count.v, maxCnt.v));
+      if constexpr (Cycles) {
+        done[v] = I::Or(done[v], Repeated(p[v]));
+        if (save) SaveIterate(p[v]);
+      }
       Step<I>::Next(p[v].x, p[v].y, x2, y2, p[v].re, p[v].im, k);
       p[v].count = p[v].count + one;
     }
@@ -206,41 +254,9 @@ void RunLanes(LineJob &job) {
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
       int mask = I::MoveMask(done[v]);
-      if (mask) busy += RefillLanes(p[v], mask, job, start, end);
+      if (mask)
+        busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped[v]), job, start, end, steps);
     }
   }
-}
-
-// Plain doubles as an instruction set: the steps above then give the scalar
-// loop, operation for operation.
-struct OneLane {
-  using V = double;
-  static V Set1(double a) { return a; }
-  static V Add(V a, V b) { return a + b; }
-  static V Sub(V a, V b) { return a - b; }
-  static V Mul(V a, V b) { return a * b; }
-};
-
-// The scalar loop over the job's pixels, for lines whose pixels end too soon
-// to fill lanes.
-template <template <class> class Step>
-void RunOneLane(LineJob &job) {
-  const VConstants<OneLane> k{{job.two}, {job.three}, {job.four}};
-  const Vd<OneLane> im{job.im};
-  int32_t start = 0, end = 0;
-  for (int32_t col; (col = NextColumn(job, start, end)) >= 0;) {
-    const Vd<OneLane> re{job.re[col]};
-    Vd<OneLane> x = re, y = im;
-    uint16_t index = 0xFFFF;
-    for (int32_t count = 1; count < job.maxCnt; ++count) {
-      const Vd<OneLane> x2 = x * x, y2 = y * y;
-      if (!((x2 + y2).v <= job.limit)) {
-        index = static_cast<uint16_t>(count);
-        break;
-      }
-      Step<OneLane>::Next(x, y, x2, y2, re, im, k);
-    }
-    job.index[col] = index;
-    if (job.out) job.out[col] = job.table[index];
-  }
+  job.steps.fetch_add(steps, std::memory_order_relaxed);
 }

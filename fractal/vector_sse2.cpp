@@ -2,10 +2,10 @@
 // without AVX2. Multiplications and additions stay separate, never fused.
 #include "fractal/line.h"
 
-#include "fractal/vector_lanes.h"
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include "fractal/vector_lanes.h"
 
 namespace {
 
@@ -21,25 +21,36 @@ struct Sse2 {
   static V Or(V a, V b) { return _mm_or_pd(a, b); }
   static V NotLessEqual(V a, V b) { return _mm_cmpnle_pd(a, b); }
   static V GreaterEqual(V a, V b) { return _mm_cmpge_pd(a, b); }
+  static V And(V a, V b) { return _mm_and_pd(a, b); }
+  static V Equal(V a, V b) { return _mm_cmpeq_pd(a, b); }
+  static V Select(V mask, V a, V b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
   static int MoveMask(V a) { return _mm_movemask_pd(a); }
   // Lane l all ones where bit l of bits is set.
   static V MaskOf(int bits) {
     return _mm_castsi128_pd(_mm_set_epi64x(-static_cast<int64_t>(bits >> 1 & 1),
                                            -static_cast<int64_t>(bits & 1)));
   }
-  static V Select(V mask, V a, V b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
   static V Gather(const double *base, const int32_t *at) { return _mm_set_pd(base[at[1]], base[at[0]]); }
 };
 
 }  // namespace
 
 const JobKernel Sse2Kernels[6] = {
-    RunLanes<Sse2, VStepP2, 4>, RunLanes<Sse2, VStepP3, 4>, RunLanes<Sse2, VStepP4, 3>,
-    RunLanes<Sse2, VStepP5, 3>, RunLanes<Sse2, VStepP6, 3>, RunLanes<Sse2, VStepP7, 3>};
+    RunLanes<Sse2, VStepP2, 4, false>,
+    RunLanes<Sse2, VStepP3, 4, false>,
+    RunLanes<Sse2, VStepP4, 3, false>,
+    RunLanes<Sse2, VStepP5, 3, false>,
+    RunLanes<Sse2, VStepP6, 3, false>,
+    RunLanes<Sse2, VStepP7, 3, false>};
+const JobKernel Sse2CycleKernels[6] = {
+    RunLanes<Sse2, VStepP2, 4, true>,
+    RunLanes<Sse2, VStepP3, 4, true>,
+    RunLanes<Sse2, VStepP4, 3, true>,
+    RunLanes<Sse2, VStepP5, 3, true>,
+    RunLanes<Sse2, VStepP6, 3, true>,
+    RunLanes<Sse2, VStepP7, 3, true>};
 
 #else
 const JobKernel Sse2Kernels[6] = {};
+const JobKernel Sse2CycleKernels[6] = {};
 #endif
-
-const JobKernel OneLaneKernels[6] = {RunOneLane<VStepP2>, RunOneLane<VStepP3>, RunOneLane<VStepP4>,
-                                     RunOneLane<VStepP5>, RunOneLane<VStepP6>, RunOneLane<VStepP7>};

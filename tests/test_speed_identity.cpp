@@ -21,18 +21,20 @@ namespace {
 constexpr uint32_t Never = 0xFFFF;
 
 // One way of computing a line: a target, a split rule, a thread count (0:
-// all), and whether the line follows one of short orbits (then the dispatch
-// left to itself takes the one-lane loop).
+// all), the cycle exit, and whether the line follows one of short orbits (then
+// the dispatch left to itself takes the one-lane loop).
 struct Path {
   std::string name;
   KernelTarget target;
   SplitRule split;
   int32_t threads;
+  CycleRule cycles = CycleRule::Always;
   bool afterShortLine = false;
 };
 
 std::vector<Path> FastPaths() {
-  std::vector<Path> paths;
+  std::vector<Path> paths = {{"scalar cycles one thread", KernelTarget::Scalar, SplitRule::Never, 0},
+                             {"scalar cycles all threads", KernelTarget::Scalar, SplitRule::Always, 0}};
   const std::pair<const char *, KernelTarget> targets[] = {{"sse2", KernelTarget::Sse2},
                                                            {"avx2", KernelTarget::Avx2}};
   for (auto [name, target] : targets) {
@@ -42,8 +44,11 @@ std::vector<Path> FastPaths() {
     paths.push_back({n + " two threads", target, SplitRule::Always, 2});
     paths.push_back({n + " three threads", target, SplitRule::Always, 3});
     paths.push_back({n + " all threads", target, SplitRule::Always, 0});
+    paths.push_back({n + " without cycle exit", target, SplitRule::Never, 0, CycleRule::Never});
+    paths.push_back({n + " all threads without cycle exit", target, SplitRule::Always, 0, CycleRule::Never});
   }
-  paths.push_back({"one lane", BestTarget(), SplitRule::Auto, 0, true});
+  paths.push_back({"one lane", BestTarget(), SplitRule::Auto, 0, CycleRule::Always, true});
+  paths.push_back({"one lane without cycle exit", BestTarget(), SplitRule::Auto, 0, CycleRule::Never, true});
   return paths;
 }
 
@@ -53,12 +58,14 @@ class SpeedIdentity : public testing::Test {
     ForceTarget(p.target);
     ForceSplit(p.split);
     LimitLineThreads(p.threads);
+    UseCycleExit(p.cycles);
     if (p.afterShortLine) {
       LastLineWork = 0;
       LastLineWidth = 1;
     }
   }
   void TearDown() override {
+    UseCycleExit(CycleRule::Auto);
     ForceTarget(BestTarget());
     ForceSplit(SplitRule::Auto);
     LimitLineThreads(0);
@@ -269,11 +276,10 @@ TEST_F(SpeedIdentity, PolarKernelOverRandomViews) {
   for (const Power &pw : powers) {
     SetPower(pw.power, pw.fraction);
     for (int i = 0; i < 8; ++i) {
-      ForceTarget(KernelTarget::Scalar);
-      View v = RandomView(rng, line, FncFnd);
+      View v = RandomView(rng, line, FncFndScalar);
       if (v.maxCnt > 100) v.maxCnt = 100;
       xtemp = -1;
-      std::vector<uint32_t> want = LineOf(line, FncFnd, v);
+      std::vector<uint32_t> want = LineOf(line, FncFndScalar, v);
       const int32_t wantColumn = xtemp;
       for (const Path &p : FastPaths()) {
         Use(p);
