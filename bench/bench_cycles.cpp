@@ -19,7 +19,17 @@ struct CycleView {
   LineKernel kernel = UseLibP2;
   int16_t power = 2;
   double fraction = 0;
+  // Consecutive rows from the middle, as the render driver draws them, rather
+  // than rows spread over the image: the choice per line follows the line before.
+  bool band = false;
 };
+
+std::vector<int32_t> RowsOf(const CycleView &v) {
+  if (!v.band) return SampleRows(v.view.height, v.rows);
+  std::vector<int32_t> rows;
+  for (int32_t i = 0; i < v.rows; ++i) rows.push_back((v.view.height - v.rows) / 2 + i);
+  return rows;
+}
 
 // The whole set as the classic view shows it, a deep view that holds a
 // piece of the inside, a view of the busy boundary (chosen per run), and the
@@ -35,6 +45,9 @@ std::vector<CycleView> CycleViews() {
       {{"boundary1024", 1024, 768, bre, bim, 0.01, 1024}, 48},
       {{"boundary4096", 1024, 768, bre, bim, 0.001, 4096}, 16},
       {{"polar2.5wholeset1024", 512, 384, -0.5, 0, 3, 1024}, 12, FncFnd, 2, 0.5},
+      {{"wholeset4096band", 1024, 768, -0.75, 0, 3, 4096}, 96, UseLibP2, 2, 0, true},
+      {{"wholeset4096image", 1024, 768, -0.75, 0, 3, 4096}, 768, UseLibP2, 2, 0, true},
+      {{"boundary4096band", 1024, 768, bre, bim, 0.001, 4096}, 32, UseLibP2, 2, 0, true},
   };
 }
 
@@ -75,7 +88,7 @@ void RegisterCycleBenchmarks() {
         SetBenchView(v.view, v.power, v.fraction);
         UsePath(path);
         UseCycleExit(cycles);
-        RunCycleRows(state, v.kernel, SampleRows(v.view.height, v.rows));
+        RunCycleRows(state, v.kernel, RowsOf(v));
         UseCycleExit(CycleRule::Auto);
         ResetPath();
       })->UseRealTime()->Unit(benchmark::kMillisecond);
