@@ -62,7 +62,11 @@ void RegisterKernelBenchmarks() {
         benchmark::RegisterBenchmark(name.c_str(), [k, v, path](benchmark::State &state) {
           SetBenchView(v, k.power, k.fraction);
           UsePath(path);
+          // The lanes and the threads themselves: every pixel runs its whole orbit,
+          // as without the cycle exit (bench_cycles.cpp measures that one).
+          UseCycleExit(CycleRule::Never);
           RunRows(state, k.kernel, SampleRows(v.height, RowsFor(k, v)));
+          UseCycleExit(CycleRule::Auto);
           ResetPath();
         })->UseRealTime()->Unit(benchmark::kMillisecond);
       }
