@@ -1,6 +1,5 @@
-#include "fractal/kernels.h"
-
 #include "core/state.h"
+#include "fractal/line.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 
@@ -135,9 +134,9 @@ void Line(double im) {
 
 }  // namespace
 
-void UseLibP2(double y) { Line<StepP2>(y); }
-void UseLibP3(double y) { Line<StepP3>(y); }
-void UseLibP4(double y) { Line<StepP4>(y); }
-void UseLibP5(double y) { Line<StepP5>(y); }
-void UseLibP6(double y) { Line<StepP6>(y); }
-void UseLibP7(double y) { Line<StepP7>(y); }
+void ScalarLineP2(double y) { Line<StepP2>(y); }
+void ScalarLineP3(double y) { Line<StepP3>(y); }
+void ScalarLineP4(double y) { Line<StepP4>(y); }
+void ScalarLineP5(double y) { Line<StepP5>(y); }
+void ScalarLineP6(double y) { Line<StepP6>(y); }
+void ScalarLineP7(double y) { Line<StepP7>(y); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/state.h"
+#include "fractal/line.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 
@@ -10,9 +11,10 @@ namespace {
 
 constexpr uint16_t NeverEscaped = 0xFFFF;
 
-// The colour index of c = re + im i under z -> z^p + c, z carried as modulus
-// and tracked argument.
-uint16_t PolarEscape(double re, double im) {
+}  // namespace
+
+// Under z -> z^p + c, z carried as modulus and tracked argument.
+uint16_t PolarIndex(double re, double im) {
   const double csq = re * re + im * im;
   const double thetaC = GetTheta(re, im);
   const double rho = std::sqrt(csq);
@@ -43,14 +45,12 @@ uint16_t PolarEscape(double re, double im) {
   return NeverEscaped;
 }
 
-}  // namespace
-
-void FncFnd(double y) {
+void FncFndScalar(double y) {
   const bool trueColour = BPP >= 2;
   for (xtemp = 0; xtemp < RightEdge; ++xtemp) {
     // Computed afresh for every column, unlike the integer kernels.
     double re = (xtemp - XCenter) / Factor;
-    uint16_t index = PolarEscape(re, y);
+    uint16_t index = PolarIndex(re, y);
     if (trueColour)
       *LPixelBuf++ = ColorTable32[index];
     else

@@ -58,6 +58,8 @@ void StartClock(bool fast) {
 
 int64_t WaitedMicros() { return Clock().waited; }
 
+bool FastClock() { return Clock().fast; }
+
 int64_t SystemMicros() {
   if (Clock().fast) return kFastStartMicros + Clock().waited;
   timespec now{};
@@ -82,6 +84,7 @@ void NoteEmptyPoll() {
 
 void ProgramWaits() {
   ComputePauses();
+  RepeatDesktopQuit();
   if (ActiveOptions().exitAfterScript && !ScriptPending() && PrivatePortsEmpty())
     CloseRequest(true);
 }

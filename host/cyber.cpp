@@ -3,6 +3,7 @@
 // and colour writes are ignored.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "host/cybergraphics.h"
@@ -85,8 +86,23 @@ uint32_t WritePixelArray(const void *srcRect, uint16_t srcX, uint16_t srcY, uint
   Span span;
   if (!draw.Valid() || draw.Pixels().HasPens() || !ClipRect(draw, destX, destY, sizeX, sizeY, span)) return 0;
   const uint8_t *src = static_cast<const uint8_t *>(srcRect);
+  host::Surface *surface = draw.Pixels().Backing();
+  std::vector<uint32_t> words;
   for (int y = span.y0; y <= span.y1; ++y) {
     const uint8_t *row = src + size_t{srcMod} * (srcY + y - destY) + size_t(bytes) * (srcX + span.x0 - destX);
+    if (surface) {
+      // A whole row at once: every true-colour image reaches the window this way,
+      // straight from the words when they are aligned as the program's buffer is.
+      const int n = span.x1 - span.x0 + 1;
+      if (srcFormat == RECTFMT_ARGB && reinterpret_cast<uintptr_t>(row) % alignof(uint32_t) == 0) {
+        surface->SetRgbRow(span.x0, y, reinterpret_cast<const uint32_t *>(row), n);
+        continue;
+      }
+      words.resize(static_cast<size_t>(n));
+      for (size_t i = 0; i < words.size(); ++i, row += bytes) words[i] = LoadPixel(row, srcFormat);
+      surface->SetRgbRow(span.x0, y, words.data(), n);
+      continue;
+    }
     for (int x = span.x0; x <= span.x1; ++x, row += bytes) draw.Pixels().SetValue(x, y, LoadPixel(row, srcFormat));
   }
   draw.Changed(span.x0, span.y0, span.x1, span.y1);

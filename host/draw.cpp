@@ -89,7 +89,11 @@ int32_t WritePixelLine8(RastPort *rp, uint32_t xStart, uint32_t yStart, uint32_t
   if (yStart >= uint32_t(pixels.Height()) || xStart >= uint32_t(pixels.Width())) return 0;
   const int x0 = static_cast<int>(xStart), y = static_cast<int>(yStart);
   const int n = static_cast<int>(std::min<uint32_t>(width, uint32_t(pixels.Width() - x0)));
-  for (int i = 0; i < n; ++i) pixels.SetValue(x0 + i, y, pixels.ValueOfPen(array[i]));
+  host::Surface *surface = pixels.Backing();
+  if (surface && surface->IsPen())
+    surface->SetPenRow(x0, y, array, n);
+  else
+    for (int i = 0; i < n; ++i) pixels.SetValue(x0 + i, y, pixels.ValueOfPen(array[i]));
   if (n > 0) draw.Changed(x0, y, x0 + n - 1, y);
   return n;
 }

@@ -73,3 +73,8 @@ int8_t SetTaskPri(Task *task, int32_t priority);
 // version is below the one asked for.
 Library *OpenLibrary(const char *libName, uint32_t version);
 void CloseLibrary(Library *library);
+
+// The program's main thread waits for its worker threads: returns once
+// done(ctx) is true, running the layer (input, scripts, presentation) about
+// every millisecond meanwhile. The workers never call the layer.
+void WaitForWorkers(bool (*done)(void *), void *ctx);

@@ -147,8 +147,8 @@ BPTR OpenExisting(const char *name) {
   int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return NoFile(errno);
   struct stat info{};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    int error = S_ISREG(info.st_mode) ? errno : EISDIR;
+  int error = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EISDIR : 0;
+  if (error != 0) {
     ::close(fd);
     return NoFile(error);
   }
@@ -175,7 +175,8 @@ BPTR OpenNew(const char *name) {
   if (int error = Replaceable(name)) return NoFile(error);
   std::string target = name;
   std::string folder = HostFile::FolderOf(target);
-  std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  const size_t slash = target.rfind('/');
+  std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
   std::string fresh = (folder == "/" ? "" : folder) + "/." + base + ".XXXXXX";
   int fd = ::mkstemp(fresh.data());
   if (fd < 0) return NoFile(errno);

@@ -160,6 +160,21 @@ bool ActiveWindowBox(int &left, int &top, int &width, int &height) {
   return true;
 }
 
+// The program drops a close it reads while it shows the colours at the start
+// (that close starts the first image): the request is sent again whenever the
+// program waits with its ports empty, so that the user who asked is obeyed.
+void DesktopQuit() {
+  Display *d = TheDisplay();
+  if (!d) return;
+  d->input.desktopQuit = true;
+  CloseRequest(false);
+}
+
+void RepeatDesktopQuit() {
+  Display *d = TheDisplay();
+  if (d && d->input.desktopQuit && PrivatePortsEmpty()) CloseRequest(false);
+}
+
 void CloseRequest(bool everyWindow) {
   Display *d = TheDisplay();
   if (!d) return;

@@ -47,7 +47,9 @@ const Options &ActiveOptions();
 
 // Memory: a fresh book for a run (injected failure, extra fast memory for big
 // screens); the leak report of MachineStop (blocks left, also printed).
-void ResetMemory(long failAllocAt, uint64_t extraFastBytes);
+// Chip memory grows with the screen too: a planar copy of the whole drawing area
+// at 8 planes (saving an IFF image) needs a byte per pixel, the line raster more.
+void ResetMemory(long failAllocAt, uint64_t extraFastBytes, uint64_t extraChipBytes = 0);
 long ReportUnreleased();
 
 // Libraries and the processor flags for a run.
@@ -64,6 +66,7 @@ int64_t WaitedMicros();
 // The system time in microseconds since 1970: the host's, or with --clock fast
 // the machine's own (a fixed start plus the waited time).
 int64_t SystemMicros();
+bool FastClock();  // --clock fast
 // The program polled an empty port; past a few in a row it is busy-waiting.
 void NoteEmptyPoll();
 // The program did something other than polling an empty port (a message came,
@@ -173,5 +176,9 @@ bool FocusWindowWith(WindowNeed need);
 // window that asked for the class (--exit-after-script, so that a program
 // waiting on any window's close gadget ends).
 void CloseRequest(bool everyWindow);
+// The desktop's quit request (its close button, Ctrl-C, a polite kill): a close
+// of the drawing window that stands until the program ends.
+void DesktopQuit();
+void RepeatDesktopQuit();
 
 }  // namespace host

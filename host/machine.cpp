@@ -40,7 +40,7 @@ bool MachineStart(const Options &options, std::string &error) {
       !InstallScript(script, options.scriptFile, error))
     return false;
   uint64_t pixels = static_cast<uint64_t>(options.screenWidth) * options.screenHeight;
-  ResetMemory(options.failAllocAt, 16 * pixels);
+  ResetMemory(options.failAllocAt, 16 * pixels, 2 * pixels);
   ConfigureLibraries(options.attnFlags, options.without);
   ResetProbe();
   if (!CreateScreen(options.screenWidth, options.screenHeight, options.screenDepth, error)) {
@@ -64,6 +64,7 @@ long MachineStop() {
     SetBackend(nullptr);
     DestroyScreen();
     ClearScript();
+    StartClock(false);
     machine.running = false;
     machine.options = Options{};
   }

@@ -15,9 +15,10 @@ constexpr uint64_t kFastBytes = 64u << 20;
 
 class MemoryBook {
  public:
-  void Reset(long failAt, uint64_t extraFast) {
+  void Reset(long failAt, uint64_t extraFast, uint64_t extraChip) {
     failAt_ = failAt;
     fastTotal_ = kFastBytes + extraFast;
+    chipTotal_ = kChipBytes + extraChip;
     calls_ = 0;
   }
 
@@ -63,13 +64,14 @@ class MemoryBook {
 
  private:
   static bool IsChip(uint32_t flags) { return (flags & MEMF_CHIP) != 0; }
-  uint64_t Total(uint32_t flags) const { return IsChip(flags) ? kChipBytes : fastTotal_; }
+  uint64_t Total(uint32_t flags) const { return IsChip(flags) ? chipTotal_ : fastTotal_; }
 
   long failAt_ = 0;
   long calls_ = 0;
   long faults_ = 0;
   long blocks_ = 0;
   uint64_t bytes_ = 0;
+  uint64_t chipTotal_ = kChipBytes;
   uint64_t chipTaken_ = 0;
   uint64_t fastTaken_ = 0;
   uint64_t fastTotal_ = kFastBytes;
@@ -123,15 +125,23 @@ void ReportFault(const std::string &text) {
   std::fprintf(stderr, "orvi: fault: %s\n", text.c_str());
 }
 
-void ResetMemory(long failAllocAt, uint64_t extraFastBytes) {
-  Book().Reset(failAllocAt, extraFastBytes);
+void ResetMemory(long failAllocAt, uint64_t extraFastBytes, uint64_t extraChipBytes) {
+  Book().Reset(failAllocAt, extraFastBytes, extraChipBytes);
 }
 
 long ReportUnreleased() {
   long blocks = Book().Blocks();
-  if (blocks > 0)
-    std::fprintf(stderr, "orvi: %ld blocks (%llu bytes) were not released\n", blocks,
-                 static_cast<unsigned long long>(Book().Bytes()));
+  if (blocks == 0) return 0;
+  // The AllocMem blocks by size and flags, which tell where they came from; the
+  // rest (bitmaps, ports, requests) are in the count.
+  constexpr int kListed = 10;
+  int listed = 0;
+  for (auto &[block, info] : Book().blocks)
+    if (listed++ < kListed)
+      std::fprintf(stderr, "orvi: a block of %u bytes (flags 0x%X) at %p was not released\n",
+                   info.size, info.flags, block);
+  std::fprintf(stderr, "orvi: %ld blocks (%llu bytes) were not released\n", blocks,
+               static_cast<unsigned long long>(Book().Bytes()));
   return blocks;
 }
 

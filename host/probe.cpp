@@ -62,18 +62,16 @@ std::function<uint64_t()> &TimeBaseSource() {
   return source;
 }
 
-// With --clock fast the machine's time moves only while the program waits, so a
-// real counter would measure nonsense that changes from run to run; the time base
-// then follows the machine's time as a 100 MHz counter would (25 ticks of its
-// quarter a microsecond), and every run shows the same figures.
-constexpr uint64_t kFastTicksPerMicro = 25;
+// With --clock fast the system time moves only while the program waits; a time
+// base that ran on meanwhile would measure nonsense against it and differ from
+// run to run. It follows the machine's time instead, at the rate of a PowerPC
+// on a 66.67 MHz bus (16,666,667 Hz: 50 ticks every 3 microseconds).
+uint64_t MachineTimeBase() { return static_cast<uint64_t>(WaitedMicros()) * 50 / 3; }
 
 uint64_t TimeBase() {
   auto &source = TimeBaseSource();
   if (source) return source();
-  if (ActiveOptions().clock == ClockMode::Fast)
-    return static_cast<uint64_t>(SystemMicros()) * kFastTicksPerMicro;
-  return ProcessorTimeBase();
+  return FastClock() ? MachineTimeBase() : ProcessorTimeBase();
 }
 
 }  // namespace

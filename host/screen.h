@@ -73,6 +73,7 @@ struct InputState {
   WindowState *target = nullptr;    // the window the left button was pressed in
   int grabX = 0, grabY = 0;         // where it was pressed, screen coordinates
   Box startBox;                     // the window's box at the press
+  bool desktopQuit = false;         // the desktop asked the program to end
 };
 
 struct Display {

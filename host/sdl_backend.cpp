@@ -74,11 +74,10 @@ class SdlBackend : public HostBackend {
         Key(event.key, events);
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) CloseRequest(false);
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) FrameTaken();
         break;
-      case SDL_QUIT:
-        CloseRequest(false);
+      case SDL_QUIT:  // the desktop window's close button, or Ctrl-C in the terminal
+        DesktopQuit();
         break;
     }
   }

@@ -110,6 +110,48 @@ void Surface::SetRaw(int x, int y, uint32_t value) {
     SetRgb(x, y, value);
 }
 
+void Surface::SetPenRow(int x, int y, const uint8_t *pens, int n) {
+  if (!IsPen() || y < 0 || y >= height_) return;
+  if (x < 0) { pens -= x; n += x; x = 0; }
+  n = std::min(n, width_ - x);
+  if (n <= 0) return;
+  const unsigned mask = depth_ >= 8 ? 0xFF : (1u << std::max(depth_, 0)) - 1;
+  uint8_t *row = &bytes_[static_cast<size_t>(y) * width_ + x];
+  if (mask == 0xFF) {
+    std::memcpy(row, pens, static_cast<size_t>(n));
+  } else {
+    for (int i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(pens[i] & mask);
+  }
+}
+
+void Surface::SetRgbRow(int x, int y, const uint32_t *rgb, int n) {
+  if (IsPen() || y < 0 || y >= height_) return;
+  if (x < 0) { rgb -= x; n += x; x = 0; }
+  n = std::min(n, width_ - x);
+  if (n <= 0) return;
+  uint8_t *p = &bytes_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel(kind_)];
+  switch (kind_) {
+    case PixelKind::Rgb32:
+      for (int i = 0; i < n; ++i, p += 4) {
+        p[0] = 0;
+        p[1] = static_cast<uint8_t>(rgb[i] >> 16);
+        p[2] = static_cast<uint8_t>(rgb[i] >> 8);
+        p[3] = static_cast<uint8_t>(rgb[i]);
+      }
+      break;
+    case PixelKind::Rgb24:
+      for (int i = 0; i < n; ++i, p += 3) {
+        p[0] = static_cast<uint8_t>(rgb[i] >> 16);
+        p[1] = static_cast<uint8_t>(rgb[i] >> 8);
+        p[2] = static_cast<uint8_t>(rgb[i]);
+      }
+      break;
+    default:
+      for (int i = 0; i < n; ++i) SetRgb(x + i, y, rgb[i]);
+      break;
+  }
+}
+
 void Surface::Fill(uint32_t raw) {
   if (width_ == 0 || height_ == 0) return;
   SetRaw(0, 0, raw);

@@ -44,6 +44,11 @@ class Surface {
   uint32_t Raw(int x, int y) const;
   void SetRaw(int x, int y, uint32_t value);
 
+  // A row at once, clipped to the surface: the whole-row pen writes and the
+  // true-colour pixel arrays of every image go through here.
+  void SetPenRow(int x, int y, const uint8_t *pens, int n);
+  void SetRgbRow(int x, int y, const uint32_t *rgb, int n);
+
   void Fill(uint32_t raw);
   // Keeps the overlapping top-left part; new pixels get the raw value fill.
   void Resize(int width, int height, uint32_t fill);
@@ -82,6 +87,8 @@ class Canvas {
   int Height() const { return height_; }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   bool HasPens() const { return hasPens_; }
+  // The surface behind a screen or window bitmap (null for a planar one).
+  Surface *Backing() const { return surface_; }
   uint32_t Value(int x, int y) const;
   void SetValue(int x, int y, uint32_t value);
   void Fill(uint32_t value);

@@ -4,7 +4,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh"
-"$top/scripts/build.sh" build > /dev/null
+# Only the program: the tests are scripts/test.sh's to build. The first build
+# takes a while, and a silent terminal looks like a hang.
+echo "Building build/orvi (the first time takes a minute or two)..."
+ORVI_TARGET=orvi "$top/scripts/build.sh" build > /dev/null
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$top/build/orvi" "$@"
 else

@@ -17,7 +17,11 @@ cat > inside.sh <<'INSIDE'
 set -u
 orvi=$1
 fail() { echo "FAIL: $*"; cat console.txt; kill "$pid" 2>/dev/null; exit 1; }
-"$orvi" --screen 640x480x8 --scale 2 > console.txt 2>&1 &
+# The X and D-Bus client libraries that SDL loads keep a few hundred bytes to the
+# end, in modules unloaded by then; a sanitizer build's leak check would count
+# them, so it is off for this run (the program's own release check stays).
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$orvi" --screen 640x480x8 --scale 2 > console.txt 2>&1 &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^Orvi$' | head -1)
 [ -n "$wid" ] || fail "no desktop window titled Orvi"
@@ -43,6 +47,25 @@ wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || fail "the program ended with $status"
 grep -q "were not released" console.txt && fail "the run left memory behind"
+
+# A quit request of the desktop (the window's close button; SDL turns Ctrl-C in
+# the terminal and a polite kill into the same) closes the drawing window as its
+# close gadget would, and the program ends in its own order.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+  "$orvi" --screen 640x480x8 > console.txt 2>&1 &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --name '^Orvi$' | head -1)
+[ -n "$wid" ] || fail "no desktop window the second time"
+sleep 2
+xdotool mousemove --window "$wid" 172 200 click 1
+sleep 1
+kill -TERM "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && fail "a quit request of the desktop did not end the program"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "after the quit request the program ended with $status"
+grep -q "were not released" console.txt && fail "the closed run left memory behind"
 echo "desktop checks passed"
 INSIDE
 

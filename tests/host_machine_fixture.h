@@ -8,21 +8,18 @@
 
 #include "host/internal.h"
 #include "host/machine.h"
+#include "test_machine.h"
 
 class HeadlessMachine : public testing::Test {
  protected:
   void Start(const std::string &script, host::ClockMode clock = host::ClockMode::Fast,
              bool exitAfterScript = false) {
     host::Options options;
-    options.exitAfterScript = exitAfterScript;
-    options.backend = host::Backend::Headless;
+    ASSERT_TRUE(HeadlessOptions("640x480x8", {}, options));
     options.clock = clock;
-    options.screenWidth = 640;
-    options.screenHeight = 480;
-    options.screenDepth = 8;
+    options.exitAfterScript = exitAfterScript;
     options.scriptText = script;
-    std::string error;
-    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    ASSERT_TRUE(MachineStarts(options));
     started_ = true;
     // The script's timeline starts at the program's first read of its input; these
     // tests drive the clock directly, so they start it as that read would.

@@ -11,6 +11,7 @@
 
 #include "core/startup.h"
 #include "host/machine.h"
+#include "test_machine.h"
 
 struct ScenarioResult {
   int exitCode = -1;
@@ -27,23 +28,11 @@ inline ScenarioResult RunProgram(const std::string &script,
     return {};
   }
   ranBefore = true;
-  std::vector<std::string> args = {"orvi", "--headless", "--clock", "fast",
-                                   "--screen", screen, "--exit-after-script"};
+  std::vector<std::string> args = {"--exit-after-script"};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char *> argv;
-  for (auto &a : args) argv.push_back(a.data());
   host::Options options;
-  bool help = false;
-  std::string error;
-  if (!host::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, help, error)) {
-    ADD_FAILURE() << "bad options: " << error;
-    return {};
-  }
   options.scriptText = script;
-  if (!host::MachineStart(options, error)) {
-    ADD_FAILURE() << "machine did not start: " << error;
-    return {};
-  }
+  if (!Succeeded(StartHeadless(screen, args, options))) return {};
   ScenarioResult result;
   testing::internal::CaptureStdout();
   result.exitCode = OrviMain(0, nullptr);

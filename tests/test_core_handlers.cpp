@@ -21,6 +21,7 @@
 #include "host/machine.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -32,17 +33,7 @@ uint64_t Bits(double d) { return std::bit_cast<uint64_t>(d); }
 class CoreHandlers : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<std::string> args = {"orvi", "--headless", "--clock", "fast", "--screen",
-                                     "640x480x8"};
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(a.data());
-    host::Options options;
-    bool help = false;
-    std::string error;
-    ASSERT_TRUE(host::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, help,
-                                   error))
-        << error;
-    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    ASSERT_TRUE(StartHeadless("640x480x8"));
     started_ = true;
     LibsOpen();
     PDRAAV = {CIAA_PRA};

@@ -8,55 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
-#include "display/windows.h"
-#include "host/exec.h"
 #include "host/intuition.h"
-#include "host/machine.h"
-#include "palette/palette.h"
+#include "test_machine.h"
 
 inline bool StartDisplayMachine(const std::string &screen,
                                 const std::vector<std::string> &extra = {},
                                 long failAllocAt = 0) {
-  std::vector<std::string> args = {"orvi", "--headless", "--clock", "fast", "--screen", screen};
-  args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char *> argv;
-  for (auto &a : args) argv.push_back(a.data());
   host::Options options;
-  bool help = false;
-  std::string error;
-  if (!host::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, help, error)) {
-    ADD_FAILURE() << "bad options: " << error;
-    return false;
-  }
   options.failAllocAt = failAllocAt;
-  if (!host::MachineStart(options, error)) {
-    ADD_FAILURE() << "machine did not start: " << error;
-    return false;
-  }
-  GfxBase = reinterpret_cast<GraphicsLibrary *>(OpenLibrary("graphics.library", 0));
-  CyberGfxBase = OpenLibrary("cybergraphics.library", 40);
-  PalOpt = 3;
-  return GfxBase != nullptr;
+  if (!Succeeded(StartHeadless(screen, extra, options))) return false;
+  return OpenDisplayLibraries();
 }
 
 inline void StopDisplayMachine() {
-  if (WBScreen && OldColorTable) WBScreen->ViewPort.ColorMap->ColorTable = OldColorTable;
-  ScreensClose();
-  if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
-  NewColorTable = nullptr;
-  ColorTable32 = nullptr;
-  OldColorTable = nullptr;
-  NumColors = TopCol = 0;
-  TableSize = 0;
-  BPP = 0;
-  SDepth = 0;
-  WBScreen = nullptr;
-  if (CyberGfxBase) CloseLibrary(CyberGfxBase);
-  if (GfxBase) CloseLibrary(&GfxBase->Lib);
-  CyberGfxBase = nullptr;
-  GfxBase = nullptr;
-  EXPECT_EQ(host::MachineStop(), 0) << "the display code left memory allocated";
+  CloseProgramScreens();
+  CloseDisplayLibraries();
+  StopMachineClean("the display code left memory allocated");
 }
 
 // Starts a machine for one test and stops it at the end of the test.

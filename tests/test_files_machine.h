@@ -22,6 +22,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "palette/palette.h"
+#include "test_machine.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -189,28 +190,14 @@ class FilesTest : public testing::Test {
   // (0: as the drawing window opens).
   bool Start(const std::string &screen, int width = 0, int height = 0, long failAllocAt = 0) {
     Stop();
-    std::vector<std::string> args = {"orvi", "--headless", "--clock", "fast", "--screen", screen};
-    std::vector<char *> argv;
-    for (auto &a : args) argv.push_back(a.data());
     host::Options options;
-    bool help = false;
-    std::string error;
-    if (!host::ParseOptions(static_cast<int>(argv.size()), argv.data(), options, help, error)) {
-      ADD_FAILURE() << "bad options: " << error;
-      return false;
-    }
     options.failAllocAt = failAllocAt;
     // A script event far ahead keeps the fast clock's waits free: the IFF
     // writer's pauses add up to seconds of real time otherwise.
     options.scriptText = "wait 100000000\nmove 0 0\n";
-    if (!host::MachineStart(options, error)) {
-      ADD_FAILURE() << "machine did not start: " << error;
-      return false;
-    }
+    if (!Succeeded(StartHeadless(screen, {}, options))) return false;
     started_ = true;
-    GfxBase = reinterpret_cast<GraphicsLibrary *>(OpenLibrary("graphics.library", 0));
-    CyberGfxBase = OpenLibrary("cybergraphics.library", 40);
-    PalOpt = 3;
+    OpenDisplayLibraries();
     WindowSet();
     ScreenSet();
     if (!IntWindow) {
@@ -254,26 +241,13 @@ class FilesTest : public testing::Test {
     if (MWBitMap) FreeBitMap(MWBitMap);
     MWBitMap = nullptr;
     MainWRast.BitMap = nullptr;
-    if (WBScreen && OldColorTable) WBScreen->ViewPort.ColorMap->ColorTable = OldColorTable;
-    ScreensClose();
-    if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
-    NewColorTable = nullptr;
-    ColorTable32 = nullptr;
-    OldColorTable = nullptr;
-    NumColors = TopCol = 0;
-    TableSize = 0;
-    BPP = 0;
-    SDepth = 0;
-    WBScreen = nullptr;
+    CloseProgramScreens();
     if (CWFont) CloseFont(CWFont);
     CWFont = nullptr;
-    if (CyberGfxBase) CloseLibrary(CyberGfxBase);
-    if (GfxBase) CloseLibrary(&GfxBase->Lib);
-    CyberGfxBase = nullptr;
-    GfxBase = nullptr;
+    CloseDisplayLibraries();
     started_ = false;
     EXPECT_EQ(host::MemoryFaults(), 0) << "a block was freed with the wrong size";
-    EXPECT_EQ(host::MachineStop(), 0) << "memory was left allocated";
+    StopMachineClean("memory was left allocated");
   }
 
   // Gives every pen of a palette screen a colour whose 12-bit word widens back to

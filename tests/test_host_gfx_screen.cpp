@@ -9,6 +9,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "host/surface.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -16,14 +17,8 @@ class GfxMachine : public testing::Test {
  protected:
   void Start(int depth, long failAllocAt = 0, int width = 640, int height = 480) {
     host::Options options;
-    options.backend = host::Backend::Headless;
-    options.clock = host::ClockMode::Fast;
-    options.screenWidth = width;
-    options.screenHeight = height;
-    options.screenDepth = depth;
     options.failAllocAt = failAllocAt;
-    std::string error;
-    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    ASSERT_TRUE(StartHeadless(ScreenText(width, height, depth), {}, options));
     started_ = true;
     NewWindow nw{};
     nw.LeftEdge = 40;

@@ -200,3 +200,30 @@ TEST(IntuiTextLength, EightPixelsPerCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The highlight complements the desktop's colours, whatever the depth: white paper
+// turns black, so the item stays readable however the program set its other pens.
+TEST(MenuLook, HighlightTurnsPaperBlackOnEveryDepth) {
+  for (int depth : {4, 8, 16, 24}) {
+    std::string error;
+    ASSERT_TRUE(host::CreateScreen(640, 480, depth, error)) << error;
+    Window *w = IntuitionTest::OpenDrawing(0, 100);
+    TestStrip strip{{{"Project", {{"About", 'A'}, {"Quit", 'Q'}}}}};
+    SetMenuStrip(w, strip.First());
+    int tx, ty, ix, iy;
+    ASSERT_TRUE(host::MenuTitlePosition(0, tx, ty));
+    ASSERT_TRUE(host::MenuItemPosition(0, 1, ix, iy));
+    IntuitionTest::Press(tx, ty, host::Button::Right);
+    EXPECT_EQ(host::ScreenPixel(ix + 50, iy), 0xFFFFFFu) << depth;
+    IntuitionTest::MoveTo(ix, iy);
+    EXPECT_EQ(host::ScreenPixel(ix + 50, iy), 0x000000u) << depth;
+    IntuitionTest::Release(ix, iy, host::Button::Right);
+    ClearMenuStrip(w);
+    CloseWindow(w);
+    host::DestroyScreen();
+  }
+}
+
+}  // namespace

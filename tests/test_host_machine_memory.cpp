@@ -107,3 +107,35 @@ TEST_F(MachineMemory, AnInjectedFailureReachesPortsAndRequestsToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MachineLeakReport, MachineStopCountsAndNamesWhatTheProgramKept) {
+  host::Options options;
+  options.backend = host::Backend::Headless;
+  options.screenWidth = 320;
+  options.screenHeight = 200;
+  options.screenDepth = 8;
+  std::string error;
+  ASSERT_TRUE(host::MachineStart(options, error)) << error;
+  const long before = host::OutstandingBlocks();
+  void *block = AllocMem(48, MEMF_CLEAR);
+  MsgPort *port = CreatePort("MyTimer", 32);
+  ASSERT_TRUE(block && port);
+  testing::internal::CaptureStderr();
+  const long left = host::MachineStop();
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(left, before + 2);
+  EXPECT_NE(report.find("a block of 48 bytes (flags 0x10000)"), std::string::npos) << report;
+  if (before == 0) {
+    EXPECT_NE(report.find("orvi: 2 blocks (" + std::to_string(48 + sizeof(MsgPort)) +
+                          " bytes) were not released"),
+              std::string::npos)
+        << report;
+  }
+  FreeMem(block, 48);
+  DeletePort(port);
+  EXPECT_EQ(host::OutstandingBlocks(), before);
+}
+
+}  // namespace

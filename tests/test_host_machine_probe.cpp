@@ -2,7 +2,9 @@
 // queue with its handshake, and the time base with its test hook.
 #include <vector>
 
+#include "host/dos.h"
 #include "host/probe.h"
+#include "host/timer.h"
 #include "host/script.h"
 #include "tests/host_machine_fixture.h"
 
@@ -89,6 +91,29 @@ TEST(MachineTimeBase, TheHookFeedsBothHalvesAndCanBeRemoved) {
   uint64_t later = first;
   for (int i = 0; i < 1000000 && later == first; ++i) later = read();
   EXPECT_GT(later, first) << "the processor's own counter moves";
+}
+
+using MachineFastTimeBase = HeadlessMachine;
+
+TEST_F(MachineFastTimeBase, FollowsTheMachineTimeSoThatRunsRepeat) {
+  Start("wait 100000\nmove 1 1\n");  // a line far ahead keeps waiting free
+  auto read = [] {
+    return static_cast<uint64_t>(ReadTimeBaseUpper()) << 32 | ReadTimeBaseLower();
+  };
+  TimeVal t1{}, t2{};
+  const uint64_t first = read();
+  GetSysTime(&t1);
+  volatile double x = 1;
+  for (int i = 0; i < 1000000; ++i) x = x * 1.0000001;
+  EXPECT_EQ(read(), first) << "computing moves neither clock";
+  Delay(20);
+  GetSysTime(&t2);
+  const uint64_t ticks = read() - first;
+  const double seconds = (t2.Seconds - t1.Seconds) + (t2.Microseconds - t1.Microseconds) / 1e6;
+  EXPECT_DOUBLE_EQ(seconds, 0.4);
+  EXPECT_NEAR(ticks / seconds, 16666667.0, 3.0) << "a 66.67 MHz bus";
+  Delay(50 * 60 * 10);  // ten minutes: the lower half wraps into the upper one
+  EXPECT_EQ(read() - first, (400000ull + 600000000ull) * 50 / 3);
 }
 
 }  // namespace

@@ -1,11 +1,73 @@
 // Script lines as a user's hands: menus picked with the right button, shortcuts
 // with Right-Amiga, the size gadget dragged, the close gadget, and the end of a
 // script with --exit-after-script.
+#include <cstring>
+
 #include "host/dos.h"
+#include "host/intuition.h"
 #include "tests/host_machine_fixture.h"
-#include "tests/test_host_intuition_fixture.h"
 
 namespace {
+
+Window *OpenOn(int left, int top, int width, int height, uint32_t flags, uint32_t idcmp,
+               const char *title) {
+  NewWindow nw{};
+  nw.LeftEdge = static_cast<int16_t>(left);
+  nw.TopEdge = static_cast<int16_t>(top);
+  nw.Width = static_cast<int16_t>(width);
+  nw.Height = static_cast<int16_t>(height);
+  nw.IDCMPFlags = idcmp;
+  nw.Flags = flags;
+  nw.Title = title;
+  nw.MinWidth = 100;
+  nw.MinHeight = 75;
+  nw.MaxWidth = 640;
+  nw.MaxHeight = 480;
+  nw.Type = PUBLICSCREEN;
+  return OpenWindow(&nw);
+}
+
+// Two menus laid out as the program lays out its own: items 9 pixels apart, each
+// with a shortcut.
+struct Strip {
+  struct Entry {
+    const char *label;
+    char key;
+  };
+  static constexpr int kItemWidth = 200;
+  Menu menus[2]{};
+  MenuItem items[2][3]{};
+  IntuiText texts[2][3]{};
+
+  Strip() {
+    const char *titles[2] = {"Project", "Count"};
+    const Entry entries[2][3] = {{{"About", '?'}, {"Save", 'S'}, {"Quit", 'Q'}},
+                                 {{"Up", 'u'}, {"Down", 'd'}, {nullptr, 0}}};
+    for (int m = 0; m < 2; ++m) {
+      int count = entries[m][2].label ? 3 : 2;
+      for (int i = 0; i < count; ++i) {
+        texts[m][i] = IntuiText{1, 0, JAM1, 0, 0, nullptr, entries[m][i].label, nullptr};
+        MenuItem &it = items[m][i];
+        it.TopEdge = static_cast<int16_t>(9 * i);
+        it.Width = kItemWidth;
+        it.Height = 9;
+        it.Flags = ITEMTEXT | COMMSEQ | ITEMENABLED | HIGHCOMP;
+        it.ItemFill = &texts[m][i];
+        it.Command = entries[m][i].key;
+        it.NextItem = i + 1 < count ? &items[m][i + 1] : nullptr;
+      }
+      Menu &menu = menus[m];
+      menu.LeftEdge = static_cast<int16_t>(20 + m * kItemWidth);
+      menu.Width = static_cast<int16_t>(8 * (std::strlen(titles[m]) + 2));
+      menu.Height = 9;
+      menu.Flags = MENUENABLED;
+      menu.MenuName = titles[m];
+      menu.FirstItem = &items[m][0];
+      menu.NextMenu = m == 0 ? &menus[1] : nullptr;
+    }
+  }
+  Menu *First() { return &menus[0]; }
+};
 
 struct Received {
   uint32_t cls;
@@ -26,7 +88,7 @@ std::vector<Received> Drain(Window *w) {
 class MachineScript : public HeadlessMachine {
  protected:
   void OpenProgramWindow() {
-    window = IntuitionTest::Open(0, 20, 345, 272, 0x20100F | WFLG_ACTIVATE,
+    window = OpenOn(0, 20, 345, 272, 0x20100F | WFLG_ACTIVATE,
                                IDCMP_NEWSIZE | IDCMP_MENUPICK | IDCMP_CLOSEWINDOW, "Drawing");
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(SetMenuStrip(window, strip.First()));
@@ -39,8 +101,7 @@ class MachineScript : public HeadlessMachine {
     HeadlessMachine::TearDown();
   }
 
-  TestStrip strip{{{"Project", {{"About", '?'}, {"Save", 'S'}, {"Quit", 'Q'}}},
-                   {"Count", {{"Up", 'u'}, {"Down", 'd'}}}}};
+  Strip strip;
   Window *window = nullptr;
 };
 
@@ -81,7 +142,7 @@ TEST_F(MachineScript, ResizeDragsTheSizeGadgetToTheAskedSize) {
 TEST_F(MachineScript, QuitIsTheCloseGadgetOfTheWindowWithTheMenus) {
   Start("");
   OpenProgramWindow();
-  Window *info = IntuitionTest::Open(400, 20, 200, 100, 0x0F | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW,
+  Window *info = OpenOn(400, 20, 200, 100, 0x0F | WFLG_ACTIVATE, IDCMP_CLOSEWINDOW,
                                    "Info");
   ASSERT_NE(info, nullptr);
   host::QueueScript("quit");

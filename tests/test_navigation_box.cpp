@@ -12,6 +12,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "navigation/zoombox.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -32,14 +33,7 @@ class BoxTest : public testing::Test {
  protected:
   void Start(int depth) {
     depth_ = depth;
-    host::Options options;
-    options.backend = host::Backend::Headless;
-    options.clock = host::ClockMode::Fast;
-    options.screenWidth = ScreenW;
-    options.screenHeight = ScreenH;
-    options.screenDepth = depth;
-    std::string error;
-    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    ASSERT_TRUE(StartHeadless(ScreenText(ScreenW, ScreenH, depth)));
     started_ = true;
     NewWindow n{};
     n.LeftEdge = WinLeft;

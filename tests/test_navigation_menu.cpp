@@ -11,6 +11,7 @@
 #include "host/machine.h"
 #include "navigation/changes.h"
 #include "palette/palette.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ Window *Open(int left, int top, int width, int height, uint32_t idcmp) {
 class ChangesTest : public testing::Test {
  protected:
   void SetUp() override {
-    host::Options options;
-    options.backend = host::Backend::Headless;
-    options.clock = host::ClockMode::Fast;
-    options.screenWidth = 800;
-    options.screenHeight = 600;
-    options.screenDepth = 8;
-    std::string error;
-    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    ASSERT_TRUE(StartHeadless("800x600x8"));
     InfoWindow = Open(0, 0, 600, 200, IDCMP_CLOSEWINDOW);
     ASSERT_NE(nullptr, InfoWindow);
     WBRast = InfoWindow->RPort;

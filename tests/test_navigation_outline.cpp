@@ -13,6 +13,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "navigation/zoombox.h"
+#include "test_machine.h"
 
 namespace {
 
@@ -26,14 +27,7 @@ class OutlineTest : public testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     depth_ = GetParam();
-    host::Options options;
-    options.backend = host::Backend::Headless;
-    options.clock = host::ClockMode::Fast;
-    options.screenWidth = ScreenW;
-    options.screenHeight = ScreenH;
-    options.screenDepth = depth_;
-    std::string error;
-    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    ASSERT_TRUE(StartHeadless(ScreenText(ScreenW, ScreenH, depth_)));
     NewWindow n{};
     n.LeftEdge = WinLeft;
     n.TopEdge = WinTop;

@@ -16,6 +16,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "palette/palette.h"
+#include "test_machine.h"
 #include "timing/timer.h"
 
 // The between-line check of the tests: counts the calls, lets a test look at
@@ -39,14 +40,9 @@ class RenderMachine : public testing::Test {
   // is width x height (with a size gadget: 345 x 272 gives 323 x 251 inside).
   void Start(int depth, int width = 345, int height = 272, bool withTimer = true) {
     host::Options options;
-    options.backend = host::Backend::Headless;
-    options.clock = host::ClockMode::Fast;
-    options.screenWidth = 800;
-    options.screenHeight = 600;
-    options.screenDepth = depth;
+    ASSERT_TRUE(HeadlessOptions(ScreenText(800, 600, depth), {}, options));
     if (!withTimer) options.without.push_back("timer.device");
-    std::string error;
-    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    ASSERT_TRUE(MachineStarts(options));
     started_ = true;
     OpenTimer();
     OpenWindows(width, height);

@@ -101,7 +101,7 @@ TEST(TimingClock, UnmeasurableClocks) {
     EXPECT_EQ(ClkFrq, 0) << "loop of " << loop << " s";
   }
   CPUStuff();
-  EXPECT_EQ(std::string(CPUStrBuf), Cpu + "CPU clock could not be measured, with " + Counter +
+  EXPECT_EQ(std::string(CPUStrBuf), Cpu + "CPU clock not measured, with " + Counter +
                                         " of 66.67 MHz. ");
 }
 
@@ -154,7 +154,7 @@ TEST_F(TimingClockMachine, MeasurementOnTheFastClock) {
   ASSERT_FALSE(priorities.empty());
   for (int p : priorities) EXPECT_EQ(p, 20);
   CPUStuff();
-  EXPECT_EQ(std::string(CPUStrBuf), Cpu + "CPU clock could not be measured, with " + Counter +
+  EXPECT_EQ(std::string(CPUStrBuf), Cpu + "CPU clock not measured, with " + Counter +
                                         " of 66.67 MHz. ");
   CloseTimer();
 }

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "host/machine.h"
+#include "test_machine.h"
 
 class TimingMachine : public testing::Test {
  protected:
   void Start(host::ClockMode clock, const std::vector<std::string> &without = {}) {
     host::Options options;
-    options.backend = host::Backend::Headless;
+    ASSERT_TRUE(HeadlessOptions("1024x768x24", {}, options));
     options.clock = clock;
     options.without = without;
-    std::string error;
-    ASSERT_TRUE(host::MachineStart(options, error)) << error;
+    ASSERT_TRUE(MachineStarts(options));
     started_ = true;
   }
   void TearDown() override {

@@ -143,7 +143,8 @@ void CPUStuff() {
   std::snprintf(CPUStrBuf, size, "%s", CpuName);
   size_t n = std::strlen(CPUStrBuf);
   if (ClkFrq == 0)
-    std::snprintf(CPUStrBuf + n, size - n, "CPU clock could not be measured, ");
+    // Short, so that the line still fits the information window.
+    std::snprintf(CPUStrBuf + n, size - n, "CPU clock not measured, ");
   else
     std::snprintf(CPUStrBuf + n, size - n, "CPU at %#.2f MHz ", ClkFrq / 1000000);
   n = std::strlen(CPUStrBuf);

@@ -1,0 +1,168 @@
+// A whole image through FullSurface on the headless machine, line writes and
+// the between-line probe included, against the same lines computed alone: the
+// difference is the share of the host layer and the driver.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bench_view.h"
+#include "core/input.h"
+#include "core/render.h"
+#include "core/state.h"
+#include "display/windows.h"
+#include "fractal/pixels.h"
+#include "host/graphics.h"
+#include "host/intuition.h"
+#include "host/machine.h"
+#include "palette/palette.h"
+#include "timing/timer.h"
+
+namespace {
+
+constexpr int InnerWidth = 1024, InnerHeight = 768;
+constexpr int ScreenWidth = 1280, ScreenHeight = 1024;
+
+std::vector<uint32_t> Image;
+std::vector<uint32_t> Table;
+
+Window *OpenBenchWindow(int16_t width, int16_t height, uint32_t idcmp, uint32_t flags,
+                        const char *title) {
+  NewWindow n{};
+  n.Width = width;
+  n.Height = height;
+  n.IDCMPFlags = idcmp;
+  n.Flags = flags;
+  n.Title = title;
+  n.Type = PUBLICSCREEN;
+  n.MinWidth = 100;
+  n.MinHeight = 50;
+  n.MaxWidth = ScreenWidth;
+  n.MaxHeight = ScreenHeight;
+  return OpenWindow(&n);
+}
+
+// The machine with the two windows, a drawing area of 1024 x 768 and the
+// colours of the screen kind; false with a message when it does not start.
+bool StartImageMachine(int depth, std::string &error) {
+  host::Options options;
+  options.backend = host::Backend::Headless;
+  options.clock = host::ClockMode::Fast;
+  options.screenWidth = ScreenWidth;
+  options.screenHeight = ScreenHeight;
+  options.screenDepth = depth;
+  if (!host::MachineStart(options, error)) return false;
+  PDRAAV = {CIAA_PRA};
+  DDRAV = {CIAA_DDRA};
+  SDRV = {CIAA_SDR};
+  POTGOR = {CUSTOM_POTGOR};
+  OpenTimer();
+  InfoWindow = OpenBenchWindow(440, 300, IDCMP_CLOSEWINDOW,
+                               WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET, "info");
+  // A first window tells the border sizes; the second has the inner size asked for.
+  const uint32_t flags = WFLG_SIZEGADGET | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET |
+                         WFLG_ACTIVATE;
+  const uint32_t idcmp = IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE | IDCMP_MENUPICK | IDCMP_MOUSEBUTTONS;
+  Window *probe = OpenBenchWindow(200, 200, idcmp, flags, "probe");
+  if (!InfoWindow || !probe) {
+    error = "windows did not open";
+    return false;
+  }
+  int bw = probe->BorderLeft + probe->BorderRight, bh = probe->BorderTop + probe->BorderBottom;
+  CloseWindow(probe);
+  IntWindow = OpenBenchWindow(static_cast<int16_t>(InnerWidth + bw),
+                              static_cast<int16_t>(InnerHeight + bh), idcmp, flags, "drawing");
+  if (!IntWindow) {
+    error = "drawing window did not open";
+    return false;
+  }
+  WBRast = InfoWindow->RPort;
+  TFHeight = 8;
+  BLeft = IntWindow->BorderLeft;
+  BTop = IntWindow->BorderTop;
+  RightEdge = IntWindow->Width - bw;
+  FarEdge = IntWindow->Height - bh;
+  NearEdge = 0;
+  WWidth = static_cast<int16_t>(RightEdge);
+  WHeight = static_cast<int16_t>(FarEdge);
+  Image.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+  WindowBuf = reinterpret_cast<uint8_t *>(Image.data());
+  if (depth <= 8) {
+    NumColors = 1u << depth;
+    BPP = 1;
+    MWBitMap = AllocBitMap(ScreenWidth, ScreenHeight, depth, BMF_CLEAR | BMF_DISPLAYABLE,
+                           IntWindow->WScreen->BitMap);
+    InitRastPort(&MainWRast);
+    MainWRast.BitMap = MWBitMap;
+  } else {
+    NumColors = 65536;
+    BPP = 4;
+    Table.resize(65536);
+    for (uint32_t i = 0; i < Table.size(); ++i) Table[i] = (i * 0x9E3779B1u) & 0x00FFFFFF;
+    ColorTable32 = Table.data();
+  }
+  return true;
+}
+
+void StopImageMachine() {
+  if (MWBitMap) FreeBitMap(MWBitMap);
+  MWBitMap = nullptr;
+  MainWRast.BitMap = nullptr;
+  CloseWindow(IntWindow);
+  CloseWindow(InfoWindow);
+  CloseTimer();
+  host::MachineStop();
+}
+
+// The start view at MaxCnt 256 over the whole 1024 x 768 area.
+void ImageView() {
+  SetBenchView({"image", RightEdge, FarEdge, 0, 0, RightEdge / 128.0, 256}, 2, 0);
+  XCenter = RightEdge >> 1;
+  YCenter = FarEdge >> 1;
+}
+
+// The driver's lines without the driver: the kernel, then the buffer reset.
+void LinesAlone() {
+  Limit = Two * Factor;
+  Limit = Limit * Limit;
+  PixelBuf = WindowBuf;
+  LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
+  for (int32_t row = 0; row < FarEdge; ++row) {
+    ChooseKernel()((static_cast<double>(row) - YCenter) * DX);
+    PixelBuf = WindowBuf;
+  }
+}
+
+void ImageBenchmark(benchmark::State &state, int depth, bool whole) {
+  std::string error;
+  if (!StartImageMachine(depth, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  ResetPath();
+  ImageView();
+  BetweenLineCheck = LineCheck;
+  for (auto _ : state) {
+    if (whole)
+      FullSurface();
+    else
+      LinesAlone();
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels/s"] = benchmark::Counter(
+      static_cast<double>(RightEdge) * FarEdge * state.iterations(), benchmark::Counter::kIsRate);
+  StopImageMachine();
+}
+
+}  // namespace
+
+void RegisterImageBenchmarks() {
+  const std::pair<const char *, int> screens[] = {{"palette256", 8}, {"truecolour", 24}};
+  for (auto [name, depth] : screens) {
+    for (bool whole : {true, false}) {
+      std::string bname = std::string("image/") + name + (whole ? "/FullSurface" : "/lines");
+      benchmark::RegisterBenchmark(bname.c_str(), [depth = depth, whole](benchmark::State &s) {
+        ImageBenchmark(s, depth, whole);
+      })->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+  }
+}

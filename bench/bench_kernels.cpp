@@ -1,0 +1,71 @@
+// Each kernel on fixed views, scalar against vector against all threads.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bench_view.h"
+#include "core/state.h"
+#include "fractal/kernels.h"
+#include "fractal/polar.h"
+
+namespace {
+
+struct BenchKernel {
+  const char *name;
+  LineKernel kernel, scalar;
+  int16_t power;
+  double fraction;
+  int32_t rowsScale;  // the polar kernel is far slower per iteration: fewer rows
+};
+
+const BenchKernel Kernels[] = {
+    {"P2", UseLibP2, ScalarLineP2, 2, 0, 16}, {"P3", UseLibP3, ScalarLineP3, 3, 0, 16},
+    {"P4", UseLibP4, ScalarLineP4, 4, 0, 16}, {"P5", UseLibP5, ScalarLineP5, 5, 0, 16},
+    {"P6", UseLibP6, ScalarLineP6, 6, 0, 16}, {"P7", UseLibP7, ScalarLineP7, 7, 0, 16},
+    {"polar2.5", FncFnd, FncFndScalar, 2, 0.5, 1}};
+
+// The views: all inside the set, about a point of its boundary (chosen per
+// power), and the program's start view at two window sizes.
+std::vector<BenchView> ViewsFor(const BenchKernel &k) {
+  SetBenchView({"", 1, 1, 0, 0, 1, 1}, k.power, k.fraction);
+  double bre, bim;
+  BenchBoundaryPoint(k.scalar, 2.0, bre, bim);
+  return {
+      {"interior", 1024, 768, 0, 0, 0.3, 1024},
+      {"boundary", 1024, 768, bre, bim, 0.01, 1024},
+      {"boundary4096", 1024, 768, bre, bim, 0.001, 4096},  // not for the polar kernel
+      {"default", 1024, 768, 0, 0, 1024 / 128.0, 32},
+      {"default323", 323, 251, 0, 0, 323 / 128.0, 32},
+  };
+}
+
+int32_t RowsFor(const BenchKernel &k, const BenchView &v) {
+  if (v.name == "default323") return v.height;  // the whole image
+  if (v.maxCnt <= 32) return 64;
+  return k.rowsScale == 1 ? 2 : 16;
+}
+
+const BenchPath Paths[] = {BenchPath::Scalar, BenchPath::Sse2One, BenchPath::Avx2One,
+                           BenchPath::AllThreads, BenchPath::Auto};
+
+}  // namespace
+
+// Called from main before the run: registers every kernel, view and path.
+void RegisterKernelBenchmarks() {
+  for (const BenchKernel &k : Kernels) {
+    for (const BenchView &v : ViewsFor(k)) {
+      for (BenchPath path : Paths) {
+        if (!PathRuns(path)) continue;
+        if (path == BenchPath::Auto && v.maxCnt > 32) continue;
+        if (k.rowsScale == 1 && v.maxCnt > 1024) continue;
+        std::string name = std::string("kernel/") + k.name + "/" + v.name + "/" + PathName(path);
+        benchmark::RegisterBenchmark(name.c_str(), [k, v, path](benchmark::State &state) {
+          SetBenchView(v, k.power, k.fraction);
+          UsePath(path);
+          RunRows(state, k.kernel, SampleRows(v.height, RowsFor(k, v)));
+          ResetPath();
+        })->UseRealTime()->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+}

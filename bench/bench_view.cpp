@@ -1,0 +1,168 @@
+#include "bench_view.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+#include "core/state.h"
+#include "fractal/pixels.h"
+#include "fractal/workers.h"
+#include "palette/palette.h"
+
+void SetBenchView(const BenchView &view, int16_t power, double fraction) {
+  Two = 2.0;
+  Pi = 4 * std::atan(1.0);
+  TwoPi = Pi * 2;
+  PiD2 = Pi / 2;
+  Power = power;
+  PowerF = fraction;
+  PowerN = power + fraction;
+  RightEdge = view.width;
+  FarEdge = view.height;
+  Factor = view.width / view.span;
+  DX = 1 / Factor;
+  XCenter = view.width / 2.0 - view.re * Factor;
+  YCenter = view.height / 2.0 - view.im * Factor;
+  MaxCnt = view.maxCnt;
+  Limit = Two * Factor;
+  Limit = Limit * Limit;
+}
+
+const char *PathName(BenchPath path) {
+  switch (path) {
+    case BenchPath::Scalar: return "scalar";
+    case BenchPath::Sse2One: return "sse2";
+    case BenchPath::Avx2One: return "avx2";
+    case BenchPath::AllThreads: return "all";
+    case BenchPath::Auto: return "auto";
+  }
+  return "?";
+}
+
+bool PathRuns(BenchPath path) {
+  if (path == BenchPath::Sse2One) return TargetRuns(KernelTarget::Sse2);
+  if (path == BenchPath::Avx2One) return TargetRuns(KernelTarget::Avx2);
+  return true;
+}
+
+// ORVI_BENCH_THREADS=N limits the shared lines to N threads (a scaling curve).
+int32_t BenchThreads() {
+  const char *n = std::getenv("ORVI_BENCH_THREADS");
+  return n ? std::atoi(n) : 0;
+}
+
+void UsePath(BenchPath path) {
+  LimitLineThreads(BenchThreads());
+  switch (path) {
+    case BenchPath::Scalar:
+      ForceTarget(KernelTarget::Scalar);
+      ForceSplit(SplitRule::Never);
+      break;
+    case BenchPath::Sse2One:
+      ForceTarget(KernelTarget::Sse2);
+      ForceSplit(SplitRule::Never);
+      break;
+    case BenchPath::Avx2One:
+      ForceTarget(KernelTarget::Avx2);
+      ForceSplit(SplitRule::Never);
+      break;
+    case BenchPath::AllThreads:
+      ForceTarget(BestTarget());
+      ForceSplit(SplitRule::Always);
+      break;
+    case BenchPath::Auto:
+      ResetPath();
+      break;
+  }
+}
+
+void ResetPath() {
+  ForceTarget(BestTarget());
+  ForceSplit(SplitRule::Auto);
+  LimitLineThreads(0);
+}
+
+double TscHz() {
+  static double hz = [] {
+#if defined(__x86_64__) || defined(__i386__)
+    auto t0 = std::chrono::steady_clock::now();
+    uint64_t c0 = __rdtsc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    uint64_t c1 = __rdtsc();
+    auto t1 = std::chrono::steady_clock::now();
+    return (c1 - c0) / std::chrono::duration<double>(t1 - t0).count();
+#else
+    return 0.0;
+#endif
+  }();
+  return hz;
+}
+
+int64_t LineIterations(const uint32_t *indices, int32_t width, int32_t maxCnt) {
+  int64_t n = 0;
+  for (int32_t k = 0; k < width; ++k) n += indices[k] == 0xFFFF ? maxCnt - 1 : indices[k];
+  return n;
+}
+
+std::vector<int32_t> SampleRows(int32_t height, int32_t count) {
+  std::vector<int32_t> rows;
+  for (int32_t i = 0; i < count; ++i) rows.push_back(static_cast<int32_t>((i + 0.5) * height / count));
+  return rows;
+}
+
+void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows) {
+  std::vector<uint32_t> identity(65536), out(RightEdge);
+  for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
+  BPP = 4;
+  ColorTable32 = identity.data();
+  int64_t iterations = 0;
+  for (int32_t row : rows) {
+    LPixelBuf = out.data();
+    kernel((row - YCenter) * DX);
+    iterations += LineIterations(out.data(), RightEdge, MaxCnt);
+  }
+  for (auto _ : state) {
+    for (int32_t row : rows) {
+      LPixelBuf = out.data();
+      kernel((row - YCenter) * DX);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["iter/s"] = benchmark::Counter(iterations * n, benchmark::Counter::kIsRate);
+  if (TscHz() > 0)
+    state.counters["iter/cycle"] =
+        benchmark::Counter(iterations * n / TscHz(), benchmark::Counter::kIsRate);
+  state.counters["pixels/s"] =
+      benchmark::Counter(static_cast<double>(rows.size()) * RightEdge * n,
+                         benchmark::Counter::kIsRate);
+}
+
+void BenchBoundaryPoint(LineKernel scalar, double angle, double &re, double &im) {
+  std::vector<uint32_t> identity(65536);
+  for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
+  BPP = 4;
+  ColorTable32 = identity.data();
+  Factor = 1;
+  DX = 1;
+  RightEdge = 1;
+  MaxCnt = 2000;
+  Limit = 4;
+  double in = 0, out = 2;
+  for (int i = 0; i < 50; ++i) {
+    double mid = (in + out) / 2;
+    uint32_t index = 0;
+    XCenter = -mid * std::cos(angle);
+    LPixelBuf = &index;
+    scalar(mid * std::sin(angle));
+    (index == 0xFFFF ? in : out) = mid;
+  }
+  re = in * std::cos(angle);
+  im = in * std::sin(angle);
+}

@@ -1,0 +1,48 @@
+// What the benchmarks share: the views, the ways of computing a line, the
+// time-stamp counter's rate and the count of pixel-iterations.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/render.h"
+#include "fractal/line.h"
+
+// A view as the render driver sees it: width x height pixels about the centre
+// c, span units of the plane across, the bound the driver sets.
+struct BenchView {
+  std::string name;
+  int32_t width, height;
+  double re, im, span;
+  int32_t maxCnt;
+};
+
+// Sets the program state for a view and a power (PowerF for the polar kernel).
+void SetBenchView(const BenchView &view, int16_t power, double fraction);
+
+// How a line is computed: the scalar reference, one vector target on one
+// thread, the best target on every thread, or the dispatch left to itself.
+enum class BenchPath { Scalar, Sse2One, Avx2One, AllThreads, Auto };
+const char *PathName(BenchPath path);
+bool PathRuns(BenchPath path);
+void UsePath(BenchPath path);
+// Back to what the program does by itself.
+void ResetPath();
+
+// Ticks of the time-stamp counter per second, measured once.
+double TscHz();
+
+// Pixel-iterations of a line of colour indices (bound tests run).
+int64_t LineIterations(const uint32_t *indices, int32_t width, int32_t maxCnt);
+
+// Runs the benchmark's loop over the given rows of the view with the kernel;
+// sets the counters (iterations per second and per cycle, pixels per second).
+void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows);
+
+// Evenly spaced rows of a view, count of them.
+std::vector<int32_t> SampleRows(int32_t height, int32_t count);
+
+// A point of the boundary of the power's set (bisection from 0 outwards).
+void BenchBoundaryPoint(LineKernel scalar, double angle, double &re, double &im);

@@ -1,0 +1,156 @@
+// The benchmark run: every benchmark, then the ratios of this one run (the
+// figures to quote), the machine named.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "bench_view.h"
+#include "fractal/workers.h"
+
+void RegisterKernelBenchmarks();
+void RegisterSplitBenchmarks();
+void RegisterImageBenchmarks();
+void RegisterCycleBenchmarks();
+
+namespace {
+
+struct Result {
+  double seconds;  // real time of one benchmark iteration
+  double perCycle;
+  double steps;  // bound tests of one pass, where counted
+};
+
+// The console report, keeping every run's time for the summary.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      Result r{run.GetAdjustedRealTime() * UnitSeconds(run.time_unit), 0, 0};
+      auto it = run.counters.find("iter/cycle");
+      if (it != run.counters.end()) r.perCycle = it->second.value;
+      it = run.counters.find("steps");
+      if (it != run.counters.end()) r.steps = it->second.value;
+      std::string name = run.benchmark_name();
+      const std::string suffix = "/real_time";
+      if (name.size() > suffix.size() && name.ends_with(suffix))
+        name.resize(name.size() - suffix.size());
+      // The fastest repetition: the others lost time to whatever else runs here.
+      auto [at, fresh] = results.try_emplace(name, r);
+      if (!fresh && r.seconds < at->second.seconds) at->second = r;
+    }
+  }
+  std::map<std::string, Result> results;
+
+ private:
+  static double UnitSeconds(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kNanosecond: return 1e-9;
+      case benchmark::kMicrosecond: return 1e-6;
+      case benchmark::kMillisecond: return 1e-3;
+      case benchmark::kSecond: return 1;
+    }
+    return 1;
+  }
+};
+
+std::string CpuModel() {
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("model name", 0) == 0) return line.substr(line.find(':') + 2);
+  return "unknown";
+}
+
+const Result *Find(const RatioReporter &r, const std::string &name) {
+  auto it = r.results.find(name);
+  return it == r.results.end() ? nullptr : &it->second;
+}
+
+// "how many times faster a is than b", or nothing when either did not run.
+void Ratio(const RatioReporter &r, const std::string &label, const std::string &fast,
+           const std::string &slow, double perThread = 0) {
+  const Result *a = Find(r, fast), *b = Find(r, slow);
+  if (!a || !b) return;
+  double ratio = b->seconds / a->seconds;
+  if (perThread > 0)
+    std::printf("  %-44s %7.2f x  (%.2f of %g x)\n", label.c_str(), ratio, ratio / perThread,
+                perThread);
+  else
+    std::printf("  %-44s %7.2f x\n", label.c_str(), ratio);
+}
+
+// The cycle exit per view: bound tests and time without it over with it
+// (always, and as the program chooses it).
+void CycleSummary(const RatioReporter &r) {
+  for (const char *v : {"wholeset256", "wholeset4096", "deep16384", "boundary1024", "boundary4096",
+                        "polar2.5wholeset1024"}) {
+    std::string base = std::string("cycles/") + v + "/";
+    const Result *off = Find(r, base + "noexit");
+    if (!off) continue;
+    for (const char *rule : {"always", "auto"}) {
+      const Result *on = Find(r, base + rule);
+      if (!on) continue;
+      std::printf("  %-40s", (base + " noexit / " + rule).c_str());
+      // The polar kernel counts its bound tests only with the exit.
+      if (off->steps > 0)
+        std::printf(" steps %.4g / %.4g = %6.2f x  ", off->steps, on->steps, off->steps / on->steps);
+      std::printf(" time %.1f / %.1f ms = %6.3f x\n", 1e3 * off->seconds, 1e3 * on->seconds,
+                  off->seconds / on->seconds);
+    }
+  }
+}
+
+void Summary(const RatioReporter &r) {
+  UsePath(BenchPath::AllThreads);
+  const int threads = LineThreads();
+  ResetPath();
+  std::printf("\nMachine: %u processors, %s; %d threads per shared line; TSC %.3f GHz\n",
+              std::thread::hardware_concurrency(), CpuModel().c_str(), threads, TscHz() / 1e9);
+  std::printf("Ratios of this run (time of the slower over time of the faster):\n");
+  const char *kernels[] = {"P2", "P3", "P4", "P5", "P6", "P7", "polar2.5"};
+  const char *views[] = {"interior", "boundary", "boundary4096", "default", "default323"};
+  for (const char *k : kernels) {
+    for (const char *v : views) {
+      std::string base = std::string("kernel/") + k + "/" + v + "/";
+      Ratio(r, base + " avx2 / scalar", base + "avx2", base + "scalar");
+      Ratio(r, base + " sse2 / scalar", base + "sse2", base + "scalar");
+      Ratio(r, base + " all / avx2", base + "all", base + "avx2", threads);
+      Ratio(r, base + " all / scalar", base + "all", base + "scalar");
+      Ratio(r, base + " auto / scalar", base + "auto", base + "scalar");
+      if (const Result *one = Find(r, base + "avx2"))
+        std::printf("  %-44s %7.3f iterations per cycle\n", (base + " avx2").c_str(), one->perCycle);
+    }
+  }
+  CycleSummary(r);
+  for (const char *screen : {"palette256", "truecolour"}) {
+    std::string base = std::string("image/") + screen + "/";
+    const Result *whole = Find(r, base + "FullSurface"), *lines = Find(r, base + "lines");
+    if (whole && lines)
+      std::printf("  %-44s %6.2f %%  (%.1f ms of %.1f ms)\n",
+                  (base + " host and driver share").c_str(),
+                  100 * (whole->seconds - lines->seconds) / whole->seconds,
+                  1e3 * (whole->seconds - lines->seconds), 1e3 * whole->seconds);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  RegisterKernelBenchmarks();
+  RegisterSplitBenchmarks();
+  RegisterImageBenchmarks();
+  RegisterCycleBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  Summary(reporter);
+  benchmark::Shutdown();
+  return 0;
+}

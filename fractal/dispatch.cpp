@@ -1,0 +1,299 @@
+// The kernels the render driver calls: each line goes to the fastest code this
+// processor runs, and is shared among the worker threads when it is long
+// enough to pay for it. Every path gives the scalar reference's bits.
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "core/state.h"
+#include "fractal/kernels.h"
+#include "fractal/line.h"
+#include "fractal/pixels.h"
+#include "fractal/polar.h"
+#include "fractal/workers.h"
+#include "palette/palette.h"
+
+// Waking the workers and gathering them again costs some microseconds; below
+// these amounts of work one thread finishes the line sooner (see
+// bench/bench_split.cpp).
+int64_t SplitAboveInteger = 60000;
+int64_t SplitAbovePolar = 1500;
+int64_t LastLineWork = 0;
+int64_t LastLineSteps = 0;
+int32_t LastLineWidth = 0;
+// Pixels that end within a few passes keep refilling lanes, and there the
+// scalar loop is quicker: below this mean count per pixel of the previous
+// line, the next one is computed by it (see bench/bench_kernels.cpp, the
+// default views).
+int32_t VectorFromMeanCount = 8;
+
+namespace {
+
+constexpr uint16_t NeverEscaped = 0xFFFF;
+
+bool TargetChosen = false;
+KernelTarget Target = KernelTarget::Scalar;
+SplitRule Split = SplitRule::Auto;
+CycleRule Cycles = CycleRule::Auto;
+// The work of the last line's never-escaped pixels: where it is a small part
+// of the line, no exit can save much.
+int64_t LastNeverWork = 0;
+
+// Lines Auto still runs without the cycle test.
+int32_t PlainLinesLeft = 0;
+// After a line where the test saved less than this share of the work, Auto
+// leaves it out for PlainStretch lines: on the busy boundary the orbits of the
+// inside do not close within the count, and the test cost some 10 % there.
+constexpr int64_t WorthShare = 16;
+constexpr int32_t PlainStretch = 15;
+
+std::vector<double> LineRe;
+std::vector<uint16_t> LineIndex;
+
+using ScalarLine = void (*)(double y);
+const ScalarLine ScalarLines[6] = {ScalarLineP2, ScalarLineP3, ScalarLineP4,
+                                   ScalarLineP5, ScalarLineP6, ScalarLineP7};
+
+// Pixels a thread takes at a time: enough to keep the shared counter cold,
+// few enough that the threads end the line together.
+constexpr int32_t IntegerBatch = 8;
+constexpr int32_t PolarBatch = 1;
+
+// The job with everything but the real parts and the batch, for a line of
+// RightEdge columns at imaginary part im.
+void PrepareJob(LineJob &job, double im) {
+  const int32_t width = RightEdge;
+  if (static_cast<int32_t>(LineRe.size()) < width) {
+    LineRe.resize(width);
+    LineIndex.resize(width);
+  }
+  job.re = LineRe.data();
+  job.im = im;
+  job.width = width;
+  job.maxCnt = MaxCnt;
+  job.limit = Limit;
+  job.two = Two;
+  job.three = (Two + Two + Two) / Two;
+  job.four = Two + Two;
+  job.index = LineIndex.data();
+  const bool trueColour = BPP >= 2;
+  job.out = trueColour ? LPixelBuf : nullptr;
+  job.table = trueColour ? ColorTable32 : nullptr;
+}
+
+struct Shared {
+  JobKernel kernel;
+  LineJob *job;
+};
+
+void RunShared(void *ctx) {
+  Shared *s = static_cast<Shared *>(ctx);
+  s->kernel(*s->job);
+}
+
+// How fast heavy lines went, shared and alone, in nanoseconds per unit of work.
+// On a machine whose cores are busy with other programs a shared line waits for
+// the workers that lost their core, and one thread does the line sooner: the
+// faster way is kept, and the other is tried again now and then.
+struct Pace {
+  double shared = 0, alone = 0;
+  int sinceProbe = 0;
+};
+Pace IntegerPace, PolarPace;
+constexpr int ProbeEvery = 64;
+
+bool SplitPays(int64_t threshold, Pace &pace) {
+  if (Split == SplitRule::Never) return false;
+  if (Split == SplitRule::Always) return true;
+  if (LastLineWork <= threshold || LineThreads() <= 1) return false;
+  if (pace.shared == 0) return true;
+  if (pace.alone == 0) return false;
+  const bool sharedFaster = pace.shared < pace.alone;
+  if (++pace.sinceProbe < ProbeEvery) return sharedFaster;
+  pace.sinceProbe = 0;
+  return !sharedFaster;
+}
+
+// The previous line's work stands for this one's, as it does for the choice.
+void NotePace(double &pace, std::chrono::steady_clock::duration took) {
+  const double ns = std::chrono::duration<double, std::nano>(took).count();
+  const double now = ns / static_cast<double>(std::max<int64_t>(LastLineWork, 1));
+  pace = pace == 0 ? now : 0.75 * pace + 0.25 * now;
+}
+
+void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch, Pace &pace) {
+  job.next.store(0, std::memory_order_relaxed);
+  const bool heavy = Split == SplitRule::Auto && LastLineWork > threshold;
+  const bool shared = SplitPays(threshold, pace);
+  const auto start = std::chrono::steady_clock::now();
+  if (shared) {
+    job.batch = batch;
+    job.shares = 2 * LineThreads();
+    Shared s{kernel, &job};
+    ShareWork(RunShared, &s);
+  } else {
+    job.batch = job.width;
+    job.shares = 1;
+    kernel(job);
+  }
+  if (heavy) NotePace(shared ? pace.shared : pace.alone, std::chrono::steady_clock::now() - start);
+}
+
+// The pens in column order (palette screens); on true colour the kernels have
+// stored the pixels already. Notes the line's work for the next decision.
+void Emit(const LineJob &job) {
+  int64_t work = 0, never = 0;
+  for (int32_t k = 0; k < job.width; ++k) {
+    if (job.index[k] == NeverEscaped) never += job.maxCnt;
+    else work += job.index[k];
+  }
+  LastLineWork = work + never;
+  LastNeverWork = never;
+  LastLineSteps = job.steps.load(std::memory_order_relaxed);
+  LastLineWidth = job.width;
+  if (job.out) {
+    LPixelBuf += job.width;
+  } else {
+    for (int32_t k = 0; k < job.width; ++k) PlotIt(job.index[k]);
+  }
+}
+
+bool CycleTestThisLine() {
+  if (Cycles != CycleRule::Auto) return Cycles == CycleRule::Always;
+  if (LastNeverWork * WorthShare < LastLineWork) return false;
+  if (PlainLinesLeft == 0) return true;
+  --PlainLinesLeft;
+  return false;
+}
+
+// Called after a line with the cycle test.
+void JudgeCycleTest() {
+  if (Cycles == CycleRule::Auto && (LastLineWork - LastLineSteps) * WorthShare < LastLineWork)
+    PlainLinesLeft = PlainStretch;
+}
+
+// Whether the previous line's pixels ended so soon that the scalar loop does
+// this one better. Only when the dispatch decides by itself.
+bool ShortOrbits() {
+  return Split == SplitRule::Auto && LastLineWidth > 0 &&
+         LastLineWork < static_cast<int64_t>(VectorFromMeanCount) * LastLineWidth;
+}
+
+// The kernels of the target, with or without the cycle exit; null for the
+// scalar reference.
+const JobKernel *KernelSet(KernelTarget target, bool cycles) {
+  if (target == KernelTarget::Scalar) return cycles ? ScalarCycleKernels : nullptr;
+  if (ShortOrbits()) return cycles ? ScalarCycleKernels : OneLaneKernels;
+  if (target == KernelTarget::Avx2) return cycles ? Avx2CycleKernels : Avx2Kernels;
+  return cycles ? Sse2CycleKernels : Sse2Kernels;
+}
+
+void IntegerLine(int power, double y) {
+  const bool cycles = CycleTestThisLine();
+  const JobKernel *set = KernelSet(CurrentTarget(), cycles);
+  if (!set || RightEdge <= 0) {
+    ScalarLines[power - 2](y);
+    LastLineSteps = 0;
+    return;
+  }
+  LineJob job;
+  PrepareJob(job, y);
+  // The running sum of the scalar loop, addition for addition.
+  const double dx = DX;
+  double re = (0 - XCenter) / Factor;
+  for (int32_t k = 0; k < job.width; ++k) {
+    LineRe[k] = re;
+    re = re + dx;
+  }
+  Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch, IntegerPace);
+  Emit(job);
+  if (cycles) JudgeCycleTest();
+}
+
+template <bool Cycles>
+void PolarPixels(LineJob &job) {
+  int64_t steps = 0;
+  int32_t start = 0, end = 0;
+  for (int32_t col; (col = NextColumn(job, start, end)) >= 0;) {
+    uint16_t index = Cycles ? PolarIndexCycles(job.re[col], job.im, steps)
+                            : PolarIndex(job.re[col], job.im);
+    job.index[col] = index;
+    if (job.out) job.out[col] = job.table[index];
+  }
+  if (Cycles) job.steps.fetch_add(steps, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+bool TargetRuns(KernelTarget target) {
+  switch (target) {
+    case KernelTarget::Scalar:
+      return true;
+    case KernelTarget::Sse2:
+#if defined(__x86_64__) || defined(__i386__)
+      return Sse2Kernels[0] && __builtin_cpu_supports("sse2");
+#else
+      return false;
+#endif
+    case KernelTarget::Avx2:
+#if defined(__x86_64__) || defined(__i386__)
+      return Avx2Kernels[0] && __builtin_cpu_supports("avx2");
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+KernelTarget BestTarget() {
+  if (TargetRuns(KernelTarget::Avx2)) return KernelTarget::Avx2;
+  if (TargetRuns(KernelTarget::Sse2)) return KernelTarget::Sse2;
+  return KernelTarget::Scalar;
+}
+
+KernelTarget CurrentTarget() {
+  if (!TargetChosen) {
+    Target = BestTarget();
+    TargetChosen = true;
+  }
+  return Target;
+}
+
+void ForceTarget(KernelTarget target) {
+  Target = TargetRuns(target) ? target : BestTarget();
+  TargetChosen = true;
+}
+
+void ForceSplit(SplitRule rule) { Split = rule; }
+
+void UseCycleExit(CycleRule rule) {
+  Cycles = rule;
+  PlainLinesLeft = 0;
+}
+
+void UseLibP2(double y) { IntegerLine(2, y); }
+void UseLibP3(double y) { IntegerLine(3, y); }
+void UseLibP4(double y) { IntegerLine(4, y); }
+void UseLibP5(double y) { IntegerLine(5, y); }
+void UseLibP6(double y) { IntegerLine(6, y); }
+void UseLibP7(double y) { IntegerLine(7, y); }
+
+void FncFnd(double y) {
+  // A few comparisons beside a step of seven calls of the maths library: Auto
+  // always takes the test here.
+  const bool cycles = Cycles != CycleRule::Never;
+  if ((!cycles && CurrentTarget() == KernelTarget::Scalar) || RightEdge <= 0) {
+    FncFndScalar(y);
+    LastLineSteps = 0;
+    return;
+  }
+  LineJob job;
+  PrepareJob(job, y);
+  // Computed afresh for every column, as the scalar loop does.
+  for (int32_t k = 0; k < job.width; ++k) LineRe[k] = (k - XCenter) / Factor;
+  Compute(cycles ? PolarPixels<true> : PolarPixels<false>, job, SplitAbovePolar, PolarBatch,
+          PolarPace);
+  Emit(job);
+  // Where the scalar loop leaves its column counter.
+  xtemp = job.width;
+}

@@ -1,0 +1,77 @@
+// The integer-power kernels one pixel after the other: the updates of the
+// lanes on plain doubles, with the bound test and the count of the scalar
+// reference. They take lines whose pixels end too soon to fill lanes, and with
+// the cycle test the lines of processors that run none of the vector sets.
+#include <cmath>
+
+#include "fractal/line.h"
+#include "fractal/vector_lanes.h"
+
+namespace {
+
+// Plain doubles as an instruction set: the lanes' steps then give the scalar
+// loop, operation for operation.
+struct OneLane {
+  using V = double;
+  static V Set1(double a) { return a; }
+  static V Add(V a, V b) { return a + b; }
+  static V Sub(V a, V b) { return a - b; }
+  static V Mul(V a, V b) { return a * b; }
+};
+
+using D = Vd<OneLane>;
+
+// The colour index of c = re + im i; the bound tests run are added to steps.
+// With Cycles an iterate equal in value to the saved one ends the pixel as
+// never escaped (see Repeated in fractal/vector_lanes.h for why values
+// suffice).
+template <template <class> class Step, bool Cycles>
+uint16_t EscapeOrRepeat(D re, D im, const LineJob &job, const VConstants<OneLane> &k,
+                        int64_t &steps) {
+  D x = re, y = im;
+  double sx = NAN, sy = NAN;
+  int32_t saveAt = 1;
+  for (int32_t count = 1; count < job.maxCnt; ++count) {
+    const D x2 = x * x, y2 = y * y;
+    if (!((x2 + y2).v <= job.limit)) {
+      steps += count;
+      return static_cast<uint16_t>(count);
+    }
+    if constexpr (Cycles) {
+      if (x.v == sx && y.v == sy) {
+        steps += count;
+        return 0xFFFF;
+      }
+      if (count == saveAt) {
+        sx = x.v;
+        sy = y.v;
+        saveAt *= 2;
+      }
+    }
+    Step<OneLane>::Next(x, y, x2, y2, re, im, k);
+  }
+  if (job.maxCnt > 1) steps += job.maxCnt - 1;
+  return 0xFFFF;
+}
+
+template <template <class> class Step, bool Cycles>
+void Pixels(LineJob &job) {
+  const VConstants<OneLane> k{{job.two}, {job.three}, {job.four}};
+  int64_t steps = 0;
+  int32_t start = 0, end = 0;
+  for (int32_t col; (col = NextColumn(job, start, end)) >= 0;) {
+    uint16_t index = EscapeOrRepeat<Step, Cycles>(D{job.re[col]}, D{job.im}, job, k, steps);
+    job.index[col] = index;
+    if (job.out) job.out[col] = job.table[index];
+  }
+  job.steps.fetch_add(steps, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+const JobKernel OneLaneKernels[6] = {Pixels<VStepP2, false>, Pixels<VStepP3, false>,
+                                     Pixels<VStepP4, false>, Pixels<VStepP5, false>,
+                                     Pixels<VStepP6, false>, Pixels<VStepP7, false>};
+const JobKernel ScalarCycleKernels[6] = {Pixels<VStepP2, true>, Pixels<VStepP3, true>,
+                                         Pixels<VStepP4, true>, Pixels<VStepP5, true>,
+                                         Pixels<VStepP6, true>, Pixels<VStepP7, true>};

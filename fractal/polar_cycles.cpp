@@ -1,0 +1,68 @@
+// The polar kernel with the cycle test: the steps of PolarIndex
+// (fractal/polar.cpp), operation for operation, and a pixel ends as never
+// escaped as soon as its state comes back.
+#include <bit>
+#include <cmath>
+
+#include "core/state.h"
+#include "fractal/line.h"
+#include "fractal/polar.h"
+
+namespace {
+
+constexpr uint16_t NeverEscaped = 0xFFFF;
+
+// Everything the following steps read: the modulus, the tracked argument and
+// the squared modulus the bound test sees.
+struct PolarState {
+  double r, theta, m;
+};
+
+// Bits, not values: the argument goes through a quotient and atan2, where
+// zeros of either sign can lead to different values. Equal bits give equal
+// steps from here on, and the steps since the saved state passed the bound
+// test, so the orbit never escapes.
+bool SameBits(const PolarState &a, const PolarState &b) {
+  return std::bit_cast<uint64_t>(a.r) == std::bit_cast<uint64_t>(b.r) &&
+         std::bit_cast<uint64_t>(a.theta) == std::bit_cast<uint64_t>(b.theta) &&
+         std::bit_cast<uint64_t>(a.m) == std::bit_cast<uint64_t>(b.m);
+}
+
+}  // namespace
+
+uint16_t PolarIndexCycles(double re, double im, int64_t &steps) {
+  const double csq = re * re + im * im;
+  const double thetaC = GetTheta(re, im);
+  const double rho = std::sqrt(csq);
+  double r = rho;
+  double theta = thetaC;
+  double m = r * r;
+  // A NaN m escapes before any comparison, so this state matches nothing.
+  PolarState saved{NAN, NAN, NAN};
+  int32_t saveAt = 1;
+  for (int32_t count = 1; count < MaxCnt; ++count) {
+    if (!(m <= Limit)) {
+      steps += count;
+      return static_cast<uint16_t>(count);
+    }
+    const PolarState now{r, theta, m};
+    if (r == 0 || SameBits(now, saved)) {
+      steps += count;
+      return NeverEscaped;
+    }
+    if (count == saveAt) {
+      saved = now;
+      saveAt *= 2;
+    }
+    double p = GetRadN(r);
+    double phi = PowerN * theta - thetaC;
+    m = (csq + p * p) + ((Two * rho) * p) * std::cos(phi);
+    if (m < 0) m = 0;
+    r = std::sqrt(m);
+    double xr = std::cos(phi) * p + rho;
+    double yr = std::sin(phi) * p;
+    theta = GetTheta(xr, yr) + thetaC;
+  }
+  if (MaxCnt > 1) steps += MaxCnt - 1;
+  return NeverEscaped;
+}

@@ -1,0 +1,60 @@
+// The integer-power kernels on four lanes of 256-bit vectors. Built with AVX2
+// enabled (see the top CMakeLists.txt) and called only where the processor has
+// it; multiplications and additions stay separate, never fused.
+#include "fractal/line.h"
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+
+#include "fractal/vector_lanes.h"
+
+namespace {
+
+struct Avx2 {
+  using V = __m256d;
+  static constexpr int Lanes = 4;
+  static V Set1(double a) { return _mm256_set1_pd(a); }
+  static V Load(const double *p) { return _mm256_load_pd(p); }
+  static void Store(double *p, V a) { _mm256_store_pd(p, a); }
+  static V Add(V a, V b) { return _mm256_add_pd(a, b); }
+  static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
+  static V Mul(V a, V b) { return _mm256_mul_pd(a, b); }
+  static V Or(V a, V b) { return _mm256_or_pd(a, b); }
+  static V NotLessEqual(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NLE_UQ); }
+  static V GreaterEqual(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+  static V And(V a, V b) { return _mm256_and_pd(a, b); }
+  static V Equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
+  static V Select(V mask, V a, V b) { return _mm256_blendv_pd(b, a, mask); }
+  static int MoveMask(V a) { return _mm256_movemask_pd(a); }
+  // Lane l all ones where bit l of bits is set.
+  static V MaskOf(int bits) {
+    const __m256i lane = _mm256_set_epi64x(8, 4, 2, 1);
+    return _mm256_castsi256_pd(
+        _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(bits), lane), lane));
+  }
+  static V Gather(const double *base, const int32_t *at) {
+    return _mm256_set_pd(base[at[3]], base[at[2]], base[at[1]], base[at[0]]);
+  }
+};
+
+}  // namespace
+
+const JobKernel Avx2Kernels[6] = {
+    RunLanes<Avx2, VStepP2, 3, false>,
+    RunLanes<Avx2, VStepP3, 3, false>,
+    RunLanes<Avx2, VStepP4, 2, false>,
+    RunLanes<Avx2, VStepP5, 2, false>,
+    RunLanes<Avx2, VStepP6, 2, false>,
+    RunLanes<Avx2, VStepP7, 2, false>};
+const JobKernel Avx2CycleKernels[6] = {
+    RunLanes<Avx2, VStepP2, 3, true>,
+    RunLanes<Avx2, VStepP3, 3, true>,
+    RunLanes<Avx2, VStepP4, 2, true>,
+    RunLanes<Avx2, VStepP5, 2, true>,
+    RunLanes<Avx2, VStepP6, 2, true>,
+    RunLanes<Avx2, VStepP7, 2, true>};
+
+#else
+const JobKernel Avx2Kernels[6] = {};
+const JobKernel Avx2CycleKernels[6] = {};
+#endif

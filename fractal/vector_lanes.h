@@ -1,0 +1,262 @@
+// The lane engine of the vector kernels, written once over an instruction set
+// I (see vector_avx2.cpp and vector_sse2.cpp). Everything here is a template
+// of I, whose types are local to each of those files, so every file gets its
+// own copy built for its own instructions.
+//
+// Every lane runs exactly the scalar loop of its pixel: the same operations in
+// the same order, the same bound test, the same count. A lane whose pixel is
+// finished takes the next pixel of the line at once, so the vectors stay full.
+#pragma once
+#include <cstdint>
+
+#include "fractal/line.h"
+
+template <class I>
+struct Vd {
+  typename I::V v;
+};
+template <class I>
+inline Vd<I> operator+(Vd<I> a, Vd<I> b) {
+  return {I::Add(a.v, b.v)};
+}
+template <class I>
+inline Vd<I> operator-(Vd<I> a, Vd<I> b) {
+  return {I::Sub(a.v, b.v)};
+}
+template <class I>
+inline Vd<I> operator*(Vd<I> a, Vd<I> b) {
+  return {I::Mul(a.v, b.v)};
+}
+
+template <class I>
+struct VConstants {
+  Vd<I> two, three, four;
+};
+
+// The updates, term for term those of the scalar kernels (fractal/kernels.cpp).
+template <class I>
+struct VStepP2 {
+  static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
+                   const VConstants<I> &k) {
+    Vd<I> nx = re + (x2 - y2);
+    Vd<I> ny = im + (k.two * y) * x;
+    x = nx;
+    y = ny;
+  }
+};
+
+template <class I>
+struct VStepP3 {
+  static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
+                   const VConstants<I> &k) {
+    Vd<I> nx = re + (x2 - k.three * y2) * x;
+    Vd<I> ny = im + (k.three * x2 - y2) * y;
+    x = nx;
+    y = ny;
+  }
+};
+
+template <class I>
+struct VStepP4 {
+  static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
+                   const VConstants<I> &k) {
+    Vd<I> nx = re + ((x2 - y2) * (x2 - y2) - (k.four * x2) * y2);
+    Vd<I> ny = im + (((x2 - y2) * k.four) * y) * x;
+    x = nx;
+    y = ny;
+  }
+};
+
+template <class I>
+struct VStepP5 {
+  static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
+                   const VConstants<I> &k) {
+    Vd<I> nx = re + (((x2 - y2) * (x2 - k.three * y2)) * x +
+                     (((y2 - k.three * x2) * x) * y2) * k.two);
+    Vd<I> ny = im + ((((x2 - k.three * y2) * x2) * y) * k.two -
+                     ((y2 - k.three * x2) * (x2 - y2)) * y);
+    x = nx;
+    y = ny;
+  }
+};
+
+template <class I>
+struct VStepP6 {
+  static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
+                   const VConstants<I> &k) {
+    Vd<I> a = (x2 - k.three * y2) * x;  // z^3
+    Vd<I> b = (k.three * x2 - y2) * y;
+    Vd<I> nx = re + (a * a - b * b);
+    Vd<I> ny = im + (a * b) * k.two;
+    x = nx;
+    y = ny;
+  }
+};
+
+template <class I>
+struct VStepP7 {
+  static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
+                   const VConstants<I> &k) {
+    Vd<I> a = (x2 - k.three * y2) * x;  // z^3
+    Vd<I> b = (k.three * x2 - y2) * y;
+    Vd<I> p = a * a - b * b;  // z^6
+    Vd<I> q = (a * b) * k.two;
+    Vd<I> nx = re + (p * x - q * y);
+    Vd<I> ny = im + (p * y + q * x);
+    x = nx;
+    y = ny;
+  }
+};
+
+// One vector of lanes: z, c and the count of each lane's pixel, and the column
+// it belongs to (-1 for an idle lane). sx, sy is an earlier iterate of the
+// lane's own orbit, taken again at the count saveAt, which doubles each time.
+template <class I>
+struct Pack {
+  Vd<I> x, y, re, im, count;
+  Vd<I> sx, sy, saveAt;
+  int32_t column[I::Lanes];
+};
+
+// An idle lane iterates c = 0, which stays at 0, with a count that never
+// reaches the maximum: it never asks for a refill.
+constexpr double IdleCount = -1e300;
+
+// Ends the pixels of the lanes in mask and gives each of them the next pixel,
+// or makes it idle. A lane of mask outside escaped ended at the maximum or in
+// a cycle. count is already one past the count the lane was tested with; the
+// bound tests run are added to steps. The new values are blended in, so that
+// the lanes that go on keep theirs in registers. Returns the change in the
+// number of busy lanes.
+template <class I, bool Cycles>
+int RefillLanes(Pack<I> &p, int mask, int escaped, LineJob &job, int32_t &start, int32_t &end,
+                int64_t &steps) {
+  constexpr int L = I::Lanes;
+  alignas(32) double count[L];
+  I::Store(count, p.count.v);
+  int32_t source[L] = {};  // the new pixel's column; 0 (always there) for the others
+  int took = 0, idle = 0, change = 0;
+  for (int l = 0; l < L; ++l) {
+    if (!(mask >> l & 1)) continue;
+    if (p.column[l] >= 0) {
+      double tested = count[l] - 1;
+      // The maximum is checked before the bound, as in the scalar loop.
+      bool never = tested >= job.maxCnt || !(escaped >> l & 1);
+      uint16_t index = never ? 0xFFFF : static_cast<uint16_t>(tested);
+      job.index[p.column[l]] = index;
+      if (job.out) job.out[p.column[l]] = job.table[index];
+      if (tested < job.maxCnt) steps += static_cast<int64_t>(tested);
+      else if (job.maxCnt > 1) steps += job.maxCnt - 1;
+      --change;
+    }
+    int32_t col = NextColumn(job, start, end);
+    p.column[l] = col;
+    if (col >= 0) {
+      source[l] = col;
+      took |= 1 << l;
+      ++change;
+    } else {
+      idle |= 1 << l;
+    }
+  }
+  if (took) {
+    const typename I::V fresh = I::Gather(job.re, source), m = I::MaskOf(took);
+    const typename I::V im = I::Set1(job.im);
+    p.x.v = I::Select(m, fresh, p.x.v);
+    p.re.v = I::Select(m, fresh, p.re.v);
+    p.y.v = I::Select(m, im, p.y.v);
+    p.im.v = I::Select(m, im, p.im.v);
+    p.count.v = I::Select(m, I::Set1(1.0), p.count.v);
+  }
+  if (idle) {
+    const typename I::V m = I::MaskOf(idle), zero = I::Set1(0.0);
+    p.x.v = I::Select(m, zero, p.x.v);
+    p.re.v = I::Select(m, zero, p.re.v);
+    p.y.v = I::Select(m, zero, p.y.v);
+    p.im.v = I::Select(m, zero, p.im.v);
+    p.count.v = I::Select(m, I::Set1(IdleCount), p.count.v);
+  }
+  if constexpr (Cycles) {
+    // No earlier iterate yet: NaN equals nothing.
+    const typename I::V m = I::MaskOf(mask), nan = I::Set1(__builtin_nan(""));
+    p.sx.v = I::Select(m, nan, p.sx.v);
+    p.sy.v = I::Select(m, nan, p.sy.v);
+    p.saveAt.v = I::Select(m, I::Set1(1.0), p.saveAt.v);
+  }
+  return change;
+}
+
+// The cycle test of a lane. z_b equal in value to an earlier z_a of the same
+// orbit means z_(b+k) equals z_(a+k) in value for every k: +, - and * give
+// equal values from equal values, and operands that differ only in the sign of
+// a zero give results that differ at most in the sign of a zero. The bound
+// test sees values only, and z_a ... z_(b-1) passed it, so the orbit never
+// escapes. NaN equals nothing, so it is never taken for a repeat.
+template <class I>
+inline typename I::V Repeated(const Pack<I> &p) {
+  return I::And(I::Equal(p.x.v, p.sx.v), I::Equal(p.y.v, p.sy.v));
+}
+
+// Takes the iterate about to be tested as the lane's saved one where its
+// count has reached saveAt, and doubles the distance to the next save (the
+// gaps grow until one holds a whole period).
+template <class I>
+inline void SaveIterate(Pack<I> &p) {
+  typename I::V due = I::GreaterEqual(p.count.v, p.saveAt.v);
+  p.sx.v = I::Select(due, p.x.v, p.sx.v);
+  p.sy.v = I::Select(due, p.y.v, p.sy.v);
+  p.saveAt.v = I::Select(due, I::Add(p.count.v, p.count.v), p.saveAt.v);
+}
+
+// Saves are looked at only every so many steps: the save costs more than the
+// comparison, and a gap a few steps longer finds the same cycles.
+constexpr uint32_t SaveEvery = 8;
+
+// Runs N interleaved vectors of lanes until the job has no pixel left and
+// every lane is idle. The N vectors are independent, so their latencies overlap.
+// With Cycles a lane whose orbit repeats ends at once as never escaped.
+template <class I, template <class> class Step, int N, bool Cycles>
+void RunLanes(LineJob &job) {
+  const Vd<I> limit{I::Set1(job.limit)};
+  const Vd<I> maxCnt{I::Set1(static_cast<double>(job.maxCnt))};
+  const Vd<I> one{I::Set1(1.0)};
+  const VConstants<I> k{{I::Set1(job.two)}, {I::Set1(job.three)}, {I::Set1(job.four)}};
+  constexpr int AllLanes = (1 << I::Lanes) - 1;
+  Pack<I> p[N];
+  int32_t start = 0, end = 0;
+  int busy = 0;
+  int64_t steps = 0;
+#pragma GCC unroll 8
+  for (int v = 0; v < N; ++v) {
+    for (int l = 0; l < I::Lanes; ++l) p[v].column[l] = -1;
+    busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, job, start, end, steps);
+  }
+  for (uint32_t round = 1; busy > 0; ++round) {
+    typename I::V done[N], escaped[N];
+    const bool save = Cycles && round % SaveEvery == 0;
+#pragma GCC unroll 8
+    for (int v = 0; v < N; ++v) {
+      Vd<I> x2 = p[v].x * p[v].x, y2 = p[v].y * p[v].y;
+      // Not (sum <= limit): a NaN sum is escaped too.
+      escaped[v] = I::NotLessEqual((x2 + y2).v, limit.v);
+      done[v] = I::Or(escaped[v], I::GreaterEqual(p[v].count.v, maxCnt.v));
+      if constexpr (Cycles) {
+        done[v] = I::Or(done[v], Repeated(p[v]));
+        if (save) SaveIterate(p[v]);
+      }
+      Step<I>::Next(p[v].x, p[v].y, x2, y2, p[v].re, p[v].im, k);
+      p[v].count = p[v].count + one;
+    }
+    typename I::V any = done[0];
+#pragma GCC unroll 8
+    for (int v = 1; v < N; ++v) any = I::Or(any, done[v]);
+    if (!I::MoveMask(any)) continue;
+#pragma GCC unroll 8
+    for (int v = 0; v < N; ++v) {
+      int mask = I::MoveMask(done[v]);
+      if (mask)
+        busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped[v]), job, start, end, steps);
+    }
+  }
+  job.steps.fetch_add(steps, std::memory_order_relaxed);
+}
