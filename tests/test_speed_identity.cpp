@@ -3,6 +3,7 @@
 // for the polar kernel, over random views, counts and widths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -22,7 +23,8 @@ constexpr uint32_t Never = 0xFFFF;
 
 // One way of computing a line: a target, a split rule, a thread count (0:
 // all), the cycle exit, and whether the line follows one of short orbits (then
-// the dispatch left to itself takes the one-lane loop).
+// the dispatch left to itself takes the one-lane loop). The vector kernels
+// without the cycle exit look at the bound once every few steps.
 struct Path {
   std::string name;
   KernelTarget target;
@@ -228,6 +230,41 @@ TEST_F(SpeedIdentity, IntegerPowersOnSpecialLines) {
                                                  << ", " << Describe(v);
       }
     }
+  }
+}
+
+// The steps between looks at the bound: orbits that overflow (with the bound
+// at infinity or just below it the pixels end only where the sum is inf or a
+// NaN, inf - inf on the diagonal), orbits that pass a small bound and come
+// back inside it, escapes on every step of a stretch and counts that are no
+// multiple of it.
+TEST_F(SpeedIdentity, IntegerPowersBetweenLooksAtTheBound) {
+  const double Inf = std::numeric_limits<double>::infinity();
+  const View views[] = {
+      {1.5, 7.3, 1.5, 41, 64, Inf},        {-3e7, 1e6, 3e7, 61, 101, Inf},
+      {2, 1e20, 2, 37, 35, 1e300},         {-1e3, 50.0 / 3, 1e-3, 121, 29, Inf},
+      {1.0001, 1e-5, 0, 77, 1003, 1e300},  {-2.1, 1e-3, 0.3, 200, 999, Inf},
+      // Across the boundary: escapes after every count, overflowing some
+      // steps after they pass any finite bound.
+      {-1.5, 0.01, 0.5, 300, 997, Inf},    {-1.5, 0.0101, 0.05, 300, 997, 1e300},
+      // Inside the set with the bound below the orbits' reach: c = 0.5i
+      // passes 0.3 at the second step and is back at the third.
+      {-0.6, 0.01, 0.45, 120, 500, 0.3},   {-0.3, 0.0051, 0.5, 120, 500, 0.3},
+  };
+  for (const IntegerKernel &k : IntegerKernels) {
+    std::vector<bool> stepSeen(8, false);
+    for (const View &v : views) {
+      std::vector<uint32_t> want = LineOf(line, k.scalar, v);
+      for (uint32_t index : want)
+        if (index != Never) stepSeen[index % 8] = true;
+      for (const Path &p : FastPaths()) {
+        Use(p);
+        ASSERT_EQ(LineOf(line, k.fast, v), want) << "power " << k.power << ", " << p.name
+                                                 << ", " << Describe(v);
+      }
+    }
+    EXPECT_EQ(std::count(stepSeen.begin(), stepSeen.end(), true), 8)
+        << "power " << k.power << ": the escapes must fall on every step of a stretch";
   }
 }
 
