@@ -208,40 +208,40 @@ inline void SaveIterate(Pack<I> &p) {
   p.saveAt.v = I::Select(due, I::Add(p.count.v, p.count.v), p.saveAt.v);
 }
 
-// Saves are looked at only every so many steps: the save costs more than the
-// comparison, and a gap a few steps longer finds the same cycles.
-constexpr uint32_t SaveEvery = 8;
-
 // One step of a vector with the bound test, the count test and with Cycles
 // the repeat test; returns the lanes whose pixels ended, escaped those of them
 // that escaped.
 template <class I, template <class> class Step, bool Cycles>
 inline typename I::V TestedStep(Pack<I> &p, Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
-                                const VConstants<I> &k, bool save, typename I::V &escaped) {
+                                const VConstants<I> &k, typename I::V &escaped) {
   Vd<I> x2 = p.x * p.x, y2 = p.y * p.y;
   // Not (sum <= limit): a NaN sum is escaped too.
   escaped = I::NotLessEqual((x2 + y2).v, limit.v);
   typename I::V done = I::Or(escaped, I::GreaterEqual(p.count.v, maxCnt.v));
-  if constexpr (Cycles) {
-    done = I::Or(done, Repeated(p));
-    if (save) SaveIterate(p);
-  }
+  if constexpr (Cycles) done = I::Or(done, Repeated(p));
   Step<I>::Next(p.x, p.y, x2, y2, p.re, p.im, k);
   p.count = p.count + one;
   return done;
 }
 
-// The deferred test: Defer steps of every vector on copies of z, with the
-// bound tests gathered into one mask and looked at once. A vector where no
-// lane escaped and none reached the maximum takes the copies: its steps were
-// exactly those of the tested loop. Any other vector is replayed from the
-// state it had, step by step with every test, so that the count of the pixel
-// that ended is exact even where inf or NaN arose in the unlooked steps.
-template <class I, template <class> class Step, int N, int Defer>
+// The steps between looks at the bound: against a look at every step, 8 was
+// the fastest of 4, 8 and 16 over the views of bench/bench_cycles.cpp taken
+// together (16 gains a little more on the inside and loses on views of short
+// orbits).
+constexpr int DeferSteps = 8;
+
+// DeferSteps steps of every vector on copies of z, with the bound tests (and
+// with Cycles the repeat tests) gathered into one mask and looked at once. A
+// vector where no lane escaped, repeated or reached the maximum takes the
+// copies: its steps were exactly those of the tested loop. Any other vector is
+// replayed from the state it had, step by step with every test, so that the
+// count of the pixel that ended is exact even where inf or NaN arose in the
+// unlooked steps.
+template <class I, template <class> class Step, int N, bool Cycles>
 void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
                      const VConstants<I> &k, LineJob &job, int32_t &start, int32_t &end,
                      int &busy, int64_t &steps) {
-  const Vd<I> last{I::Set1(Defer - 1)}, stretch{I::Set1(Defer)};
+  const Vd<I> last{I::Set1(DeferSteps - 1)}, stretch{I::Set1(DeferSteps)};
   Vd<I> x[N], y[N];
   typename I::V flagged[N];
 #pragma GCC unroll 8
@@ -251,43 +251,40 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
     flagged[v] = I::GreaterEqual((p[v].count + last).v, maxCnt.v);
   }
 #pragma GCC unroll 8
-  for (int d = 0; d < Defer; ++d)
+  for (int d = 0; d < DeferSteps; ++d)
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
       Vd<I> x2 = x[v] * x[v], y2 = y[v] * y[v];
       flagged[v] = I::Or(flagged[v], I::NotLessEqual((x2 + y2).v, limit.v));
+      if constexpr (Cycles)
+        flagged[v] = I::Or(flagged[v], I::And(I::Equal(x[v].v, p[v].sx.v), I::Equal(y[v].v, p[v].sy.v)));
       Step<I>::Next(x[v], y[v], x2, y2, p[v].re, p[v].im, k);
     }
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
     if (!I::MoveMask(flagged[v])) {
+      // The iterate the stretch began from is the one saved: a replay compares
+      // with the saved iterate before it steps, so the save must never be the
+      // state a replay starts from.
+      if constexpr (Cycles) SaveIterate(p[v]);
       p[v].x = x[v];
       p[v].y = y[v];
       p[v].count = p[v].count + stretch;
       continue;
     }
-    for (int d = 0; d < Defer; ++d) {
+    for (int d = 0; d < DeferSteps; ++d) {
       typename I::V escaped;
-      int mask = I::MoveMask(TestedStep<I, Step, false>(p[v], limit, maxCnt, one, k, false, escaped));
-      if (mask) busy += RefillLanes<I, false>(p[v], mask, I::MoveMask(escaped), job, start, end, steps);
+      int mask = I::MoveMask(TestedStep<I, Step, Cycles>(p[v], limit, maxCnt, one, k, escaped));
+      if (mask) busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped), job, start, end, steps);
     }
   }
 }
 
-// The steps between looks at the bound of the kernels without the cycle exit:
-// against a look at every step, 8 was the fastest of 4, 8 and 16 over the
-// views of bench/bench_cycles.cpp taken together (16 gains a little more on
-// the inside and loses on views of short orbits).
-constexpr int DeferSteps = 8;
-
 // Runs N interleaved vectors of lanes until the job has no pixel left and
 // every lane is idle. The N vectors are independent, so their latencies overlap.
-// With Cycles a lane whose orbit repeats ends at once as never escaped. With
-// Defer above 0 the bound is looked at once every Defer steps (see
-// DeferredStretch); the cycle test is then left out.
-template <class I, template <class> class Step, int N, bool Cycles, int Defer = 0>
+// With Cycles a lane whose orbit repeats ends at once as never escaped.
+template <class I, template <class> class Step, int N, bool Cycles>
 void RunLanes(LineJob &job) {
-  static_assert(!(Cycles && Defer > 0));
   const Vd<I> limit{I::Set1(job.limit)};
   const Vd<I> maxCnt{I::Set1(static_cast<double>(job.maxCnt))};
   const Vd<I> one{I::Set1(1.0)};
@@ -302,27 +299,6 @@ void RunLanes(LineJob &job) {
     for (int l = 0; l < I::Lanes; ++l) p[v].column[l] = -1;
     busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, job, start, end, steps);
   }
-  if constexpr (Defer > 0) {
-    while (busy > 0) DeferredStretch<I, Step, N, Defer>(p, limit, maxCnt, one, k, job, start, end, busy, steps);
-    job.steps.fetch_add(steps, std::memory_order_relaxed);
-    return;
-  }
-  for (uint32_t round = 1; busy > 0; ++round) {
-    typename I::V done[N], escaped[N];
-    const bool save = Cycles && round % SaveEvery == 0;
-#pragma GCC unroll 8
-    for (int v = 0; v < N; ++v)
-      done[v] = TestedStep<I, Step, Cycles>(p[v], limit, maxCnt, one, k, save, escaped[v]);
-    typename I::V any = done[0];
-#pragma GCC unroll 8
-    for (int v = 1; v < N; ++v) any = I::Or(any, done[v]);
-    if (!I::MoveMask(any)) continue;
-#pragma GCC unroll 8
-    for (int v = 0; v < N; ++v) {
-      int mask = I::MoveMask(done[v]);
-      if (mask)
-        busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped[v]), job, start, end, steps);
-    }
-  }
+  while (busy > 0) DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, job, start, end, busy, steps);
   job.steps.fetch_add(steps, std::memory_order_relaxed);
 }
