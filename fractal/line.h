@@ -47,7 +47,7 @@ using JobKernel = void (*)(LineJob &job);
 // build has no such code. Nothing else of those files is called: their code
 // may use instructions this processor lacks. The Cycle sets end a pixel as
 // never escaped as soon as its orbit repeats; the others run every pixel to
-// its end, looking at the bound once every few steps (see DeferredStretch).
+// its end. Both look at the bound once every few steps (see DeferredStretch).
 extern const JobKernel Avx2Kernels[6];
 extern const JobKernel Sse2Kernels[6];
 extern const JobKernel Avx2CycleKernels[6];
