@@ -16,6 +16,9 @@ void ScalarLineP7(double y);
 void FncFndScalar(double y);
 // The polar kernel's colour index of one pixel c = re + im i.
 uint16_t PolarIndex(double re, double im);
+// One step of the polar iteration from modulus r, tracked argument theta and
+// squared modulus m, for c of modulus rho, angle thetaC and |c|^2 csq.
+void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, double csq);
 // The same, ending the pixel as never escaped once its orbit repeats; the
 // bound tests run are added to steps.
 uint16_t PolarIndexCycles(double re, double im, int64_t &steps);

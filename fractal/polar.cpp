@@ -14,6 +14,22 @@ constexpr uint16_t NeverEscaped = 0xFFFF;
 }  // namespace
 
 // Under z -> z^p + c, z carried as modulus and tracked argument.
+void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, double csq) {
+  double p = GetRadN(r);
+  double phi = PowerN * theta - thetaC;
+  // The law of cosines: |z^p + c|^2 from the two moduli and the angle between
+  // them.
+  m = (csq + p * p) + ((Two * rho) * p) * std::cos(phi);
+  // Mathematically never negative; a rounding residue below 0 would make the
+  // modulus NaN and the pixel pass for escaped.
+  if (m < 0) m = 0;
+  r = std::sqrt(m);
+  // The next z in a frame turned so that c lies on the positive real axis.
+  double xr = std::cos(phi) * p + rho;
+  double yr = std::sin(phi) * p;
+  theta = GetTheta(xr, yr) + thetaC;
+}
+
 uint16_t PolarIndex(double re, double im) {
   const double csq = re * re + im * im;
   const double thetaC = GetTheta(re, im);
@@ -28,19 +44,7 @@ uint16_t PolarIndex(double re, double im) {
     // Before any logarithm: z = 0 leads back to c, so the orbit repeats and
     // never escapes.
     if (r == 0) return NeverEscaped;
-    double p = GetRadN(r);
-    double phi = PowerN * theta - thetaC;
-    // The law of cosines: |z^p + c|^2 from the two moduli and the angle
-    // between them.
-    m = (csq + p * p) + ((Two * rho) * p) * std::cos(phi);
-    // Mathematically never negative; a rounding residue below 0 would make
-    // the modulus NaN and the pixel pass for escaped.
-    if (m < 0) m = 0;
-    r = std::sqrt(m);
-    // The next z in a frame turned so that c lies on the positive real axis.
-    double xr = std::cos(phi) * p + rho;
-    double yr = std::sin(phi) * p;
-    theta = GetTheta(xr, yr) + thetaC;
+    PolarStep(r, theta, m, rho, thetaC, csq);
   }
   return NeverEscaped;
 }

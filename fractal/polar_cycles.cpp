@@ -54,14 +54,7 @@ uint16_t PolarIndexCycles(double re, double im, int64_t &steps) {
       saved = now;
       saveAt *= 2;
     }
-    double p = GetRadN(r);
-    double phi = PowerN * theta - thetaC;
-    m = (csq + p * p) + ((Two * rho) * p) * std::cos(phi);
-    if (m < 0) m = 0;
-    r = std::sqrt(m);
-    double xr = std::cos(phi) * p + rho;
-    double yr = std::sin(phi) * p;
-    theta = GetTheta(xr, yr) + thetaC;
+    PolarStep(r, theta, m, rho, thetaC, csq);
   }
   if (MaxCnt > 1) steps += MaxCnt - 1;
   return NeverEscaped;

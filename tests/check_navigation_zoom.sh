@@ -6,45 +6,8 @@
 #   bash check_navigation_zoom.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
-for tool in Xvfb xdotool import; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xpid=""
-opid=""
-cleanup() {
-  [ -n "$opid" ] && kill "$opid" 2> /dev/null
-  [ -n "$xpid" ] && kill "$xpid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-# Xvfb picks a free display itself, so that parallel runs do not collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xpid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-
-cd "$work"
-"$orvi" --screen 640x480x24 --scale 1 > "$work/orvi.log" 2>&1 &
-opid=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --pid "$opid" 2> /dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no desktop window: $(cat "$work/orvi.log")"
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the window's inside
-
-# Desktop pixel of screen position x, y as RRGGBB.
-pixel() {
-  import -window root -crop "1x1+$((X + $1))+$((Y + $2))" -depth 8 txt:- | tail -1 |
-    grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#' | tr 'a-f' 'A-F'
-}
+. "$(dirname "$0")/desktop_session.sh"
+desktop_start "$orvi" --screen 640x480x24
 ramiga() { xdotool keydown Control_R key "$1" keyup Control_R; }
 at() { xdotool mousemove --window "$wid" "$1" "$2"; }
 
