@@ -2,6 +2,7 @@
 // processor runs, and is shared among the worker threads when it is long
 // enough to pay for it. Every path gives the scalar reference's bits.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <vector>
 
@@ -79,6 +80,46 @@ void PrepareJob(LineJob &job, double im) {
   const bool trueColour = BPP >= 2;
   job.out = trueColour ? LPixelBuf : nullptr;
   job.table = trueColour ? ColorTable32 : nullptr;
+}
+
+// The real parts of a line are the same for every line of an image: they are
+// formed again only when the view or the way of forming them changes. Every
+// worker waits while the main thread forms them, so this is a part of each
+// line that no core shares.
+enum class ReForm { None, RunningSum, Quotients };
+struct ReSource {
+  ReForm form = ReForm::None;
+  int32_t width = 0;
+  double xCenter = 0, factor = 0, dx = 0;
+};
+ReSource LineReSource;
+
+bool LineReCurrent(ReForm form, int32_t width) {
+  const ReSource &s = LineReSource;
+  // Compared as bits: a changed sign of zero or a NaN gives other columns.
+  auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+  if (s.form == form && s.width == width && same(s.xCenter, XCenter) && same(s.factor, Factor) &&
+      (form != ReForm::RunningSum || same(s.dx, DX)))
+    return true;
+  LineReSource = {form, width, XCenter, Factor, DX};
+  return false;
+}
+
+// The running sum of the integer kernels' scalar loop, addition for addition.
+void FillRunningSum(int32_t width) {
+  if (LineReCurrent(ReForm::RunningSum, width)) return;
+  const double dx = DX;
+  double re = (0 - XCenter) / Factor;
+  for (int32_t k = 0; k < width; ++k) {
+    LineRe[k] = re;
+    re = re + dx;
+  }
+}
+
+// The polar kernel's scalar loop computes every column afresh.
+void FillColumnQuotients(int32_t width) {
+  if (LineReCurrent(ReForm::Quotients, width)) return;
+  for (int32_t k = 0; k < width; ++k) LineRe[k] = (k - XCenter) / Factor;
 }
 
 struct Shared {
@@ -198,13 +239,7 @@ void IntegerLine(int power, double y) {
   }
   LineJob job;
   PrepareJob(job, y);
-  // The running sum of the scalar loop, addition for addition.
-  const double dx = DX;
-  double re = (0 - XCenter) / Factor;
-  for (int32_t k = 0; k < job.width; ++k) {
-    LineRe[k] = re;
-    re = re + dx;
-  }
+  FillRunningSum(job.width);
   Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch, IntegerPace);
   Emit(job);
   if (cycles) JudgeCycleTest();
@@ -289,8 +324,7 @@ void FncFnd(double y) {
   }
   LineJob job;
   PrepareJob(job, y);
-  // Computed afresh for every column, as the scalar loop does.
-  for (int32_t k = 0; k < job.width; ++k) LineRe[k] = (k - XCenter) / Factor;
+  FillColumnQuotients(job.width);
   Compute(cycles ? PolarPixels<true> : PolarPixels<false>, job, SplitAbovePolar, PolarBatch,
           PolarPace);
   Emit(job);

@@ -18,19 +18,31 @@
 
 namespace {
 
-// Each worker waits for its own round number to move: the main thread moves
-// only those of the workers a line needs, so the others stay asleep. A worker
-// reads the round's work after its number moved and the main thread writes the
-// next round's only after every worker of this one has finished, so the
-// fields need no lock. A worker that found no round for a while sleeps on its
-// own condition variable, and only a sleeper is woken (a wake costs tens of
-// microseconds, a whole short line).
+// One word tells every worker that a round began and how many workers it
+// needs: a single store from the main thread reaches all of them at once
+// (a store per worker, each taking its own cache line, held the last worker
+// back by microseconds on every line). A worker the round does not need keeps
+// waiting and goes to sleep in time. A worker reads the round's work after the
+// word moved, and the main thread writes the next round's only after every
+// worker of this one has finished, so the fields need no lock. A worker that
+// found no round for a while sleeps on its own condition variable, and only a
+// sleeper is woken (a wake costs tens of microseconds, a whole short line).
 struct alignas(64) WorkerSlot {
-  std::atomic<uint64_t> round{0};
   std::atomic<bool> sleeping{false};
   std::mutex lock;
   std::condition_variable wake;
 };
+
+// The round number above, the workers it needs in the low bits.
+constexpr int HelperBits = 16;
+alignas(64) std::atomic<uint64_t> RoundWord{0};
+uint64_t WordOf(uint64_t round, int32_t helpers) {
+  return round << HelperBits | static_cast<uint64_t>(helpers);
+}
+uint64_t RoundOf(uint64_t word) { return word >> HelperBits; }
+int32_t HelpersOf(uint64_t word) {
+  return static_cast<int32_t>(word & ((uint64_t{1} << HelperBits) - 1));
+}
 
 std::vector<std::thread> Workers;
 std::unique_ptr<WorkerSlot[]> Slots;
@@ -62,15 +74,18 @@ int32_t Processors() {
   return n > 0 ? static_cast<int32_t>(n) : 1;
 }
 
-// Waits until the slot's round moves past seen (or the pool stops), spinning
-// first, then asleep.
-void AwaitRound(WorkerSlot &slot, uint64_t seen) {
+// Waits until a round after seen needs worker id (or the pool stops), spinning
+// first, then asleep; returns the round.
+uint64_t AwaitRound(WorkerSlot &slot, int32_t id, uint64_t seen) {
+  uint64_t round = seen;
   auto moved = [&] {
-    return slot.round.load(std::memory_order_seq_cst) != seen || Stopping.load();
+    const uint64_t word = RoundWord.load(std::memory_order_seq_cst);
+    if (RoundOf(word) != seen && id < HelpersOf(word)) round = RoundOf(word);
+    return round != seen || Stopping.load();
   };
   auto until = std::chrono::steady_clock::now() + SpinFor;
   for (int i = 0;; ++i) {
-    if (moved()) return;
+    if (moved()) return round;
     Relax();
     if ((i & 255) != 0) continue;
     if (std::chrono::steady_clock::now() > until) break;
@@ -83,11 +98,11 @@ void AwaitRound(WorkerSlot &slot, uint64_t seen) {
   slot.sleeping.store(true, std::memory_order_seq_cst);
   slot.wake.wait(lock, moved);
   slot.sleeping.store(false, std::memory_order_relaxed);
+  return round;
 }
 
-// Moves a worker's round (or just wakes it, to stop) and wakes it if it sleeps.
-void Release(WorkerSlot &slot, uint64_t round) {
-  slot.round.store(round, std::memory_order_seq_cst);
+// Wakes a worker if it sleeps: after the round word moved (or the pool stops).
+void Wake(WorkerSlot &slot) {
   if (slot.sleeping.load(std::memory_order_seq_cst)) {
     // Taken once, so that the sleeper is inside its wait before the notice.
     { std::lock_guard<std::mutex> hold(slot.lock); }
@@ -99,9 +114,8 @@ void WorkerLoop(int32_t id) {
   WorkerSlot &slot = Slots[id];
   uint64_t seen = 0;
   for (;;) {
-    AwaitRound(slot, seen);
+    seen = AwaitRound(slot, id, seen);
     if (Stopping.load()) return;
-    seen = slot.round.load(std::memory_order_acquire);
     RoundWork(RoundCtx);
     Unfinished.fetch_sub(1, std::memory_order_release);
   }
@@ -109,7 +123,7 @@ void WorkerLoop(int32_t id) {
 
 void StopWorkers() {
   Stopping.store(true);
-  for (size_t id = 0; id < Workers.size(); ++id) Release(Slots[id], Slots[id].round.load());
+  for (size_t id = 0; id < Workers.size(); ++id) Wake(Slots[id]);
   for (std::thread &t : Workers) t.join();
   Workers.clear();
 }
@@ -148,7 +162,8 @@ void ShareWork(void (*work)(void *), void *ctx) {
     RoundCtx = ctx;
     Unfinished.store(helpers, std::memory_order_relaxed);
     ++Round;
-    for (int32_t id = 0; id < helpers; ++id) Release(Slots[id], Round);
+    RoundWord.store(WordOf(Round, helpers), std::memory_order_seq_cst);
+    for (int32_t id = 0; id < helpers; ++id) Wake(Slots[id]);
   }
   work(ctx);
   if (helpers > 0) WaitForWorkers(AllFinished, nullptr);

@@ -345,4 +345,49 @@ TEST_F(SpeedIdentity, AutomaticSplitGivesTheSameBits) {
   }
 }
 
+// The real parts of the columns are kept from line to line of one view: a
+// change of any one of the view's figures, of the width, or of the kernel
+// (the integer and the polar loops form them differently) must give the
+// columns of the new line, not those of the last.
+TEST_F(SpeedIdentity, ColumnsFollowEveryChangeOfTheView) {
+  SetPower(2, 0.5);
+  const View base{-1.2, 1.0 / 200, 0.1, 300, 200, 4};
+  struct Case {
+    const char *change;
+    View v;
+    double dx;  // 0: as Columns sets it
+  };
+  View shifted = base, zoomed = base, wider = base;
+  shifted.re0 = -1.1;
+  zoomed.step = 1.0 / 300;
+  wider.width = 400;
+  const Case cases[] = {{"the same view", base, 0}, {"start moved", shifted, 0},
+                        {"step changed", zoomed, 0}, {"width changed", wider, 0},
+                        {"only DX changed", base, 1.0 / 190}};
+  struct Kernel {
+    const char *name;
+    LineKernel fast, scalar;
+    bool afterPolar;  // the line before it was the polar kernel's, on the new view
+  };
+  const Kernel kernels[] = {{"P2", UseLibP2, ScalarLineP2, false},
+                            {"polar", FncFnd, FncFndScalar, false},
+                            {"P2 after polar", UseLibP2, ScalarLineP2, true}};
+  for (const Path &p : FastPaths()) {
+    Use(p);
+    for (const Case &c : cases) {
+      for (const Kernel &k : kernels) {
+        LineOf(line, UseLibP2, base);  // the columns of the base view are kept
+        if (k.afterPolar) LineOf(line, FncFnd, c.v);
+        line.Columns(c.v.re0, c.v.step, c.v.width);
+        if (c.dx != 0) DX = c.dx;
+        MaxCnt = c.v.maxCnt;
+        Limit = c.v.limit;
+        std::vector<uint32_t> got = line.Indices(k.fast, c.v.im);
+        std::vector<uint32_t> want = line.Indices(k.scalar, c.v.im);
+        ASSERT_EQ(got, want) << c.change << ", " << k.name << ", " << p.name;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -71,6 +71,23 @@ TEST_F(SpeedWorkers, SleepingWorkersComeBack) {
   }
 }
 
+TEST_F(SpeedWorkers, WorkersLeftOutOfRoundsComeBackWhenNeeded) {
+  // Rounds that need one helper, with pauses in which the others fall asleep,
+  // then rounds that need every thread, awake and asleep.
+  for (int32_t limit : {2, 2, 0, 1, 0}) {
+    LimitLineThreads(limit);
+    const int32_t threads = LineThreads();
+    for (int pause : {0, 50}) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+      Round r;
+      ShareWork(Work, &r);
+      EXPECT_EQ(r.runs.load(), threads) << "limit " << limit << " after " << pause << " ms";
+      EXPECT_EQ(r.threads.size(), static_cast<size_t>(threads)) << "limit " << limit;
+      EXPECT_EQ(r.finished.load(), threads);
+    }
+  }
+}
+
 TEST_F(SpeedWorkers, WaitingEndsWhenTheWorkIsDone) {
   std::atomic<bool> done{false};
   auto isDone = [](void *ctx) { return static_cast<std::atomic<bool> *>(ctx)->load(); };
