@@ -13,9 +13,11 @@ x_start() {
   fd_file=$(mktemp)
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$fd_file" 2> /dev/null &
   XPID=$!
-  for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.05; done
-  [ -s "$fd_file" ] || { rm -f "$fd_file"; echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$(cat "$fd_file")"
+  # The number is complete once its line ends; the server answers once it is up.
+  for _ in $(seq 200); do [ "$(wc -l < "$fd_file")" -ge 1 ] && break; sleep 0.05; done
+  [ "$(wc -l < "$fd_file")" -ge 1 ] || { rm -f "$fd_file"; echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(head -1 "$fd_file")"
+  for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
   rm -f "$fd_file"
 }
 
