@@ -53,24 +53,13 @@ std::vector<CycleView> CycleViews() {
 
 // Runs the rows; counts the bound tests of one pass.
 void RunCycleRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows) {
-  std::vector<uint32_t> identity(65536), out(RightEdge);
-  for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
-  BPP = 4;
-  ColorTable32 = identity.data();
+  RowOutput output;
   int64_t steps = 0;
   for (int32_t row : rows) {
-    LPixelBuf = out.data();
-    kernel((row - YCenter) * DX);
+    RunLine(kernel, row, output);
     steps += LastLineSteps;
   }
-  for (auto _ : state) {
-    for (int32_t row : rows) {
-      LPixelBuf = out.data();
-      kernel((row - YCenter) * DX);
-    }
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
+  TimeRows(state, kernel, rows, output);
   state.counters["steps"] = static_cast<double>(steps);
 }
 

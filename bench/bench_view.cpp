@@ -115,25 +115,34 @@ std::vector<int32_t> SampleRows(int32_t height, int32_t count) {
   return rows;
 }
 
-void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows) {
-  std::vector<uint32_t> identity(65536), out(RightEdge);
+RowOutput::RowOutput() : identity(65536), out(RightEdge) {
   for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
   BPP = 4;
   ColorTable32 = identity.data();
-  int64_t iterations = 0;
-  for (int32_t row : rows) {
-    LPixelBuf = out.data();
-    kernel((row - YCenter) * DX);
-    iterations += LineIterations(out.data(), RightEdge, MaxCnt);
-  }
+}
+
+void RunLine(LineKernel kernel, int32_t row, RowOutput &output) {
+  LPixelBuf = output.out.data();
+  kernel((row - YCenter) * DX);
+}
+
+void TimeRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows,
+              RowOutput &output) {
   for (auto _ : state) {
-    for (int32_t row : rows) {
-      LPixelBuf = out.data();
-      kernel((row - YCenter) * DX);
-    }
-    benchmark::DoNotOptimize(out.data());
+    for (int32_t row : rows) RunLine(kernel, row, output);
+    benchmark::DoNotOptimize(output.out.data());
     benchmark::ClobberMemory();
   }
+}
+
+void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows) {
+  RowOutput output;
+  int64_t iterations = 0;
+  for (int32_t row : rows) {
+    RunLine(kernel, row, output);
+    iterations += LineIterations(output.out.data(), RightEdge, MaxCnt);
+  }
+  TimeRows(state, kernel, rows, output);
   const double n = static_cast<double>(state.iterations());
   state.counters["iter/s"] = benchmark::Counter(iterations * n, benchmark::Counter::kIsRate);
   if (TscHz() > 0)

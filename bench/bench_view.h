@@ -39,6 +39,17 @@ int64_t LineIterations(const uint32_t *indices, int32_t width, int32_t maxCnt);
 
 // Runs the benchmark's loop over the given rows of the view with the kernel;
 // sets the counters (iterations per second and per cycle, pixels per second).
+// The kernels' output for timed rows: true-colour pixels whose table is the
+// identity, so that each pixel holds its colour index.
+struct RowOutput {
+  RowOutput();
+  std::vector<uint32_t> identity, out;
+};
+// One row at its imaginary part, into the output.
+void RunLine(LineKernel kernel, int32_t row, RowOutput &output);
+// The rows, again and again while the benchmark state wants.
+void TimeRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows,
+              RowOutput &output);
 void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows);
 
 // Evenly spaced rows of a view, count of them.
