@@ -145,3 +145,5 @@ const LineJob &StreamLine(const LineJob &proto, LaneKernel kernel, double im, in
   Stream.claimed.store(Claimed, std::memory_order_release);
   return line;
 }
+
+int32_t StreamLinesAhead() { return Open ? static_cast<int32_t>(NextNumber - Claimed) : 0; }

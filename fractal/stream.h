@@ -17,3 +17,6 @@ const LineJob &StreamLine(const LineJob &proto, LaneKernel kernel, double im, in
 // Ends the stream: the lines computed ahead are dropped and every worker has
 // left before it returns. Called before the lines' real parts change.
 void CloseStream();
+// Lines posted beyond the one handed out last (0 without a stream): a look
+// for tests, changing nothing.
+int32_t StreamLinesAhead();

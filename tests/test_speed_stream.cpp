@@ -1,0 +1,130 @@
+// Shared lines look ahead: the rows after the one the driver asks for are
+// computed meanwhile, and a row that comes from there has the reference's
+// bits, whatever changed between the rows (the view, the count, the width,
+// the threads, the kernel, the colour table) and in whatever order rows come.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fractal/kernels.h"
+#include "fractal/line.h"
+#include "fractal/stream.h"
+#include "fractal/workers.h"
+#include "test_fractal_line.h"
+
+namespace {
+
+constexpr int32_t Rows = 12;
+
+class SpeedStream : public testing::Test {
+ protected:
+  void SetUp() override {
+    ForceTarget(BestTarget());
+    ForceSplit(SplitRule::Always);
+    // About the neck of the set: slow escapes next to the inside.
+    line.Columns(-0.8, 1.0 / 300, 97);
+    YCenter = Rows / 2.0 - 0.05 * Factor;
+    FarEdge = Rows;
+    MaxCnt = 700;
+    Limit = 4;
+    table = line.identity;
+  }
+  void TearDown() override {
+    UseCycleExit(CycleRule::Auto);
+    ForceTarget(BestTarget());
+    ForceSplit(SplitRule::Auto);
+    LimitLineThreads(0);
+  }
+
+  // The row as the driver asks for it, through the current colour table.
+  std::vector<uint32_t> Row(LineKernel kernel, int32_t row) {
+    ytemp = row;
+    std::vector<uint32_t> out(RightEdge + 1, 0xDEADBEEF);
+    BPP = 4;
+    ColorTable32 = table.data();
+    LPixelBuf = out.data();
+    kernel(LineY(row));
+    out.resize(LPixelBuf - out.data());
+    return out;
+  }
+
+  // The row by the fast path and by the reference; the reference runs
+  // second, so that the fast path's lines ahead stay in the stream.
+  void ExpectRow(const char *what, LineKernel fast, LineKernel scalar, int32_t row) {
+    std::vector<uint32_t> got = Row(fast, row);
+    const int32_t ahead = StreamLinesAhead();
+    ASSERT_EQ(got, Row(scalar, row)) << what << ", row " << row;
+    // The reference did not touch the stream.
+    ASSERT_EQ(StreamLinesAhead(), ahead) << what;
+  }
+
+  KernelLine line;
+  std::vector<uint32_t> table;
+};
+
+TEST_F(SpeedStream, TheRowsAfterTheOneAskedForAreComputedAhead) {
+  for (int32_t threads : {0, 2}) {
+    LimitLineThreads(threads);
+    for (int32_t row = 0; row < Rows; ++row) {
+      ExpectRow("in order", UseLibP2, ScalarLineP2, row);
+      // Two rows ahead, but none past the image's last row.
+      EXPECT_EQ(StreamLinesAhead(), std::min(2, Rows - 1 - row)) << "row " << row;
+    }
+    // An imaginary part that is no row's of the image: nothing to look ahead to.
+    ytemp = 3;
+    std::vector<uint32_t> out(RightEdge + 1);
+    LPixelBuf = out.data();
+    UseLibP2(LineY(3) + 1e-9);
+    EXPECT_EQ(StreamLinesAhead(), 0);
+  }
+}
+
+TEST_F(SpeedStream, RowsInAnyOrderGiveTheReferenceBits) {
+  // Back to an earlier row, a jump, the same row twice, the last row, and a new
+  // image from the top.
+  const int32_t order[] = {0, 1, 2, 3, 4, 2, 3, 8, 9, 9, 10, 11, 0, 1, 6, 7};
+  const std::pair<LineKernel, LineKernel> kernels[] = {{UseLibP2, ScalarLineP2},
+                                                        {UseLibP5, ScalarLineP5}};
+  for (const auto &[fast, scalar] : kernels) {
+    for (int32_t row : order) ExpectRow("out of order", fast, scalar, row);
+  }
+}
+
+TEST_F(SpeedStream, ChangesBetweenRowsAreNotMissed) {
+  struct Change {
+    const char *what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"count", [] { MaxCnt = 350; }},
+      {"count up", [] { MaxCnt = 2000; }},
+      {"bound", [] { Limit = 65536; }},
+      {"columns moved", [] { XCenter += 7.5; }},
+      {"scale", [] { Factor *= 1.25; DX = 1 / Factor; }},
+      {"rows moved", [] { YCenter -= 3; }},
+      {"narrower", [] { RightEdge = 31; }},
+      {"wider", [] { RightEdge = 211; }},
+      {"one pixel", [] { RightEdge = 1; }},
+      {"two threads", [] { LimitLineThreads(2); }},
+      {"all threads", [] { LimitLineThreads(0); }},
+      {"cycle exit off", [] { UseCycleExit(CycleRule::Never); }},
+      {"cycle exit on", [] { UseCycleExit(CycleRule::Always); }},
+      {"other target", [] { ForceTarget(TargetRuns(KernelTarget::Sse2) ? KernelTarget::Sse2 : KernelTarget::Scalar); }},
+      {"shared no longer", [] { ForceSplit(SplitRule::Never); }},
+      {"shared again", [] { ForceSplit(SplitRule::Always); }},
+      {"colour table", [this] { for (uint32_t &c : table) c ^= 0x00A5A5A5; }},
+  };
+  int32_t row = 0;
+  for (const Change &c : changes) {
+    // A row computes the next ones ahead under the old settings.
+    ExpectRow(c.what, UseLibP3, ScalarLineP3, row % Rows);
+    c.apply();
+    ExpectRow(c.what, UseLibP3, ScalarLineP3, (row + 1) % Rows);
+    ExpectRow(c.what, UseLibP3, ScalarLineP3, (row + 2) % Rows);
+    row += 3;
+  }
+}
+
+}  // namespace
