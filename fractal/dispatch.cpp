@@ -198,6 +198,9 @@ const LineJob &ComputeLanes(LaneKernel kernel, LineJob &job) {
   const bool shared = SplitPays(SplitAboveInteger, IntegerPace);
   const auto start = std::chrono::steady_clock::now();
   ShareOut(job, shared, IntegerBatch);
+  // In a stream the threads come to a line at different times, from the line
+  // before: equal small batches, or the first comer's big one holds the line up.
+  if (shared) job.shares = job.width;
   const LineJob *line = &job;
   if (shared) {
     line = &StreamLine(job, kernel, job.im, DriverRow(job.im));
