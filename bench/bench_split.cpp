@@ -22,12 +22,12 @@ struct SplitCase {
 
 void SplitBenchmark(benchmark::State &state, const SplitCase &c, int32_t width, int32_t maxCnt,
                     BenchPath path) {
-  // The start view of a 323-wide window, stretched to the width: a line through
-  // the middle of the set, crossing its boundary.
+  // The start view of a 323-wide window, stretched to the width: lines through
+  // the middle of the set, crossing its boundary, one after the other as the
+  // driver draws them (a shared line finds the workers at it already).
   SetBenchView({"split", width, 251, -0.5, 0, 323 / 128.0, maxCnt}, c.power, c.fraction);
   UsePath(path);
-  std::vector<int32_t> rows = {125};
-  RunRows(state, c.kernel, rows);
+  RunRows(state, c.kernel, BandRows(251, 8));
   ResetPath();
 }
 
