@@ -57,9 +57,11 @@ using ScalarLine = void (*)(double y);
 const ScalarLine ScalarLines[6] = {ScalarLineP2, ScalarLineP3, ScalarLineP4,
                                    ScalarLineP5, ScalarLineP6, ScalarLineP7};
 
-// Pixels a thread takes at a time: enough to keep the shared counter cold,
-// few enough that the threads end the line together.
-constexpr int32_t IntegerBatch = 8;
+// Pixels a thread takes at a time. The integer lines flow into the next ones,
+// so a line's end need not be even: 32 pixels (several per lane) halved the
+// time spent taking pixels against 8, where every thread fought for the
+// counter. A polar pixel is long enough on its own, and the line's end counts.
+constexpr int32_t IntegerBatch = 32;
 constexpr int32_t PolarBatch = 1;
 
 // The job with everything but the real parts and the batch, for a line of
