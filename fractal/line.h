@@ -64,6 +64,9 @@ struct LineSource {
   LineJob *line;
   uint32_t number;
   int32_t start = 0, end = 0;
+  // Once this line is finished no more batches are taken (the driver's
+  // thread, which goes on with the lines after its own only while it waits).
+  const LineJob *until = nullptr;
 };
 using LaneKernel = void (*)(LineSource &source);
 struct LineStream {

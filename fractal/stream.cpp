@@ -138,7 +138,10 @@ const LineJob &StreamLine(const LineJob &proto, LaneKernel kernel, double im, in
   const uint32_t n = Claimed;
   LineJob &line = Stream.slot[n % StreamSlots];
   PostAhead();
-  LineSource src{&Stream.proto, nullptr, &line, n};
+  // Rather than wait for the line's last pixels on other threads, this one
+  // goes on with the lines after it until then.
+  LineSource src{&Stream.proto, &Stream, &line, n};
+  src.until = &line;
   kernel(src);
   WaitForWorkers(LineDone, &line);
   Claimed = n + 1;

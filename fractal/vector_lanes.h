@@ -163,6 +163,7 @@ struct Tally {
 static inline int32_t TakeColumn(LineSource &s, Tally &tally) {
   for (;;) {
     if (s.start < s.end) return s.start++;
+    if (s.until && s.until->done.load(std::memory_order_relaxed) == s.until->width) return -1;
     if (s.line && TakeBatch(s)) {
       tally.Took(s.line, s.end - s.start);
       continue;
