@@ -125,11 +125,11 @@ void ImageView() {
 }
 
 // The image's lines, computed once as the driver's kernels compute them: the
-// pens of every row on palette screens, the whole image on true colour.
+// pens of every row on palette screens; on true colour the image stays in
+// WindowBuf.
 struct ComputedLines {
   int32_t width = 0;
   std::vector<uint8_t> pens;
-  std::vector<uint32_t> pixels;
 };
 ComputedLines Computed;
 
@@ -147,21 +147,22 @@ void ComputeLines() {
     if (palette) Computed.pens.insert(Computed.pens.end(), WindowBuf, WindowBuf + width);
     PixelBuf = WindowBuf;
   }
-  const uint32_t *image = reinterpret_cast<const uint32_t *>(WindowBuf);
-  if (!palette) Computed.pixels.assign(image, image + width * FarEdge);
 }
 
 // The kernel's stand-in. With RightEdge 0 the kernel that FullSurface calls
 // has no column to compute; this check, which the driver runs right after it,
 // puts the line's computed pixels where the kernel would have: pens through
 // PixelBuf, true colour through LPixelBuf. Then the real between-line check.
+// The true-colour kernels append every line to the image in WindowBuf, and
+// nothing else writes there: the image computed beforehand is in its place
+// already, and copying it in again would add time that the main thread of a
+// real image does not spend (its lines are written by all the threads).
 bool ComputedLineCheck() {
-  const size_t width = static_cast<size_t>(Computed.width), row = static_cast<size_t>(ytemp);
+  const size_t width = static_cast<size_t>(Computed.width);
   if (NumColors <= 256) {
-    std::memcpy(PixelBuf, &Computed.pens[row * width], width);
+    std::memcpy(PixelBuf, &Computed.pens[static_cast<size_t>(ytemp) * width], width);
     PixelBuf += width;
   } else {
-    std::memcpy(LPixelBuf, &Computed.pixels[row * width], width * sizeof(uint32_t));
     LPixelBuf += width;
   }
   return LineCheck();
