@@ -25,10 +25,7 @@ struct CycleView {
 };
 
 std::vector<int32_t> RowsOf(const CycleView &v) {
-  if (!v.band) return SampleRows(v.view.height, v.rows);
-  std::vector<int32_t> rows;
-  for (int32_t i = 0; i < v.rows; ++i) rows.push_back((v.view.height - v.rows) / 2 + i);
-  return rows;
+  return v.band ? BandRows(v.view.height, v.rows) : SampleRows(v.view.height, v.rows);
 }
 
 // The whole set as the classic view shows it, a deep view that holds a

@@ -39,10 +39,13 @@ std::vector<BenchView> ViewsFor(const BenchKernel &k) {
   };
 }
 
-int32_t RowsFor(const BenchKernel &k, const BenchView &v) {
-  if (v.name == "default323") return v.height;  // the whole image
-  if (v.maxCnt <= 32) return 64;
-  return k.rowsScale == 1 ? 2 : 16;
+// The whole default image; rows spread over the other default view; a band
+// of consecutive rows of the views at high counts, as an image is drawn (the
+// polar kernel's lines are long enough on their own).
+std::vector<int32_t> RowsFor(const BenchKernel &k, const BenchView &v) {
+  if (v.name == "default323") return SampleRows(v.height, v.height);
+  if (v.maxCnt <= 32) return SampleRows(v.height, 64);
+  return k.rowsScale == 1 ? SampleRows(v.height, 2) : BandRows(v.height, 32);
 }
 
 const BenchPath Paths[] = {BenchPath::Scalar, BenchPath::Sse2One, BenchPath::Avx2One,
@@ -65,7 +68,7 @@ void RegisterKernelBenchmarks() {
           // The lanes and the threads themselves: every pixel runs its whole orbit,
           // as without the cycle exit (bench_cycles.cpp measures that one).
           UseCycleExit(CycleRule::Never);
-          RunRows(state, k.kernel, SampleRows(v.height, RowsFor(k, v)));
+          RunRows(state, k.kernel, RowsFor(k, v));
           UseCycleExit(CycleRule::Auto);
           ResetPath();
         })->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -109,6 +109,12 @@ int64_t LineIterations(const uint32_t *indices, int32_t width, int32_t maxCnt) {
   return n;
 }
 
+std::vector<int32_t> BandRows(int32_t height, int32_t count) {
+  std::vector<int32_t> rows;
+  for (int32_t i = 0; i < count; ++i) rows.push_back((height - count) / 2 + i);
+  return rows;
+}
+
 std::vector<int32_t> SampleRows(int32_t height, int32_t count) {
   std::vector<int32_t> rows;
   for (int32_t i = 0; i < count; ++i) rows.push_back(static_cast<int32_t>((i + 0.5) * height / count));
@@ -121,9 +127,12 @@ RowOutput::RowOutput() : identity(65536), out(RightEdge) {
   ColorTable32 = identity.data();
 }
 
+// As the render driver calls it: the row in ytemp, so that a shared line
+// looks ahead to the row after it.
 void RunLine(LineKernel kernel, int32_t row, RowOutput &output) {
   LPixelBuf = output.out.data();
-  kernel((row - YCenter) * DX);
+  ytemp = row;
+  kernel(LineY(row));
 }
 
 void TimeRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows,

@@ -54,6 +54,9 @@ void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32
 
 // Evenly spaced rows of a view, count of them.
 std::vector<int32_t> SampleRows(int32_t height, int32_t count);
+// Consecutive rows from the middle, as the render driver draws them: a shared
+// line then finds the workers already at it.
+std::vector<int32_t> BandRows(int32_t height, int32_t count);
 
 // A point of the boundary of the power's set (bisection from 0 outwards).
 void BenchBoundaryPoint(LineKernel scalar, double angle, double &re, double &im);

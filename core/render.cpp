@@ -88,6 +88,8 @@ void ShowTime() {
 
 }  // namespace
 
+double LineY(int32_t row) { return (static_cast<double>(row) - YCenter) * DX; }
+
 void FullSurface() {
   const uint16_t bl = static_cast<uint8_t>(IntWindow->BorderLeft);
   const uint16_t bt = static_cast<uint8_t>(IntWindow->BorderTop);
@@ -101,8 +103,7 @@ void FullSurface() {
   TimeStart();
 
   while (ytemp < FarEdge) {
-    double y = (static_cast<double>(ytemp) - YCenter) * DX;
-    ChooseKernel()(y);
+    ChooseKernel()(LineY(ytemp));
     // An abandoned image does not write the line it has just computed.
     if (BetweenLineCheck()) return;
     if (palette) {

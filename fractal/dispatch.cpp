@@ -6,11 +6,13 @@
 #include <chrono>
 #include <vector>
 
+#include "core/render.h"
 #include "core/state.h"
 #include "fractal/kernels.h"
 #include "fractal/line.h"
 #include "fractal/pixels.h"
 #include "fractal/polar.h"
+#include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
 
@@ -64,10 +66,7 @@ constexpr int32_t PolarBatch = 1;
 // RightEdge columns at imaginary part im.
 void PrepareJob(LineJob &job, double im) {
   const int32_t width = RightEdge;
-  if (static_cast<int32_t>(LineRe.size()) < width) {
-    LineRe.resize(width);
-    LineIndex.resize(width);
-  }
+  if (static_cast<int32_t>(LineIndex.size()) < width) LineIndex.resize(width);
   job.re = LineRe.data();
   job.im = im;
   job.width = width;
@@ -85,7 +84,8 @@ void PrepareJob(LineJob &job, double im) {
 // The real parts of a line are the same for every line of an image: they are
 // formed again only when the view or the way of forming them changes. Every
 // worker waits while the main thread forms them, so this is a part of each
-// line that no core shares.
+// line that no core shares. The lines computed ahead read them: their stream
+// ends first.
 enum class ReForm { None, RunningSum, Quotients };
 struct ReSource {
   ReForm form = ReForm::None;
@@ -101,7 +101,9 @@ bool LineReCurrent(ReForm form, int32_t width) {
   if (s.form == form && s.width == width && same(s.xCenter, XCenter) && same(s.factor, Factor) &&
       (form != ReForm::RunningSum || same(s.dx, DX)))
     return true;
+  CloseStream();
   LineReSource = {form, width, XCenter, Factor, DX};
+  if (static_cast<int32_t>(LineRe.size()) < width) LineRe.resize(width);
   return false;
 }
 
@@ -162,26 +164,57 @@ void NotePace(double &pace, std::chrono::steady_clock::duration took) {
   pace = pace == 0 ? now : 0.75 * pace + 0.25 * now;
 }
 
+// Sharing a line: batches of at least batch pixels, the first ones a share of
+// the line so that the threads start apart; alone: the whole line at once.
+void ShareOut(LineJob &job, bool shared, int32_t batch) {
+  job.batch = shared ? batch : job.width;
+  job.shares = shared ? 2 * LineThreads() : 1;
+}
+
 void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch, Pace &pace) {
-  job.next.store(0, std::memory_order_relaxed);
   const bool heavy = Split == SplitRule::Auto && LastLineWork > threshold;
   const bool shared = SplitPays(threshold, pace);
   const auto start = std::chrono::steady_clock::now();
+  ShareOut(job, shared, batch);
   if (shared) {
-    job.batch = batch;
-    job.shares = 2 * LineThreads();
     Shared s{kernel, &job};
     ShareWork(RunShared, &s);
   } else {
-    job.batch = job.width;
-    job.shares = 1;
     kernel(job);
   }
   if (heavy) NotePace(shared ? pace.shared : pace.alone, std::chrono::steady_clock::now() - start);
 }
 
-// The pens in column order (palette screens); on true colour the kernels have
-// stored the pixels already. Notes the line's work for the next decision.
+// The row of the image the driver is at, when y is that row's: the rows
+// after it can be computed ahead.
+int32_t DriverRow(double y) {
+  return std::bit_cast<uint64_t>(LineY(ytemp)) == std::bit_cast<uint64_t>(y) ? ytemp : -1;
+}
+
+// An integer line by one of the lane kernels: shared in the stream, which
+// goes on with the rows after it, or alone on this thread. Returns the line.
+const LineJob &ComputeLanes(LaneKernel kernel, LineJob &job) {
+  const bool heavy = Split == SplitRule::Auto && LastLineWork > SplitAboveInteger;
+  const bool shared = SplitPays(SplitAboveInteger, IntegerPace);
+  const auto start = std::chrono::steady_clock::now();
+  ShareOut(job, shared, IntegerBatch);
+  const LineJob *line = &job;
+  if (shared) {
+    line = &StreamLine(job, kernel, job.im, DriverRow(job.im));
+  } else {
+    // Lines computed ahead would only take cores from this one.
+    CloseStream();
+    LineSource source{&job, nullptr, &job, job.number};
+    kernel(source);
+  }
+  if (heavy)
+    NotePace(shared ? IntegerPace.shared : IntegerPace.alone, std::chrono::steady_clock::now() - start);
+  return *line;
+}
+
+// The pens in column order (palette screens); on true colour the colour table
+// entries, unless the kernels have stored them already. Notes the line's work
+// for the next decision.
 void Emit(const LineJob &job) {
   int64_t work = 0, never = 0;
   for (int32_t k = 0; k < job.width; ++k) {
@@ -192,7 +225,9 @@ void Emit(const LineJob &job) {
   LastNeverWork = never;
   LastLineSteps = job.steps.load(std::memory_order_relaxed);
   LastLineWidth = job.width;
-  if (job.out) {
+  if (BPP >= 2) {
+    if (!job.out)
+      for (int32_t k = 0; k < job.width; ++k) LPixelBuf[k] = ColorTable32[job.index[k]];
     LPixelBuf += job.width;
   } else {
     for (int32_t k = 0; k < job.width; ++k) PlotIt(job.index[k]);
@@ -222,7 +257,7 @@ bool ShortOrbits() {
 
 // The kernels of the target, with or without the cycle exit; null for the
 // scalar reference.
-const JobKernel *KernelSet(KernelTarget target, bool cycles) {
+const LaneKernel *KernelSet(KernelTarget target, bool cycles) {
   if (target == KernelTarget::Scalar) return cycles ? ScalarCycleKernels : nullptr;
   if (ShortOrbits()) return cycles ? ScalarCycleKernels : OneLaneKernels;
   if (target == KernelTarget::Avx2) return cycles ? Avx2CycleKernels : Avx2Kernels;
@@ -231,17 +266,16 @@ const JobKernel *KernelSet(KernelTarget target, bool cycles) {
 
 void IntegerLine(int power, double y) {
   const bool cycles = CycleTestThisLine();
-  const JobKernel *set = KernelSet(CurrentTarget(), cycles);
+  const LaneKernel *set = KernelSet(CurrentTarget(), cycles);
   if (!set || RightEdge <= 0) {
     ScalarLines[power - 2](y);
     LastLineSteps = 0;
     return;
   }
+  FillRunningSum(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  FillRunningSum(job.width);
-  Compute(set[power - 2], job, SplitAboveInteger, IntegerBatch, IntegerPace);
-  Emit(job);
+  Emit(ComputeLanes(set[power - 2], job));
   if (cycles) JudgeCycleTest();
 }
 
@@ -322,9 +356,9 @@ void FncFnd(double y) {
     LastLineSteps = 0;
     return;
   }
+  FillColumnQuotients(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  FillColumnQuotients(job.width);
   Compute(cycles ? PolarPixels<true> : PolarPixels<false>, job, SplitAbovePolar, PolarBatch,
           PolarPace);
   Emit(job);

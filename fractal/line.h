@@ -33,33 +33,80 @@ struct LineJob {
   uint16_t *index;          // out: the colour index of every column
   uint32_t *out;            // true colour: the line's first pixel in the image, else null
   const uint32_t *table;    // ColorTable32 when out is set
+  // The line's number in its stream (0 outside one): the high half of next, so
+  // that a thread that still looks at a stream's slot after it took a later
+  // line never takes that line's pixels for this one's.
+  uint32_t number = 0;
   // Pixels are taken from here a batch at a time, so that every thread keeps
-  // its lanes full until the line runs out.
-  alignas(64) std::atomic<int32_t> next{0};
+  // its lanes full until the line runs out: number << 32 | the next column.
+  alignas(64) std::atomic<uint64_t> next{0};
   int32_t batch = 1;   // the smallest batch
   int32_t shares = 1;  // a batch is at most this share of the columns left
-  // Bound tests run, added up by every thread as it finishes.
+  // Bound tests run, added up by every thread as it finishes; with the vector
+  // kernels also the pixels finished (release: their indices are written).
   alignas(64) std::atomic<int64_t> steps{0};
+  std::atomic<int32_t> done{0};
 };
 
-// Computes every pixel the job still hands out: colour index, and on true
-// colour the table entry at out.
-using JobKernel = void (*)(LineJob &job);
+// Lines of one view that the worker threads compute one after the other, so
+// that no thread waits at the end of a line: a thread whose lanes run out of
+// one line's pixels fills them from the next line posted. The lines ahead of
+// the one the render driver asked for are the ones it will ask for next; a
+// line it asks for otherwise ends the stream. Every line has the constants of
+// proto; lines are posted into the slots in turn, number modulo the slots.
+constexpr int StreamSlots = 4;
+struct LineStream;
+// Where a thread takes its pixels: the constants, the line it takes from now
+// and, with a stream, the lines after it.
+struct LineSource {
+  const LineJob *proto;
+  LineStream *stream;  // null: this one line only
+  LineJob *line;
+  uint32_t number;
+  int32_t start = 0, end = 0;
+};
+using LaneKernel = void (*)(LineSource &source);
+struct LineStream {
+  LineJob proto;
+  LineJob slot[StreamSlots];
+  LaneKernel kernel = nullptr;
+  // The number of the next line to be posted, and Closed once the stream ends.
+  alignas(64) std::atomic<uint64_t> word{0};
+  // Lines before this one are finished: a thread that joins starts there.
+  std::atomic<uint32_t> claimed{0};
+};
+constexpr uint64_t StreamClosed = uint64_t{1} << 32;
 
-// The vector kernels of powers 2 ... 7, by power - 2; null entries where the
-// build has no such code. Nothing else of those files is called: their code
-// may use instructions this processor lacks. The Cycle sets end a pixel as
-// never escaped as soon as its orbit repeats; the others run every pixel to
-// its end. Both look at the bound once every few steps (see DeferredStretch).
-extern const JobKernel Avx2Kernels[6];
-extern const JobKernel Sse2Kernels[6];
-extern const JobKernel Avx2CycleKernels[6];
-extern const JobKernel Sse2CycleKernels[6];
-// One pixel after the other (any processor): the scalar loop in the lanes'
-// form, for lines of short orbits, and the same with the cycle test, for those
-// lines and where no vector set runs.
-extern const JobKernel OneLaneKernels[6];
-extern const JobKernel ScalarCycleKernels[6];
+// Takes the next batch of the source's line: false when it has none left or
+// the slot holds a later line now.
+static inline bool TakeBatch(LineSource &s) {
+  const LineJob &c = *s.proto;
+  const uint64_t tag = uint64_t{s.number} << 32;
+  std::atomic<uint64_t> &next = s.line->next;
+  uint64_t word = next.load(std::memory_order_acquire);
+  uint32_t b, size;
+  do {
+    if ((word & ~uint64_t{0xFFFFFFFF}) != tag) return false;
+    b = static_cast<uint32_t>(word);
+    if (b >= static_cast<uint32_t>(c.width)) return false;
+    size = (static_cast<uint32_t>(c.width) - b) / static_cast<uint32_t>(c.shares);
+    if (size < static_cast<uint32_t>(c.batch)) size = static_cast<uint32_t>(c.batch);
+  } while (!next.compare_exchange_weak(word, tag | (b + size), std::memory_order_acq_rel,
+                                       std::memory_order_acquire));
+  s.start = static_cast<int32_t>(b);
+  s.end = b + size < static_cast<uint32_t>(c.width) ? static_cast<int32_t>(b + size) : c.width;
+  return true;
+}
+
+// Moves a stream's source on to the line after its own, when one is posted.
+static inline bool NextLine(LineSource &s) {
+  if (!s.stream) return false;
+  const uint32_t posted = static_cast<uint32_t>(s.stream->word.load(std::memory_order_acquire));
+  if (posted - s.number <= 1) return false;
+  ++s.number;
+  s.line = &s.stream->slot[s.number % StreamSlots];
+  return true;
+}
 
 // Takes the next column of the job, or -1 when the line is handed out.
 // start/end hold the caller's current batch. Batches shrink as the line runs
@@ -68,18 +115,35 @@ extern const JobKernel ScalarCycleKernels[6];
 // own instruction set.
 static inline int32_t NextColumn(LineJob &job, int32_t &start, int32_t &end) {
   if (start == end) {
-    int32_t b = job.next.load(std::memory_order_relaxed);
-    int32_t size;
-    do {
-      if (b >= job.width) return -1;
-      size = (job.width - b) / job.shares;
-      if (size < job.batch) size = job.batch;
-    } while (!job.next.compare_exchange_weak(b, b + size, std::memory_order_relaxed));
-    start = b;
-    end = b + size < job.width ? b + size : job.width;
+    LineSource s{&job, nullptr, &job, job.number};
+    if (!TakeBatch(s)) return -1;
+    start = s.start;
+    end = s.end;
   }
   return start++;
 }
+
+// Computes every pixel the job still hands out: colour index, and on true
+// colour the table entry at out (the polar kernel's lines).
+using JobKernel = void (*)(LineJob &job);
+
+// The integer kernels of powers 2 ... 7, by power - 2, over a source: every
+// pixel it hands out, of its line or, with a stream, of the lines after it as
+// they are posted; they return when nothing is left to take and every lane is
+// idle. The vector sets have null entries where the build has no such code.
+// Nothing else of those files is called: their code may use instructions this
+// processor lacks. The Cycle sets end a pixel as never escaped as soon as its
+// orbit repeats; the others run every pixel to its end. Both look at the bound
+// once every few steps (see DeferredStretch).
+extern const LaneKernel Avx2Kernels[6];
+extern const LaneKernel Sse2Kernels[6];
+extern const LaneKernel Avx2CycleKernels[6];
+extern const LaneKernel Sse2CycleKernels[6];
+// One pixel after the other (any processor): the scalar loop in the lanes'
+// form, for lines of short orbits, and the same with the cycle test, for those
+// lines and where no vector set runs.
+extern const LaneKernel OneLaneKernels[6];
+extern const LaneKernel ScalarCycleKernels[6];
 
 // Which code computes the lines: the scalar reference, or a vector set.
 enum class KernelTarget { Scalar, Sse2, Avx2 };

@@ -55,23 +55,25 @@ uint16_t EscapeOrRepeat(D re, D im, const LineJob &job, const VConstants<OneLane
 }
 
 template <template <class> class Step, bool Cycles>
-void Pixels(LineJob &job) {
-  const VConstants<OneLane> k{{job.two}, {job.three}, {job.four}};
-  int64_t steps = 0;
-  int32_t start = 0, end = 0;
-  for (int32_t col; (col = NextColumn(job, start, end)) >= 0;) {
-    uint16_t index = EscapeOrRepeat<Step, Cycles>(D{job.re[col]}, D{job.im}, job, k, steps);
-    job.index[col] = index;
-    if (job.out) job.out[col] = job.table[index];
+void Pixels(LineSource &src) {
+  const LineJob &c = *src.proto;
+  const VConstants<OneLane> k{{c.two}, {c.three}, {c.four}};
+  Tally tally;
+  for (int32_t col; (col = TakeColumn(src, tally)) >= 0;) {
+    LineJob &line = *src.line;
+    int64_t steps = 0;
+    uint16_t index = EscapeOrRepeat<Step, Cycles>(D{c.re[col]}, D{line.im}, c, k, steps);
+    line.index[col] = index;
+    if (line.out) line.out[col] = line.table[index];
+    tally.Finished(&line, steps);
   }
-  job.steps.fetch_add(steps, std::memory_order_relaxed);
 }
 
 }  // namespace
 
-const JobKernel OneLaneKernels[6] = {Pixels<VStepP2, false>, Pixels<VStepP3, false>,
+const LaneKernel OneLaneKernels[6] = {Pixels<VStepP2, false>, Pixels<VStepP3, false>,
                                      Pixels<VStepP4, false>, Pixels<VStepP5, false>,
                                      Pixels<VStepP6, false>, Pixels<VStepP7, false>};
-const JobKernel ScalarCycleKernels[6] = {Pixels<VStepP2, true>, Pixels<VStepP3, true>,
+const LaneKernel ScalarCycleKernels[6] = {Pixels<VStepP2, true>, Pixels<VStepP3, true>,
                                          Pixels<VStepP4, true>, Pixels<VStepP5, true>,
                                          Pixels<VStepP6, true>, Pixels<VStepP7, true>};

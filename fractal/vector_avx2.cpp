@@ -39,14 +39,14 @@ struct Avx2 {
 
 }  // namespace
 
-const JobKernel Avx2Kernels[6] = {
+const LaneKernel Avx2Kernels[6] = {
     RunLanes<Avx2, VStepP2, 3, false>,
     RunLanes<Avx2, VStepP3, 3, false>,
     RunLanes<Avx2, VStepP4, 2, false>,
     RunLanes<Avx2, VStepP5, 2, false>,
     RunLanes<Avx2, VStepP6, 2, false>,
     RunLanes<Avx2, VStepP7, 2, false>};
-const JobKernel Avx2CycleKernels[6] = {
+const LaneKernel Avx2CycleKernels[6] = {
     RunLanes<Avx2, VStepP2, 3, true>,
     RunLanes<Avx2, VStepP3, 3, true>,
     RunLanes<Avx2, VStepP4, 2, true>,
@@ -55,6 +55,6 @@ const JobKernel Avx2CycleKernels[6] = {
     RunLanes<Avx2, VStepP7, 2, true>};
 
 #else
-const JobKernel Avx2Kernels[6] = {};
-const JobKernel Avx2CycleKernels[6] = {};
+const LaneKernel Avx2Kernels[6] = {};
+const LaneKernel Avx2CycleKernels[6] = {};
 #endif

@@ -116,7 +116,60 @@ struct Pack {
   Vd<I> x, y, re, im, count;
   Vd<I> sx, sy, saveAt;
   int32_t column[I::Lanes];
+  LineJob *line[I::Lanes];
 };
+
+// A thread's account of the lines its lanes hold pixels of: the pixels taken
+// and not yet finished, those finished and their bound tests. A line's figures
+// go out when the thread holds none of its pixels any more, so a line's
+// counters see a few additions per thread, not one per pixel. A thread holds
+// pixels of the lines from the oldest unfinished one to the newest posted, at
+// most as many lines as a stream has slots. In a nameless namespace, like the
+// instruction sets: each file keeps a copy built for its own instructions.
+namespace {
+struct Tally {
+  struct Entry {
+    LineJob *line = nullptr;
+    int32_t pending = 0, finished = 0;
+    int64_t steps = 0;
+  };
+  Entry entry[StreamSlots];
+
+  Entry &Of(LineJob *line) {
+    Entry *free = nullptr;
+    for (Entry &e : entry) {
+      if (e.line == line) return e;
+      if (!e.line && !free) free = &e;
+    }
+    free->line = line;
+    return *free;
+  }
+  void Took(LineJob *line, int32_t pixels) { Of(line).pending += pixels; }
+  void Finished(LineJob *line, int64_t steps) {
+    Entry &e = Of(line);
+    ++e.finished;
+    e.steps += steps;
+    if (--e.pending > 0) return;
+    line->steps.fetch_add(e.steps, std::memory_order_relaxed);
+    line->done.fetch_add(e.finished, std::memory_order_release);
+    e = Entry{};
+  }
+};
+}  // namespace
+
+// The next column the source hands out, its line left in source.line; -1 when
+// nothing is left to take now. A source without a line yet starts at the next
+// line posted.
+static inline int32_t TakeColumn(LineSource &s, Tally &tally) {
+  for (;;) {
+    if (s.start < s.end) return s.start++;
+    if (s.line && TakeBatch(s)) {
+      tally.Took(s.line, s.end - s.start);
+      continue;
+    }
+    if (!NextLine(s)) return -1;
+  }
+}
 
 // An idle lane iterates c = 0, which stays at 0, with a count that never
 // reaches the maximum: it never asks for a refill.
@@ -125,34 +178,40 @@ constexpr double IdleCount = -1e300;
 // Ends the pixels of the lanes in mask and gives each of them the next pixel,
 // or makes it idle. A lane of mask outside escaped ended at the maximum or in
 // a cycle. count is already one past the count the lane was tested with; the
-// bound tests run are added to steps. The new values are blended in, so that
-// the lanes that go on keep theirs in registers. Returns the change in the
-// number of busy lanes.
+// pixel and its bound tests go to the tally. The new values are blended in, so
+// that the lanes that go on keep theirs in registers. Returns the change in
+// the number of busy lanes.
 template <class I, bool Cycles>
-int RefillLanes(Pack<I> &p, int mask, int escaped, LineJob &job, int32_t &start, int32_t &end,
-                int64_t &steps) {
+int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally) {
   constexpr int L = I::Lanes;
+  const LineJob &c = *src.proto;
   alignas(32) double count[L];
   I::Store(count, p.count.v);
   int32_t source[L] = {};  // the new pixel's column; 0 (always there) for the others
+  alignas(32) double ims[L] = {};
   int took = 0, idle = 0, change = 0;
   for (int l = 0; l < L; ++l) {
     if (!(mask >> l & 1)) continue;
     if (p.column[l] >= 0) {
       double tested = count[l] - 1;
       // The maximum is checked before the bound, as in the scalar loop.
-      bool never = tested >= job.maxCnt || !(escaped >> l & 1);
+      bool never = tested >= c.maxCnt || !(escaped >> l & 1);
       uint16_t index = never ? 0xFFFF : static_cast<uint16_t>(tested);
-      job.index[p.column[l]] = index;
-      if (job.out) job.out[p.column[l]] = job.table[index];
-      if (tested < job.maxCnt) steps += static_cast<int64_t>(tested);
-      else if (job.maxCnt > 1) steps += job.maxCnt - 1;
+      LineJob &owner = *p.line[l];
+      owner.index[p.column[l]] = index;
+      if (owner.out) owner.out[p.column[l]] = owner.table[index];
+      int64_t steps = 0;
+      if (tested < c.maxCnt) steps = static_cast<int64_t>(tested);
+      else if (c.maxCnt > 1) steps = c.maxCnt - 1;
+      tally.Finished(&owner, steps);
       --change;
     }
-    int32_t col = NextColumn(job, start, end);
+    int32_t col = TakeColumn(src, tally);
     p.column[l] = col;
     if (col >= 0) {
+      p.line[l] = src.line;
       source[l] = col;
+      ims[l] = src.line->im;
       took |= 1 << l;
       ++change;
     } else {
@@ -160,8 +219,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineJob &job, int32_t &start,
     }
   }
   if (took) {
-    const typename I::V fresh = I::Gather(job.re, source), m = I::MaskOf(took);
-    const typename I::V im = I::Set1(job.im);
+    const typename I::V fresh = I::Gather(c.re, source), m = I::MaskOf(took);
+    const typename I::V im = I::Load(ims);
     p.x.v = I::Select(m, fresh, p.x.v);
     p.re.v = I::Select(m, fresh, p.re.v);
     p.y.v = I::Select(m, im, p.y.v);
@@ -239,8 +298,7 @@ constexpr int DeferSteps = 8;
 // unlooked steps.
 template <class I, template <class> class Step, int N, bool Cycles>
 void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
-                     const VConstants<I> &k, LineJob &job, int32_t &start, int32_t &end,
-                     int &busy, int64_t &steps) {
+                     const VConstants<I> &k, LineSource &src, Tally &tally, int &busy) {
   const Vd<I> last{I::Set1(DeferSteps - 1)}, stretch{I::Set1(DeferSteps)};
   Vd<I> x[N], y[N];
   typename I::V flagged[N];
@@ -275,30 +333,29 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
     for (int d = 0; d < DeferSteps; ++d) {
       typename I::V escaped;
       int mask = I::MoveMask(TestedStep<I, Step, Cycles>(p[v], limit, maxCnt, one, k, escaped));
-      if (mask) busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped), job, start, end, steps);
+      if (mask) busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped), src, tally);
     }
   }
 }
 
-// Runs N interleaved vectors of lanes until the job has no pixel left and
+// Runs N interleaved vectors of lanes until the source has no pixel left and
 // every lane is idle. The N vectors are independent, so their latencies overlap.
 // With Cycles a lane whose orbit repeats ends at once as never escaped.
 template <class I, template <class> class Step, int N, bool Cycles>
-void RunLanes(LineJob &job) {
-  const Vd<I> limit{I::Set1(job.limit)};
-  const Vd<I> maxCnt{I::Set1(static_cast<double>(job.maxCnt))};
+void RunLanes(LineSource &src) {
+  const LineJob &c = *src.proto;
+  const Vd<I> limit{I::Set1(c.limit)};
+  const Vd<I> maxCnt{I::Set1(static_cast<double>(c.maxCnt))};
   const Vd<I> one{I::Set1(1.0)};
-  const VConstants<I> k{{I::Set1(job.two)}, {I::Set1(job.three)}, {I::Set1(job.four)}};
+  const VConstants<I> k{{I::Set1(c.two)}, {I::Set1(c.three)}, {I::Set1(c.four)}};
   constexpr int AllLanes = (1 << I::Lanes) - 1;
   Pack<I> p[N];
-  int32_t start = 0, end = 0;
+  Tally tally;
   int busy = 0;
-  int64_t steps = 0;
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
     for (int l = 0; l < I::Lanes; ++l) p[v].column[l] = -1;
-    busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, job, start, end, steps);
+    busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, src, tally);
   }
-  while (busy > 0) DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, job, start, end, busy, steps);
-  job.steps.fetch_add(steps, std::memory_order_relaxed);
+  while (busy > 0) DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, src, tally, busy);
 }

@@ -35,14 +35,14 @@ struct Sse2 {
 
 }  // namespace
 
-const JobKernel Sse2Kernels[6] = {
+const LaneKernel Sse2Kernels[6] = {
     RunLanes<Sse2, VStepP2, 4, false>,
     RunLanes<Sse2, VStepP3, 4, false>,
     RunLanes<Sse2, VStepP4, 3, false>,
     RunLanes<Sse2, VStepP5, 3, false>,
     RunLanes<Sse2, VStepP6, 3, false>,
     RunLanes<Sse2, VStepP7, 3, false>};
-const JobKernel Sse2CycleKernels[6] = {
+const LaneKernel Sse2CycleKernels[6] = {
     RunLanes<Sse2, VStepP2, 4, true>,
     RunLanes<Sse2, VStepP3, 4, true>,
     RunLanes<Sse2, VStepP4, 3, true>,
@@ -51,6 +51,6 @@ const JobKernel Sse2CycleKernels[6] = {
     RunLanes<Sse2, VStepP7, 3, true>};
 
 #else
-const JobKernel Sse2Kernels[6] = {};
-const JobKernel Sse2CycleKernels[6] = {};
+const LaneKernel Sse2Kernels[6] = {};
+const LaneKernel Sse2CycleKernels[6] = {};
 #endif

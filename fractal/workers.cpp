@@ -74,18 +74,19 @@ int32_t Processors() {
   return n > 0 ? static_cast<int32_t>(n) : 1;
 }
 
-// Waits until a round after seen needs worker id (or the pool stops), spinning
-// first, then asleep; returns the round.
-uint64_t AwaitRound(WorkerSlot &slot, int32_t id, uint64_t seen) {
-  uint64_t round = seen;
-  auto moved = [&] {
-    const uint64_t word = RoundWord.load(std::memory_order_seq_cst);
-    if (RoundOf(word) != seen && id < HelpersOf(word)) round = RoundOf(word);
-    return round != seen || Stopping.load();
-  };
+// The round open without its caller: the call that ends it, run before the
+// next round starts and before the pool stops.
+void (*OpenRoundEnd)() = nullptr;
+
+thread_local int32_t WorkerId = -1;
+
+// Returns once ready() holds (or the pool stops), spinning first, then asleep
+// until the main thread wakes the worker.
+template <class Ready>
+void SpinThenSleep(WorkerSlot &slot, Ready ready) {
   auto until = std::chrono::steady_clock::now() + SpinFor;
   for (int i = 0;; ++i) {
-    if (moved()) return round;
+    if (ready() || Stopping.load()) return;
     Relax();
     if ((i & 255) != 0) continue;
     if (std::chrono::steady_clock::now() > until) break;
@@ -93,11 +94,22 @@ uint64_t AwaitRound(WorkerSlot &slot, int32_t id, uint64_t seen) {
     std::this_thread::yield();
   }
   std::unique_lock<std::mutex> lock(slot.lock);
-  // Announced before the last look: the main thread stores the round, then
+  // Announced before the last look: the main thread stores its news, then
   // looks at this flag, so one of the two sees the other.
   slot.sleeping.store(true, std::memory_order_seq_cst);
-  slot.wake.wait(lock, moved);
+  slot.wake.wait(lock, [&] { return ready() || Stopping.load(); });
   slot.sleeping.store(false, std::memory_order_relaxed);
+}
+
+// Waits until a round after seen needs worker id (or the pool stops); returns
+// the round.
+uint64_t AwaitRound(WorkerSlot &slot, int32_t id, uint64_t seen) {
+  uint64_t round = seen;
+  SpinThenSleep(slot, [&] {
+    const uint64_t word = RoundWord.load(std::memory_order_seq_cst);
+    if (RoundOf(word) != seen && id < HelpersOf(word)) round = RoundOf(word);
+    return round != seen;
+  });
   return round;
 }
 
@@ -111,6 +123,7 @@ void Wake(WorkerSlot &slot) {
 }
 
 void WorkerLoop(int32_t id) {
+  WorkerId = id;
   WorkerSlot &slot = Slots[id];
   uint64_t seen = 0;
   for (;;) {
@@ -121,9 +134,10 @@ void WorkerLoop(int32_t id) {
   }
 }
 
+// A round still open ends as the workers see Stopping.
 void StopWorkers() {
   Stopping.store(true);
-  for (size_t id = 0; id < Workers.size(); ++id) Wake(Slots[id]);
+  WakeSleepers();
   for (std::thread &t : Workers) t.join();
   Workers.clear();
 }
@@ -155,7 +169,8 @@ int32_t LineThreads() {
 
 void LimitLineThreads(int32_t count) { ThreadLimit = count; }
 
-void ShareWork(void (*work)(void *), void *ctx) {
+int32_t StartRound(void (*work)(void *), void *ctx, void (*end)()) {
+  if (OpenRoundEnd) OpenRoundEnd();
   const int32_t helpers = LineThreads() - 1;
   if (helpers > 0) {
     RoundWork = work;
@@ -163,8 +178,29 @@ void ShareWork(void (*work)(void *), void *ctx) {
     Unfinished.store(helpers, std::memory_order_relaxed);
     ++Round;
     RoundWord.store(WordOf(Round, helpers), std::memory_order_seq_cst);
-    for (int32_t id = 0; id < helpers; ++id) Wake(Slots[id]);
+    WakeSleepers();
   }
-  work(ctx);
-  if (helpers > 0) WaitForWorkers(AllFinished, nullptr);
+  OpenRoundEnd = end;
+  return helpers;
 }
+
+void FinishRound() {
+  OpenRoundEnd = nullptr;
+  WaitForWorkers(AllFinished, nullptr);
+}
+
+void ShareWork(void (*work)(void *), void *ctx) {
+  StartRound(work, ctx, nullptr);
+  work(ctx);
+  FinishRound();
+}
+
+void WakeSleepers() {
+  for (size_t id = 0; id < Workers.size(); ++id) Wake(Slots[id]);
+}
+
+void AwaitChange(const std::atomic<uint64_t> &word, uint64_t seen) {
+  SpinThenSleep(Slots[WorkerId], [&] { return word.load(std::memory_order_seq_cst) != seen; });
+}
+
+bool WorkersStopping() { return Stopping.load(); }

@@ -1,0 +1,147 @@
+#include "fractal/stream.h"
+
+#include <bit>
+#include <vector>
+
+#include "core/render.h"
+#include "core/state.h"
+#include "fractal/workers.h"
+#include "host/exec.h"
+
+namespace {
+
+LineStream Stream;
+bool Open = false;
+int32_t Threads = 0;
+// Numbers only grow, across streams too, so that a slot's number is never
+// one it held before while a thread may still look at it.
+uint32_t NextNumber = 0;
+uint32_t Claimed = 0;  // the oldest line not yet handed to the driver
+int32_t Rows[StreamSlots];
+std::vector<uint16_t> Indices[StreamSlots];
+
+// Lines posted beyond the one the driver waits for. One keeps the workers busy
+// while the driver writes the line; the second covers a slower look at the
+// input. An abandoned image wastes no more than these.
+constexpr uint32_t Ahead = 2;
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+void CopyConstants(LineJob &to, const LineJob &from) {
+  to.re = from.re;
+  to.width = from.width;
+  to.maxCnt = from.maxCnt;
+  to.limit = from.limit;
+  to.two = from.two;
+  to.three = from.three;
+  to.four = from.four;
+  to.batch = from.batch;
+  to.shares = from.shares;
+}
+
+bool Matches(const LineJob &p, LaneKernel kernel) {
+  const LineJob &s = Stream.proto;
+  return Open && Stream.kernel == kernel && Threads == LineThreads() && s.re == p.re &&
+         s.width == p.width && s.maxCnt == p.maxCnt && SameBits(s.limit, p.limit) &&
+         SameBits(s.two, p.two) && SameBits(s.three, p.three) && SameBits(s.four, p.four) &&
+         s.batch == p.batch && s.shares == p.shares;
+}
+
+// A worker's part: every line posted, until the stream closes. The word is
+// read before the kernel looks for lines, so a line posted after that look
+// changes it and is not slept through.
+void ServeStream(void *) {
+  // Just before the oldest line that may have pixels left, with no line: the
+  // slot of that number may hold a line of an earlier stream, of another width.
+  LineSource src{&Stream.proto, &Stream, nullptr,
+                 Stream.claimed.load(std::memory_order_acquire) - 1};
+  for (;;) {
+    const uint64_t word = Stream.word.load(std::memory_order_acquire);
+    if ((word & StreamClosed) || WorkersStopping()) return;
+    Stream.kernel(src);
+    AwaitChange(Stream.word, word);
+  }
+}
+
+void OpenStream(const LineJob &proto, LaneKernel kernel) {
+  CopyConstants(Stream.proto, proto);
+  Stream.kernel = kernel;
+  Threads = LineThreads();
+  Claimed = NextNumber;
+  Stream.claimed.store(Claimed, std::memory_order_release);
+  Stream.word.store(NextNumber, std::memory_order_seq_cst);
+  StartRound(ServeStream, nullptr, CloseStream);
+  Open = true;
+}
+
+void Post(double im, int32_t row) {
+  const uint32_t n = NextNumber;
+  LineJob &line = Stream.slot[n % StreamSlots];
+  std::vector<uint16_t> &index = Indices[n % StreamSlots];
+  const LineJob &c = Stream.proto;
+  if (index.size() < static_cast<size_t>(c.width)) index.resize(c.width);
+  CopyConstants(line, c);
+  line.im = im;
+  line.index = index.data();
+  // Written out by the driver's thread: the colour table may change while
+  // a line ahead is computed.
+  line.out = nullptr;
+  line.table = nullptr;
+  line.number = n;
+  line.steps.store(0, std::memory_order_relaxed);
+  line.done.store(0, std::memory_order_relaxed);
+  line.next.store(uint64_t{n} << 32, std::memory_order_release);
+  Rows[n % StreamSlots] = row;
+  NextNumber = n + 1;
+  Stream.word.store(NextNumber, std::memory_order_seq_cst);
+  WakeSleepers();
+}
+
+// The rows after the newest line posted, while the image has them.
+void PostAhead() {
+  int32_t row = Rows[(NextNumber - 1) % StreamSlots];
+  while (row >= 0 && row + 1 < FarEdge && NextNumber - Claimed <= Ahead) {
+    ++row;
+    Post(LineY(row), row);
+  }
+}
+
+bool LineDone(void *ctx) {
+  const LineJob &line = *static_cast<const LineJob *>(ctx);
+  return line.done.load(std::memory_order_acquire) == line.width;
+}
+
+}  // namespace
+
+void CloseStream() {
+  if (!Open) return;
+  Open = false;
+  const uint32_t width = static_cast<uint32_t>(Stream.proto.width);
+  for (uint32_t n = Claimed; n != NextNumber; ++n)
+    Stream.slot[n % StreamSlots].next.store(uint64_t{n} << 32 | width, std::memory_order_release);
+  Stream.word.store(NextNumber | StreamClosed, std::memory_order_seq_cst);
+  WakeSleepers();
+  FinishRound();
+}
+
+const LineJob &StreamLine(const LineJob &proto, LaneKernel kernel, double im, int32_t row) {
+  if (!Matches(proto, kernel)) {
+    CloseStream();
+    OpenStream(proto, kernel);
+  }
+  if (Claimed != NextNumber && !SameBits(Stream.slot[Claimed % StreamSlots].im, im)) {
+    // Not the line looked ahead to: the lines ahead are of no use.
+    CloseStream();
+    OpenStream(proto, kernel);
+  }
+  if (Claimed == NextNumber) Post(im, row);
+  const uint32_t n = Claimed;
+  LineJob &line = Stream.slot[n % StreamSlots];
+  PostAhead();
+  LineSource src{&Stream.proto, nullptr, &line, n};
+  kernel(src);
+  WaitForWorkers(LineDone, &line);
+  Claimed = n + 1;
+  Stream.claimed.store(Claimed, std::memory_order_release);
+  return line;
+}

@@ -1,0 +1,19 @@
+// The main thread's side of the line stream (see LineStream in fractal/line.h):
+// the render driver's lines, computed on every thread, with the workers kept
+// busy on the rows that come next while the driver writes a line and looks at
+// its input.
+#pragma once
+#include <cstdint>
+
+#include "fractal/line.h"
+
+// Computes the line at imaginary part im with the constants, batches and
+// shares of proto by kernel, on the main thread and the workers; returns it
+// finished (its index, steps and width) until the next call. row is the line's
+// row of the image when the driver's LineY gives im for it, else -1: then no
+// row after it is computed ahead. A stream of other constants, or whose next
+// line is not this one, ends first.
+const LineJob &StreamLine(const LineJob &proto, LaneKernel kernel, double im, int32_t row);
+// Ends the stream: the lines computed ahead are dropped and every worker has
+// left before it returns. Called before the lines' real parts change.
+void CloseStream();
