@@ -15,6 +15,7 @@
 #include "core/state.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
+#include "fractal/stream.h"
 #include "host/graphics.h"
 #include "host/intuition.h"
 #include "host/machine.h"
@@ -124,12 +125,13 @@ void ImageView() {
   YCenter = FarEdge >> 1;
 }
 
-// The image's lines, computed once as the driver's kernels compute them: the
-// pens of every row on palette screens; on true colour the image stays in
-// WindowBuf.
+// The image's lines, computed once as the driver has its kernels compute
+// them: the pens of every row on palette screens, the whole image on true
+// colour.
 struct ComputedLines {
   int32_t width = 0;
   std::vector<uint8_t> pens;
+  std::vector<uint32_t> pixels;
 };
 ComputedLines Computed;
 
@@ -142,27 +144,30 @@ void ComputeLines() {
   Limit = Limit * Limit;
   PixelBuf = WindowBuf;
   LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
-  for (int32_t row = 0; row < FarEdge; ++row) {
-    ChooseKernel()((static_cast<double>(row) - YCenter) * DX);
+  for (ytemp = 0; ytemp < FarEdge; ++ytemp) {
+    ChooseKernel()(LineY(ytemp));
     if (palette) Computed.pens.insert(Computed.pens.end(), WindowBuf, WindowBuf + width);
     PixelBuf = WindowBuf;
   }
+  // No worker goes on with lines ahead while the driver is timed alone.
+  CloseStream();
+  const uint32_t *image = reinterpret_cast<const uint32_t *>(WindowBuf);
+  if (!palette) Computed.pixels.assign(image, image + width * FarEdge);
 }
 
 // The kernel's stand-in. With RightEdge 0 the kernel that FullSurface calls
 // has no column to compute; this check, which the driver runs right after it,
 // puts the line's computed pixels where the kernel would have: pens through
 // PixelBuf, true colour through LPixelBuf. Then the real between-line check.
-// The true-colour kernels append every line to the image in WindowBuf, and
-// nothing else writes there: the image computed beforehand is in its place
-// already, and copying it in again would add time that the main thread of a
-// real image does not spend (its lines are written by all the threads).
+// The copy is the kernels' work, timed here with the driver's and the host
+// layer's: if anything, their share comes out too large.
 bool ComputedLineCheck() {
-  const size_t width = static_cast<size_t>(Computed.width);
+  const size_t width = static_cast<size_t>(Computed.width), row = static_cast<size_t>(ytemp);
   if (NumColors <= 256) {
-    std::memcpy(PixelBuf, &Computed.pens[static_cast<size_t>(ytemp) * width], width);
+    std::memcpy(PixelBuf, &Computed.pens[row * width], width);
     PixelBuf += width;
   } else {
+    std::memcpy(LPixelBuf, &Computed.pixels[row * width], width * sizeof(uint32_t));
     LPixelBuf += width;
   }
   return LineCheck();
