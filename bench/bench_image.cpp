@@ -1,7 +1,11 @@
 // A whole image through FullSurface on the headless machine, line writes and
-// the between-line probe included, against the same lines computed alone: the
-// difference is the share of the host layer and the driver.
+// the between-line probe included, against FullSurface over the same lines
+// computed beforehand: the second is the driver and the host layer alone, and
+// its time over the first's is their share of a whole image. (The difference
+// of the whole image and its lines computed alone was the difference of two
+// multi-threaded runs, and came out as noise.)
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "core/state.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
+#include "fractal/stream.h"
 #include "host/graphics.h"
 #include "host/intuition.h"
 #include "host/machine.h"
@@ -120,19 +125,57 @@ void ImageView() {
   YCenter = FarEdge >> 1;
 }
 
-// The driver's lines without the driver: the kernel, then the buffer reset.
-void LinesAlone() {
+// The image's lines, computed once as the driver has its kernels compute
+// them: the pens of every row on palette screens, the whole image on true
+// colour.
+struct ComputedLines {
+  int32_t width = 0;
+  std::vector<uint8_t> pens;
+  std::vector<uint32_t> pixels;
+};
+ComputedLines Computed;
+
+void ComputeLines() {
+  const bool palette = NumColors <= 256;
+  const size_t width = static_cast<size_t>(RightEdge);
+  Computed.width = RightEdge;
+  Computed.pens.clear();
   Limit = Two * Factor;
   Limit = Limit * Limit;
   PixelBuf = WindowBuf;
   LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
-  for (int32_t row = 0; row < FarEdge; ++row) {
-    ChooseKernel()((static_cast<double>(row) - YCenter) * DX);
+  for (ytemp = 0; ytemp < FarEdge; ++ytemp) {
+    ChooseKernel()(LineY(ytemp));
+    if (palette) Computed.pens.insert(Computed.pens.end(), WindowBuf, WindowBuf + width);
     PixelBuf = WindowBuf;
   }
+  // No worker goes on with lines ahead while the driver is timed alone.
+  CloseStream();
+  const uint32_t *image = reinterpret_cast<const uint32_t *>(WindowBuf);
+  if (!palette) Computed.pixels.assign(image, image + width * FarEdge);
 }
 
-void ImageBenchmark(benchmark::State &state, int depth, bool whole) {
+// The kernel's stand-in. With RightEdge 0 the kernel that FullSurface calls
+// has no column to compute; this check, which the driver runs right after it,
+// puts the line's computed pixels where the kernel would have: pens through
+// PixelBuf, true colour through LPixelBuf. Then the real between-line check.
+// The copy is the kernels' work, timed here with the driver's and the host
+// layer's: if anything, their share comes out too large.
+bool ComputedLineCheck() {
+  const size_t width = static_cast<size_t>(Computed.width), row = static_cast<size_t>(ytemp);
+  if (NumColors <= 256) {
+    std::memcpy(PixelBuf, &Computed.pens[row * width], width);
+    PixelBuf += width;
+  } else {
+    std::memcpy(LPixelBuf, &Computed.pixels[row * width], width * sizeof(uint32_t));
+    LPixelBuf += width;
+  }
+  return LineCheck();
+}
+
+enum class ImageKind { Whole, Computed };
+
+void ImageBenchmark(benchmark::State &state, int depth, ImageKind kind) {
   std::string error;
   if (!StartImageMachine(depth, error)) {
     state.SkipWithError(error.c_str());
@@ -140,14 +183,19 @@ void ImageBenchmark(benchmark::State &state, int depth, bool whole) {
   }
   ResetPath();
   ImageView();
+  const int32_t width = RightEdge;
   BetweenLineCheck = LineCheck;
+  if (kind == ImageKind::Computed) {
+    ComputeLines();
+    BetweenLineCheck = ComputedLineCheck;
+    RightEdge = 0;
+  }
   for (auto _ : state) {
-    if (whole)
-      FullSurface();
-    else
-      LinesAlone();
+    FullSurface();
     benchmark::ClobberMemory();
   }
+  RightEdge = width;
+  BetweenLineCheck = LineCheck;
   state.counters["pixels/s"] = benchmark::Counter(
       static_cast<double>(RightEdge) * FarEdge * state.iterations(), benchmark::Counter::kIsRate);
   StopImageMachine();
@@ -158,10 +206,11 @@ void ImageBenchmark(benchmark::State &state, int depth, bool whole) {
 void RegisterImageBenchmarks() {
   const std::pair<const char *, int> screens[] = {{"palette256", 8}, {"truecolour", 24}};
   for (auto [name, depth] : screens) {
-    for (bool whole : {true, false}) {
-      std::string bname = std::string("image/") + name + (whole ? "/FullSurface" : "/lines");
-      benchmark::RegisterBenchmark(bname.c_str(), [depth = depth, whole](benchmark::State &s) {
-        ImageBenchmark(s, depth, whole);
+    for (ImageKind kind : {ImageKind::Whole, ImageKind::Computed}) {
+      std::string bname = std::string("image/") + name +
+                          (kind == ImageKind::Whole ? "/FullSurface" : "/computedlines");
+      benchmark::RegisterBenchmark(bname.c_str(), [depth = depth, kind](benchmark::State &s) {
+        ImageBenchmark(s, depth, kind);
       })->UseRealTime()->Unit(benchmark::kMillisecond);
     }
   }

@@ -130,12 +130,13 @@ void Summary(const RatioReporter &r) {
   CycleSummary(r);
   for (const char *screen : {"palette256", "truecolour"}) {
     std::string base = std::string("image/") + screen + "/";
-    const Result *whole = Find(r, base + "FullSurface"), *lines = Find(r, base + "lines");
-    if (whole && lines)
-      std::printf("  %-44s %6.2f %%  (%.1f ms of %.1f ms)\n",
-                  (base + " host and driver share").c_str(),
-                  100 * (whole->seconds - lines->seconds) / whole->seconds,
-                  1e3 * (whole->seconds - lines->seconds), 1e3 * whole->seconds);
+    // FullSurface over lines computed beforehand is the driver and the host
+    // layer alone (bench_image.cpp).
+    const Result *whole = Find(r, base + "FullSurface"), *host = Find(r, base + "computedlines");
+    if (whole && host)
+      std::printf("  %-44s %6.2f %%  (%.3f ms of %.1f ms)\n",
+                  (base + " host and driver share").c_str(), 100 * host->seconds / whole->seconds,
+                  1e3 * host->seconds, 1e3 * whole->seconds);
   }
 }
 

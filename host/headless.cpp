@@ -7,6 +7,7 @@ namespace {
 class Headless : public HostBackend {
  public:
   void Poll(std::vector<InputEvent> &) override {}
+  bool Polls() const override { return false; }
   bool Shows() const override { return false; }
   void Present(const std::vector<uint32_t> &, int, int) override {}
 };

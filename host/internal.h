@@ -114,6 +114,9 @@ class HostBackend {
   virtual ~HostBackend() = default;
   // Appends the events that arrived since the last call.
   virtual void Poll(std::vector<InputEvent> &events) = 0;
+  // False when Poll never has any: with Shows false too, the pump leaves the
+  // backend alone and need not read the clock (it runs after every image line).
+  virtual bool Polls() const = 0;
   // False when the backend shows nothing (no composing needed).
   virtual bool Shows() const = 0;
   virtual void Present(const std::vector<uint32_t> &pixels, int width, int height) = 0;

@@ -64,7 +64,7 @@ void Pump() {
   if (state.inside) return;
   state.inside = true;
   RunDueScript();
-  if (state.backend) {
+  if (state.backend && (state.backend->Polls() || state.backend->Shows())) {
     auto now = Steady::now();
     PollBackend(state, now);
     Present(state, now);

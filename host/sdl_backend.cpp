@@ -43,6 +43,7 @@ class SdlBackend : public HostBackend {
     for (SDL_Event event; SDL_PollEvent(&event);) Translate(event, events);
   }
 
+  bool Polls() const override { return true; }
   bool Shows() const override { return true; }
 
   void Present(const std::vector<uint32_t> &pixels, int width, int) override {

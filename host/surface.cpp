@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/rgb_rows.h"
+
 namespace host {
 
 PixelKind KindForDepth(int depth) {
@@ -124,6 +126,27 @@ void Surface::SetPenRow(int x, int y, const uint8_t *pens, int n) {
   }
 }
 
+namespace {
+
+void StoreRgb32Row(uint8_t *p, const uint32_t *rgb, int n) {
+  for (int i = 0; i < n; ++i, p += 4) {
+    p[0] = 0;
+    p[1] = static_cast<uint8_t>(rgb[i] >> 16);
+    p[2] = static_cast<uint8_t>(rgb[i] >> 8);
+    p[3] = static_cast<uint8_t>(rgb[i]);
+  }
+}
+
+void StoreRgb16Row(uint8_t *p, PixelKind kind, const uint32_t *rgb, int n) {
+  for (int i = 0; i < n; ++i, p += 2) {
+    const uint16_t v = Pack(kind, rgb[i]);
+    p[0] = v & 0xFF;
+    p[1] = v >> 8;
+  }
+}
+
+}  // namespace
+
 void Surface::SetRgbRow(int x, int y, const uint32_t *rgb, int n) {
   if (IsPen() || y < 0 || y >= height_) return;
   if (x < 0) { rgb -= x; n += x; x = 0; }
@@ -131,24 +154,11 @@ void Surface::SetRgbRow(int x, int y, const uint32_t *rgb, int n) {
   if (n <= 0) return;
   uint8_t *p = &bytes_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel(kind_)];
   switch (kind_) {
-    case PixelKind::Rgb32:
-      for (int i = 0; i < n; ++i, p += 4) {
-        p[0] = 0;
-        p[1] = static_cast<uint8_t>(rgb[i] >> 16);
-        p[2] = static_cast<uint8_t>(rgb[i] >> 8);
-        p[3] = static_cast<uint8_t>(rgb[i]);
-      }
-      break;
-    case PixelKind::Rgb24:
-      for (int i = 0; i < n; ++i, p += 3) {
-        p[0] = static_cast<uint8_t>(rgb[i] >> 16);
-        p[1] = static_cast<uint8_t>(rgb[i] >> 8);
-        p[2] = static_cast<uint8_t>(rgb[i]);
-      }
-      break;
-    default:
-      for (int i = 0; i < n; ++i) SetRgb(x + i, y, rgb[i]);
-      break;
+    case PixelKind::Rgb32: StoreRgb32Row(p, rgb, n); break;
+    case PixelKind::Rgb24: StoreRgb24Row(p, rgb, n); break;
+    case PixelKind::Rgb15:
+    case PixelKind::Rgb16: StoreRgb16Row(p, kind_, rgb, n); break;
+    case PixelKind::Pen: break;
   }
 }
 

@@ -1,6 +1,8 @@
 // Surfaces as the screen and windows use them: resizing and copying rectangles.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "host/surface.h"
 
 namespace {
@@ -66,6 +68,28 @@ TEST(HostGfxSurface, CopiesClipToBothSurfacesAndMayOverlap) {
   colours.Fill(0x123456);
   pens.CopyFrom(colours, 0, 0, 2, 2, 0, 0);
   EXPECT_EQ(pens.Raw(1, 1), 0u) << "no copy between kinds";
+}
+
+// The row write packs several pixels at a time: every length, start and clip
+// must leave exactly what pixel-by-pixel writes leave, top byte ignored.
+TEST(HostGfxSurface, RowWritesStoreWhatPixelWritesStore) {
+  std::vector<uint32_t> colours(12);
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0xA5000000u | static_cast<uint32_t>(i * 0x1F3B57u + 0x0A0B0C);
+  for (PixelKind kind : kKinds) {
+    if (kind == PixelKind::Pen) continue;
+    for (int x = -3; x <= 9; ++x)
+      for (int n = 0; n <= static_cast<int>(colours.size()); ++n) {
+        Surface rows(10, 2, kind, DepthOf(kind)), pixels(10, 2, kind, DepthOf(kind));
+        rows.Fill(0x777777);
+        pixels.Fill(0x777777);
+        rows.SetRgbRow(x, 1, colours.data(), n);
+        for (int i = 0; i < n; ++i) pixels.SetRgb(x + i, 1, colours[i]);
+        for (int y = 0; y < 2; ++y)
+          for (int c = 0; c < 10; ++c)
+            ASSERT_EQ(rows.Raw(c, y), pixels.Raw(c, y))
+                << "kind " << static_cast<int>(kind) << " x " << x << " n " << n << " at " << c << "," << y;
+      }
+  }
 }
 
 TEST(HostGfxSurface, PensKeepOnlyTheSurfacesPlanes) {
