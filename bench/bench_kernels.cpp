@@ -39,13 +39,12 @@ std::vector<BenchView> ViewsFor(const BenchKernel &k) {
   };
 }
 
-// The whole default image; rows spread over the other default view; a band
-// of consecutive rows of the views at high counts, as an image is drawn (the
-// polar kernel's lines are long enough on their own).
+// The whole default image, else a band of consecutive rows from the middle,
+// as an image is drawn: shared lines compute the rows after them ahead.
 std::vector<int32_t> RowsFor(const BenchKernel &k, const BenchView &v) {
-  if (v.name == "default323") return SampleRows(v.height, v.height);
-  if (v.maxCnt <= 32) return SampleRows(v.height, 64);
-  return k.rowsScale == 1 ? SampleRows(v.height, 2) : BandRows(v.height, 32);
+  if (v.name == "default323") return BandRows(v.height, v.height);
+  if (v.maxCnt <= 32) return BandRows(v.height, 64);
+  return BandRows(v.height, k.rowsScale == 1 ? 2 : 32);
 }
 
 const BenchPath Paths[] = {BenchPath::Scalar, BenchPath::Sse2One, BenchPath::Avx2One,

@@ -145,6 +145,9 @@ void TimeRows(benchmark::State &state, LineKernel kernel, const std::vector<int3
 }
 
 void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows) {
+  // The image ends with the last row timed, so that nothing is computed ahead
+  // past it, as at the end of an image.
+  FarEdge = rows.back() + 1;
   RowOutput output;
   int64_t iterations = 0;
   for (int32_t row : rows) {

@@ -50,6 +50,7 @@ void RunLine(LineKernel kernel, int32_t row, RowOutput &output);
 // The rows, again and again while the benchmark state wants.
 void TimeRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows,
               RowOutput &output);
+// The rows end the image (FarEdge).
 void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32_t> &rows);
 
 // Evenly spaced rows of a view, count of them.

@@ -54,7 +54,7 @@ struct LineJob {
 // the one the render driver asked for are the ones it will ask for next; a
 // line it asks for otherwise ends the stream. Every line has the constants of
 // proto; lines are posted into the slots in turn, number modulo the slots.
-constexpr int StreamSlots = 4;
+constexpr int StreamSlots = 8;
 struct LineStream;
 // Where a thread takes its pixels: the constants, the line it takes from now
 // and, with a stream, the lines after it.

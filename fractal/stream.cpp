@@ -20,10 +20,6 @@ uint32_t Claimed = 0;  // the oldest line not yet handed to the driver
 int32_t Rows[StreamSlots];
 std::vector<uint16_t> Indices[StreamSlots];
 
-// Lines posted beyond the one the driver waits for. One keeps the workers busy
-// while the driver writes the line; the second covers a slower look at the
-// input. An abandoned image wastes no more than these.
-constexpr uint32_t Ahead = 2;
 
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
@@ -100,7 +96,7 @@ void Post(double im, int32_t row) {
 // The rows after the newest line posted, while the image has them.
 void PostAhead() {
   int32_t row = Rows[(NextNumber - 1) % StreamSlots];
-  while (row >= 0 && row + 1 < FarEdge && NextNumber - Claimed <= Ahead) {
+  while (row >= 0 && row + 1 < FarEdge && NextNumber - Claimed <= StreamAhead) {
     ++row;
     Post(LineY(row), row);
   }

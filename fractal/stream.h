@@ -7,6 +7,13 @@
 
 #include "fractal/line.h"
 
+// Lines posted beyond the one the driver waits for. The line it waits for
+// ends with its slowest pixel, while the lines after it may be light ones the
+// workers finish in no time: with two lines ahead they stood idle a tenth of
+// the time on a view of the boundary. Lines ahead but not begun cost nothing
+// when the stream ends.
+constexpr int32_t StreamAhead = StreamSlots - 2;
+
 // Computes the line at imaginary part im with the constants, batches and
 // shares of proto by kernel, on the main thread and the workers; returns it
 // finished (its index, steps and width) until the next call. row is the line's

@@ -189,7 +189,10 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
   alignas(32) double count[L];
   I::Store(count, p.count.v);
   int32_t source[L] = {};  // the new pixel's column; 0 (always there) for the others
-  alignas(32) double ims[L] = {};
+  // The new pixels' lines: mostly one, whose imaginary part every lane takes.
+  double ims[L] = {};
+  const LineJob *from = nullptr;
+  bool oneLine = true;
   int took = 0, idle = 0, change = 0;
   for (int l = 0; l < L; ++l) {
     if (!(mask >> l & 1)) continue;
@@ -213,6 +216,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
       p.line[l] = src.line;
       source[l] = col;
       ims[l] = src.line->im;
+      oneLine = oneLine && (!from || from == src.line);
+      from = src.line;
       took |= 1 << l;
       ++change;
     } else {
@@ -221,7 +226,10 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
   }
   if (took) {
     const typename I::V fresh = I::Gather(c.re, source), m = I::MaskOf(took);
-    const typename I::V im = I::Load(ims);
+    // Loaded one by one: a whole vector loaded from the lanes' separate
+    // stores waits for them to reach the cache.
+    static constexpr int32_t EachLane[] = {0, 1, 2, 3, 4, 5, 6, 7};
+    const typename I::V im = oneLine ? I::Set1(from->im) : I::Gather(ims, EachLane);
     p.x.v = I::Select(m, fresh, p.x.v);
     p.re.v = I::Select(m, fresh, p.re.v);
     p.y.v = I::Select(m, im, p.y.v);

@@ -69,8 +69,8 @@ TEST_F(SpeedStream, TheRowsAfterTheOneAskedForAreComputedAhead) {
     LimitLineThreads(threads);
     for (int32_t row = 0; row < Rows; ++row) {
       ExpectRow("in order", UseLibP2, ScalarLineP2, row);
-      // Two rows ahead, but none past the image's last row.
-      EXPECT_EQ(StreamLinesAhead(), std::min(2, Rows - 1 - row)) << "row " << row;
+      // Rows ahead, but none past the image's last row.
+      EXPECT_EQ(StreamLinesAhead(), std::min(StreamAhead, Rows - 1 - row)) << "row " << row;
     }
     // An imaginary part that is no row's of the image: nothing to look ahead to.
     ytemp = 3;
