@@ -44,7 +44,7 @@ std::vector<BenchView> ViewsFor(const BenchKernel &k) {
 std::vector<int32_t> RowsFor(const BenchKernel &k, const BenchView &v) {
   if (v.name == "default323") return BandRows(v.height, v.height);
   if (v.maxCnt <= 32) return BandRows(v.height, 64);
-  return BandRows(v.height, k.rowsScale == 1 ? 2 : 32);
+  return BandRows(v.height, k.rowsScale == 1 ? 2 : 64);
 }
 
 const BenchPath Paths[] = {BenchPath::Scalar, BenchPath::Sse2One, BenchPath::Avx2One,

@@ -123,28 +123,20 @@ struct Pack {
 // and not yet finished, those finished and their bound tests. A line's figures
 // go out when the thread holds none of its pixels any more, so a line's
 // counters see a few additions per thread, not one per pixel. A thread holds
-// pixels of the lines from the oldest unfinished one to the newest posted, at
-// most as many lines as a stream has slots. In a nameless namespace, like the
+// pixels of the lines from the oldest unfinished one to the newest posted:
+// consecutive numbers, fewer than a stream has slots, so a line's number
+// modulo the slots is its entry. In a nameless namespace, like the
 // instruction sets: each file keeps a copy built for its own instructions.
 namespace {
 struct Tally {
   struct Entry {
-    LineJob *line = nullptr;
     int32_t pending = 0, finished = 0;
     int64_t steps = 0;
   };
   Entry entry[StreamSlots];
 
-  Entry &Of(LineJob *line) {
-    Entry *free = nullptr;
-    for (Entry &e : entry) {
-      if (e.line == line) return e;
-      if (!e.line && !free) free = &e;
-    }
-    free->line = line;
-    return *free;
-  }
-  void Took(LineJob *line, int32_t pixels) { Of(line).pending += pixels; }
+  Entry &Of(const LineJob *line) { return entry[line->number % StreamSlots]; }
+  void Took(const LineJob *line, int32_t pixels) { Of(line).pending += pixels; }
   void Finished(LineJob *line, int64_t steps) {
     Entry &e = Of(line);
     ++e.finished;
