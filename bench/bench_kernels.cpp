@@ -61,6 +61,15 @@ void RegisterKernelBenchmarks() {
         if (path == BenchPath::Auto && v.maxCnt > 32) continue;
         if (k.rowsScale == 1 && v.maxCnt > 1024) continue;
         std::string name = std::string("kernel/") + k.name + "/" + v.name + "/" + PathName(path);
+        // The machine's own ceiling where lines are shared.
+        if (path == BenchPath::AllThreads && v.maxCnt > 32 && PathRuns(BenchPath::Avx2One)) {
+          benchmark::RegisterBenchmark(
+              (std::string("kernel/") + k.name + "/" + v.name + "/ceiling").c_str(),
+              [k, v](benchmark::State &state) {
+                SetBenchView(v, k.power, k.fraction);
+                RunCeiling(state, k.power, k.rowsScale == 1, RowsFor(k, v));
+              })->UseManualTime()->Unit(benchmark::kMillisecond);
+        }
         benchmark::RegisterBenchmark(name.c_str(), [k, v, path](benchmark::State &state) {
           SetBenchView(v, k.power, k.fraction);
           UsePath(path);

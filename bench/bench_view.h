@@ -61,3 +61,8 @@ std::vector<int32_t> BandRows(int32_t height, int32_t count);
 
 // A point of the boundary of the power's set (bisection from 0 outwards).
 void BenchBoundaryPoint(LineKernel scalar, double angle, double &re, double &im);
+
+// Every thread computes the rows on its own with the one-core AVX2 kernel of
+// the power, or the polar kernel's pixels (lines of its own, nothing shared):
+// the time of the rows on one core, were the cores as fast together as alone.
+void RunCeiling(benchmark::State &state, int power, bool polar, const std::vector<int32_t> &rows);

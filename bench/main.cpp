@@ -37,9 +37,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       it = run.counters.find("steps");
       if (it != run.counters.end()) r.steps = it->second.value;
       std::string name = run.benchmark_name();
-      const std::string suffix = "/real_time";
-      if (name.size() > suffix.size() && name.ends_with(suffix))
-        name.resize(name.size() - suffix.size());
+      for (const std::string suffix : {"/real_time", "/manual_time"})
+        if (name.size() > suffix.size() && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
       // The fastest repetition: the others lost time to whatever else runs here.
       auto [at, fresh] = results.try_emplace(name, r);
       if (!fresh && r.seconds < at->second.seconds) at->second = r;
@@ -121,6 +120,10 @@ void Summary(const RatioReporter &r) {
       Ratio(r, base + " avx2 / scalar", base + "avx2", base + "scalar");
       Ratio(r, base + " sse2 / scalar", base + "sse2", base + "scalar");
       Ratio(r, base + " all / avx2", base + "all", base + "avx2", threads);
+      // The ceiling does the threads' number of times the one-core work.
+      if (const Result *one = Find(r, base + "avx2"), *ceiling = Find(r, base + "ceiling"); one && ceiling)
+        std::printf("  %-44s %7.2f x  (%.2f of %d x)\n", (base + " ceiling / avx2").c_str(),
+                    threads * one->seconds / ceiling->seconds, one->seconds / ceiling->seconds, threads);
       Ratio(r, base + " all / scalar", base + "all", base + "scalar");
       Ratio(r, base + " auto / scalar", base + "auto", base + "scalar");
       if (const Result *one = Find(r, base + "avx2"))
