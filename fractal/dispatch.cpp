@@ -18,8 +18,12 @@
 
 // Waking the workers and gathering them again costs some microseconds; below
 // these amounts of work one thread finishes the line sooner (see
-// bench/bench_split.cpp).
-int64_t SplitAboveInteger = 60000;
+// bench/bench_split.cpp). The integer lines go to the stream, where the
+// workers are at the next line already: sharing paid there down to lines of
+// 323 pixels at a count of 4 (about 1000 iterations); 4000 keeps the lines of
+// almost no work alone, and made whole images a quarter to a third faster than
+// the 60000 a line needed when every line gathered its threads.
+int64_t SplitAboveInteger = 4000;
 int64_t SplitAbovePolar = 1500;
 int64_t LastLineWork = 0;
 int64_t LastLineSteps = 0;
