@@ -199,7 +199,7 @@ int32_t DriverRow(double y) {
 
 // An integer line by one of the lane kernels: shared in the stream, which
 // goes on with the rows after it, or alone on this thread. Returns the line.
-const LineJob &ComputeLanes(LaneKernel kernel, LineJob &job) {
+const LineJob &ComputeLanes(int power, LaneKernel kernel, bool cycles, LineJob &job) {
   const bool heavy = Split == SplitRule::Auto && LastLineWork > SplitAboveInteger;
   const bool shared = SplitPays(SplitAboveInteger, IntegerPace);
   const auto start = std::chrono::steady_clock::now();
@@ -209,10 +209,11 @@ const LineJob &ComputeLanes(LaneKernel kernel, LineJob &job) {
   if (shared) job.shares = job.width;
   const LineJob *line = &job;
   if (shared) {
-    line = &StreamLine(job, kernel, job.im, DriverRow(job.im));
+    line = &StreamLine(job, power, kernel, cycles, job.im, DriverRow(job.im));
   } else {
     // Lines computed ahead would only take cores from this one.
     CloseStream();
+    job.cycleTest = cycles;
     LineSource source{&job, nullptr, &job, job.number};
     kernel(source);
   }
@@ -243,18 +244,25 @@ void Emit(const LineJob &job) {
   }
 }
 
+// Auto tries the test on a line, and leaves it out of the PlainStretch lines
+// after it unless the line it was tried on shows that it pays. A shared line
+// may be computed ahead, before the lines before it are judged: the judgement
+// follows the line that ran the test, whenever it comes.
 bool CycleTestThisLine() {
   if (Cycles != CycleRule::Auto) return Cycles == CycleRule::Always;
   if (LastNeverWork * WorthShare < LastLineWork) return false;
-  if (PlainLinesLeft == 0) return true;
-  --PlainLinesLeft;
-  return false;
+  if (PlainLinesLeft > 0) {
+    --PlainLinesLeft;
+    return false;
+  }
+  PlainLinesLeft = PlainStretch;
+  return true;
 }
 
 // Called after a line with the cycle test.
 void JudgeCycleTest() {
-  if (Cycles == CycleRule::Auto && (LastLineWork - LastLineSteps) * WorthShare < LastLineWork)
-    PlainLinesLeft = PlainStretch;
+  if (Cycles == CycleRule::Auto && (LastLineWork - LastLineSteps) * WorthShare >= LastLineWork)
+    PlainLinesLeft = 0;
 }
 
 // Whether the previous line's pixels ended so soon that the scalar loop does
@@ -284,8 +292,9 @@ void IntegerLine(int power, double y) {
   FillRunningSum(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  Emit(ComputeLanes(set[power - 2], job));
-  if (cycles) JudgeCycleTest();
+  const LineJob &line = ComputeLanes(power, set[power - 2], cycles, job);
+  Emit(line);
+  if (line.cycleTest) JudgeCycleTest();
 }
 
 template <bool Cycles>

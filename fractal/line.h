@@ -23,6 +23,9 @@ void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, d
 // bound tests run are added to steps.
 uint16_t PolarIndexCycles(double re, double im, int64_t &steps);
 
+struct LineSource;
+using LaneKernel = void (*)(LineSource &source);
+
 struct LineJob {
   const double *re;       // the real part of every column, as the running sum gives it
   double im;
@@ -46,6 +49,12 @@ struct LineJob {
   // kernels also the pixels finished (release: their indices are written).
   alignas(64) std::atomic<int64_t> steps{0};
   std::atomic<int32_t> done{0};
+  // In a stream, the kernel the line was posted for (any kernel of the power
+  // gives its bits: the choice is one of speed) and whether it ends pixels at
+  // the repeat of their orbits. Atomic: a thread may look at a slot that is
+  // being posted again.
+  std::atomic<LaneKernel> kernel{nullptr};
+  bool cycleTest = false;
 };
 
 // Lines of one view that the worker threads compute one after the other, so
@@ -67,12 +76,13 @@ struct LineSource {
   // Once this line is finished no more batches are taken (the driver's
   // thread, which goes on with the lines after its own only while it waits).
   const LineJob *until = nullptr;
+  // The kernel the thread runs: it moves on only to lines posted for it.
+  LaneKernel running = nullptr;
 };
-using LaneKernel = void (*)(LineSource &source);
 struct LineStream {
   LineJob proto;
   LineJob slot[StreamSlots];
-  LaneKernel kernel = nullptr;
+  int32_t power = 0;
   // The number of the next line to be posted, and Closed once the stream ends.
   alignas(64) std::atomic<uint64_t> word{0};
   // Lines before this one are finished: a thread that joins starts there.
@@ -101,11 +111,19 @@ static inline bool TakeBatch(LineSource &s) {
   return true;
 }
 
-// Moves a stream's source on to the line after its own, when one is posted.
+// The kernel of the line after the source's own, when one is posted, else null.
+static inline LaneKernel KernelAfter(const LineSource &s) {
+  const uint32_t posted = static_cast<uint32_t>(s.stream->word.load(std::memory_order_acquire));
+  if (posted - s.number <= 1) return nullptr;
+  return s.stream->slot[(s.number + 1) % StreamSlots].kernel.load(std::memory_order_acquire);
+}
+
+// Moves a stream's source on to the line after its own, when one is posted
+// for the kernel the thread runs.
 static inline bool NextLine(LineSource &s) {
   if (!s.stream) return false;
-  const uint32_t posted = static_cast<uint32_t>(s.stream->word.load(std::memory_order_acquire));
-  if (posted - s.number <= 1) return false;
+  const LaneKernel next = KernelAfter(s);
+  if (!next || next != s.running) return false;
   ++s.number;
   s.line = &s.stream->slot[s.number % StreamSlots];
   return true;

@@ -35,9 +35,9 @@ void CopyConstants(LineJob &to, const LineJob &from) {
   to.shares = from.shares;
 }
 
-bool Matches(const LineJob &p, LaneKernel kernel) {
+bool Matches(const LineJob &p, int32_t power) {
   const LineJob &s = Stream.proto;
-  return Open && Stream.kernel == kernel && Threads == LineThreads() && s.re == p.re &&
+  return Open && Stream.power == power && Threads == LineThreads() && s.re == p.re &&
          s.width == p.width && s.maxCnt == p.maxCnt && SameBits(s.limit, p.limit) &&
          SameBits(s.two, p.two) && SameBits(s.three, p.three) && SameBits(s.four, p.four) &&
          s.batch == p.batch && s.shares == p.shares;
@@ -45,7 +45,8 @@ bool Matches(const LineJob &p, LaneKernel kernel) {
 
 // A worker's part: every line posted, until the stream closes. The word is
 // read before the kernel looks for lines, so a line posted after that look
-// changes it and is not slept through.
+// changes it and is not slept through. A thread runs one kernel at a time: at
+// a line posted for another, its lanes run dry and it changes kernels.
 void ServeStream(void *) {
   // Just before the oldest line that may have pixels left, with no line: the
   // slot of that number may hold a line of an earlier stream, of another width.
@@ -54,14 +55,16 @@ void ServeStream(void *) {
   for (;;) {
     const uint64_t word = Stream.word.load(std::memory_order_acquire);
     if ((word & StreamClosed) || WorkersStopping()) return;
-    Stream.kernel(src);
-    AwaitChange(Stream.word, word);
+    if (const LaneKernel next = KernelAfter(src)) src.running = next;
+    if (src.running) src.running(src);
+    const LaneKernel next = KernelAfter(src);
+    if (!next || next == src.running) AwaitChange(Stream.word, word);
   }
 }
 
-void OpenStream(const LineJob &proto, LaneKernel kernel) {
+void OpenStream(const LineJob &proto, int32_t power) {
   CopyConstants(Stream.proto, proto);
-  Stream.kernel = kernel;
+  Stream.power = power;
   Threads = LineThreads();
   Claimed = NextNumber;
   Stream.claimed.store(Claimed, std::memory_order_release);
@@ -70,7 +73,7 @@ void OpenStream(const LineJob &proto, LaneKernel kernel) {
   Open = true;
 }
 
-void Post(double im, int32_t row) {
+void Post(double im, int32_t row, LaneKernel kernel, bool cycleTest) {
   const uint32_t n = NextNumber;
   LineJob &line = Stream.slot[n % StreamSlots];
   std::vector<uint16_t> &index = Indices[n % StreamSlots];
@@ -84,6 +87,8 @@ void Post(double im, int32_t row) {
   line.out = nullptr;
   line.table = nullptr;
   line.number = n;
+  line.kernel.store(kernel, std::memory_order_relaxed);
+  line.cycleTest = cycleTest;
   line.steps.store(0, std::memory_order_relaxed);
   line.done.store(0, std::memory_order_relaxed);
   line.next.store(uint64_t{n} << 32, std::memory_order_release);
@@ -94,11 +99,11 @@ void Post(double im, int32_t row) {
 }
 
 // The rows after the newest line posted, while the image has them.
-void PostAhead() {
+void PostAhead(LaneKernel kernel, bool cycleTest) {
   int32_t row = Rows[(NextNumber - 1) % StreamSlots];
   while (row >= 0 && row + 1 < FarEdge && NextNumber - Claimed <= StreamAhead) {
     ++row;
-    Post(LineY(row), row);
+    Post(LineY(row), row, kernel, cycleTest);
   }
 }
 
@@ -120,25 +125,27 @@ void CloseStream() {
   FinishRound();
 }
 
-const LineJob &StreamLine(const LineJob &proto, LaneKernel kernel, double im, int32_t row) {
-  if (!Matches(proto, kernel)) {
+const LineJob &StreamLine(const LineJob &proto, int32_t power, LaneKernel kernel, bool cycleTest,
+                          double im, int32_t row) {
+  if (!Matches(proto, power)) {
     CloseStream();
-    OpenStream(proto, kernel);
+    OpenStream(proto, power);
   }
   if (Claimed != NextNumber && !SameBits(Stream.slot[Claimed % StreamSlots].im, im)) {
     // Not the line looked ahead to: the lines ahead are of no use.
     CloseStream();
-    OpenStream(proto, kernel);
+    OpenStream(proto, power);
   }
-  if (Claimed == NextNumber) Post(im, row);
+  if (Claimed == NextNumber) Post(im, row, kernel, cycleTest);
   const uint32_t n = Claimed;
   LineJob &line = Stream.slot[n % StreamSlots];
-  PostAhead();
+  PostAhead(kernel, cycleTest);
   // Rather than wait for the line's last pixels on other threads, this one
   // goes on with the lines after it until then.
   LineSource src{&Stream.proto, &Stream, &line, n};
   src.until = &line;
-  kernel(src);
+  src.running = line.kernel.load(std::memory_order_relaxed);
+  src.running(src);
   WaitForWorkers(LineDone, &line);
   Claimed = n + 1;
   Stream.claimed.store(Claimed, std::memory_order_release);

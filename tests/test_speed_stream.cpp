@@ -127,4 +127,20 @@ TEST_F(SpeedStream, ChangesBetweenRowsAreNotMissed) {
   }
 }
 
+// A change of kernel that leaves the bits alone (the cycle exit, the target)
+// keeps the rows computed ahead: they were computed by another kernel of the
+// same power, and the threads change kernels as they reach the new lines.
+TEST_F(SpeedStream, AnotherKernelOfThePowerKeepsTheRowsAhead) {
+  ExpectRow("start", UseLibP2, ScalarLineP2, 0);
+  UseCycleExit(CycleRule::Never);
+  ExpectRow("without the exit", UseLibP2, ScalarLineP2, 1);
+  EXPECT_EQ(StreamLinesAhead(), StreamAhead);
+  UseCycleExit(CycleRule::Always);
+  if (TargetRuns(KernelTarget::Sse2)) ForceTarget(KernelTarget::Sse2);
+  for (int32_t row = 2; row < Rows; ++row) ExpectRow("with the exit", UseLibP2, ScalarLineP2, row);
+  // A kernel of another power computes other bits: nothing of the stream is kept.
+  ExpectRow("power 2", UseLibP2, ScalarLineP2, 0);
+  ExpectRow("power 3", UseLibP3, ScalarLineP3, 1);
+}
+
 }  // namespace
