@@ -1,6 +1,7 @@
 // A whole image through FullSurface on the headless machine, line writes and
 // the between-line probe included, against FullSurface over the same lines
-// computed beforehand: the second is the driver and the host layer alone, and
+// computed beforehand: the second, less the copies that put those lines in
+// place of the kernels' writes, is the driver and the host layer alone, and
 // its time over the first's is their share of a whole image. (The difference
 // of the whole image and its lines computed alone was the difference of two
 // multi-threaded runs, and came out as noise.)
@@ -159,9 +160,9 @@ void ComputeLines() {
 // has no column to compute; this check, which the driver runs right after it,
 // puts the line's computed pixels where the kernel would have: pens through
 // PixelBuf, true colour through LPixelBuf. Then the real between-line check.
-// The copy is the kernels' work, timed here with the driver's and the host
-// layer's: if anything, their share comes out too large.
-bool ComputedLineCheck() {
+// The copy stands for the kernels' own writes: image/<screen>/copies times
+// it alone, to be taken off.
+void CopyComputedLine() {
   const size_t width = static_cast<size_t>(Computed.width), row = static_cast<size_t>(ytemp);
   if (NumColors <= 256) {
     std::memcpy(PixelBuf, &Computed.pens[row * width], width);
@@ -170,10 +171,25 @@ bool ComputedLineCheck() {
     std::memcpy(LPixelBuf, &Computed.pixels[row * width], width * sizeof(uint32_t));
     LPixelBuf += width;
   }
+}
+
+bool ComputedLineCheck() {
+  CopyComputedLine();
   return LineCheck();
 }
 
-enum class ImageKind { Whole, Computed };
+// The stand-in's copies of a whole image and nothing else, with the driver's
+// buffer resets.
+void CopiesAlone() {
+  PixelBuf = WindowBuf;
+  LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
+  for (ytemp = 0; ytemp < FarEdge; ++ytemp) {
+    CopyComputedLine();
+    PixelBuf = WindowBuf;
+  }
+}
+
+enum class ImageKind { Whole, Computed, Copies };
 
 void ImageBenchmark(benchmark::State &state, int depth, ImageKind kind) {
   std::string error;
@@ -185,13 +201,16 @@ void ImageBenchmark(benchmark::State &state, int depth, ImageKind kind) {
   ImageView();
   const int32_t width = RightEdge;
   BetweenLineCheck = LineCheck;
-  if (kind == ImageKind::Computed) {
+  if (kind != ImageKind::Whole) {
     ComputeLines();
     BetweenLineCheck = ComputedLineCheck;
     RightEdge = 0;
   }
   for (auto _ : state) {
-    FullSurface();
+    if (kind == ImageKind::Copies)
+      CopiesAlone();
+    else
+      FullSurface();
     benchmark::ClobberMemory();
   }
   RightEdge = width;
@@ -206,9 +225,11 @@ void ImageBenchmark(benchmark::State &state, int depth, ImageKind kind) {
 void RegisterImageBenchmarks() {
   const std::pair<const char *, int> screens[] = {{"palette256", 8}, {"truecolour", 24}};
   for (auto [name, depth] : screens) {
-    for (ImageKind kind : {ImageKind::Whole, ImageKind::Computed}) {
-      std::string bname = std::string("image/") + name +
-                          (kind == ImageKind::Whole ? "/FullSurface" : "/computedlines");
+    for (ImageKind kind : {ImageKind::Whole, ImageKind::Computed, ImageKind::Copies}) {
+      const char *what = kind == ImageKind::Whole      ? "/FullSurface"
+                         : kind == ImageKind::Computed ? "/computedlines"
+                                                       : "/copies";
+      std::string bname = std::string("image/") + name + what;
       benchmark::RegisterBenchmark(bname.c_str(), [depth = depth, kind](benchmark::State &s) {
         ImageBenchmark(s, depth, kind);
       })->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -134,12 +134,16 @@ void Summary(const RatioReporter &r) {
   for (const char *screen : {"palette256", "truecolour"}) {
     std::string base = std::string("image/") + screen + "/";
     // FullSurface over lines computed beforehand is the driver and the host
-    // layer alone (bench_image.cpp).
-    const Result *whole = Find(r, base + "FullSurface"), *host = Find(r, base + "computedlines");
-    if (whole && host)
+    // layer alone, less the copies that stand for the kernels' writes
+    // (bench_image.cpp).
+    const Result *whole = Find(r, base + "FullSurface"), *computed = Find(r, base + "computedlines"),
+                 *copies = Find(r, base + "copies");
+    if (whole && computed && copies) {
+      const double host = computed->seconds - copies->seconds;
       std::printf("  %-44s %6.2f %%  (%.3f ms of %.1f ms)\n",
-                  (base + " host and driver share").c_str(), 100 * host->seconds / whole->seconds,
-                  1e3 * host->seconds, 1e3 * whole->seconds);
+                  (base + " host and driver share").c_str(), 100 * host / whole->seconds, 1e3 * host,
+                  1e3 * whole->seconds);
+    }
   }
 }
 
