@@ -170,18 +170,15 @@ void NotePace(double &pace, std::chrono::steady_clock::duration took) {
   pace = pace == 0 ? now : 0.75 * pace + 0.25 * now;
 }
 
-// Sharing a line: batches of at least batch pixels, the first ones a share of
-// the line so that the threads start apart; alone: the whole line at once.
-void ShareOut(LineJob &job, bool shared, int32_t batch) {
-  job.batch = shared ? batch : job.width;
-  job.shares = shared ? 2 * LineThreads() : 1;
-}
-
+// A polar line, shared with the threads gathered for it or alone.
 void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch, Pace &pace) {
   const bool heavy = Split == SplitRule::Auto && LastLineWork > threshold;
   const bool shared = SplitPays(threshold, pace);
   const auto start = std::chrono::steady_clock::now();
-  ShareOut(job, shared, batch);
+  // Shared: batches of at least batch pixels, the first ones a share of the
+  // line so that the threads start apart; alone: the whole line at once.
+  job.batch = shared ? batch : job.width;
+  job.shares = shared ? 2 * LineThreads() : 1;
   if (shared) {
     Shared s{kernel, &job};
     ShareWork(RunShared, &s);
@@ -203,10 +200,10 @@ const LineJob &ComputeLanes(int power, LaneKernel kernel, bool cycles, LineJob &
   const bool heavy = Split == SplitRule::Auto && LastLineWork > SplitAboveInteger;
   const bool shared = SplitPays(SplitAboveInteger, IntegerPace);
   const auto start = std::chrono::steady_clock::now();
-  ShareOut(job, shared, IntegerBatch);
   // In a stream the threads come to a line at different times, from the line
   // before: equal small batches, or the first comer's big one holds the line up.
-  if (shared) job.shares = job.width;
+  job.batch = shared ? IntegerBatch : job.width;
+  job.shares = shared ? job.width : 1;
   const LineJob *line = &job;
   if (shared) {
     line = &StreamLine(job, power, kernel, cycles, job.im, DriverRow(job.im));
