@@ -20,7 +20,6 @@ uint32_t Claimed = 0;  // the oldest line not yet handed to the driver
 int32_t Rows[StreamSlots];
 std::vector<uint16_t> Indices[StreamSlots];
 
-
 bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
 void CopyConstants(LineJob &to, const LineJob &from) {
