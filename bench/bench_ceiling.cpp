@@ -31,11 +31,7 @@ void OwnLines(LaneKernel kernel, const std::vector<double> &re, const std::vecto
     job.re = re.data();
     job.im = LineY(row);
     job.width = static_cast<int32_t>(re.size());
-    job.maxCnt = MaxCnt;
-    job.limit = Limit;
-    job.two = Two;
-    job.three = (Two + Two + Two) / Two;
-    job.four = Two + Two;
+    SetLineConstants(job);
     job.index = index.data();
     job.out = nullptr;
     job.table = nullptr;

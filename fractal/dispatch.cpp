@@ -76,11 +76,7 @@ void PrepareJob(LineJob &job, double im) {
   job.re = LineRe.data();
   job.im = im;
   job.width = width;
-  job.maxCnt = MaxCnt;
-  job.limit = Limit;
-  job.two = Two;
-  job.three = (Two + Two + Two) / Two;
-  job.four = Two + Two;
+  SetLineConstants(job);
   job.index = LineIndex.data();
   const bool trueColour = BPP >= 2;
   job.out = trueColour ? LPixelBuf : nullptr;
@@ -308,6 +304,14 @@ void PolarPixels(LineJob &job) {
 }
 
 }  // namespace
+
+void SetLineConstants(LineJob &job) {
+  job.maxCnt = MaxCnt;
+  job.limit = Limit;
+  job.two = Two;
+  job.three = (Two + Two + Two) / Two;
+  job.four = Two + Two;
+}
 
 bool TargetRuns(KernelTarget target) {
   switch (target) {

@@ -166,6 +166,10 @@ extern const LaneKernel Sse2CycleKernels[6];
 extern const LaneKernel OneLaneKernels[6];
 extern const LaneKernel ScalarCycleKernels[6];
 
+// The count, the bound and the update constants of a line from the program's
+// state, as the integer kernels' scalar loop forms them.
+void SetLineConstants(LineJob &job);
+
 // Which code computes the lines: the scalar reference, or a vector set.
 enum class KernelTarget { Scalar, Sse2, Avx2 };
 // Whether a line is shared among the worker threads.
