@@ -8,4 +8,4 @@ dir=${1:-build}
 shift || true
 cmake -S "$top" -B "$top/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$top/$dir.configure.log" 2>&1 ||
   { cat "$top/$dir.configure.log"; exit 1; }
-cmake --build "$top/$dir" -j "$(nproc)" ${ORVI_TARGET:+--target "$ORVI_TARGET"}
+cmake --build "$top/$dir" -j "${ORVI_JOBS:-$(nproc)}" ${ORVI_TARGET:+--target "$ORVI_TARGET"}

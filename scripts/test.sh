@@ -12,4 +12,4 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 "$top/scripts/build.sh" "$dir" "${opts[@]}"
 cd "$top/$dir"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "${ORVI_JOBS:-$(nproc)}"
