@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "batch/batch.h"
 #include "core/startup.h"
 #include "host/internal.h"
 #include "host/machine.h"
@@ -61,6 +62,9 @@ void PrintDemoReport() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc > 1 && std::string(argv[1]) == "render") return RenderMain(argc - 1, argv + 1);
+  std::string resume;
+  const bool resuming = TakeResume(argc, argv, resume);
   host::Options options;
   bool help = false;
   std::string error;
@@ -69,10 +73,14 @@ int main(int argc, char **argv) {
     return 2;
   }
   if (help) {
-    std::fputs(host::OptionsHelp().c_str(), stdout);
+    std::fputs((host::OptionsHelp() + RenderHelp()).c_str(), stdout);
     return 0;
   }
   if (options.demo) UseDemo(options);
+  if (resuming && !ResumeView(resume, options, error)) {
+    std::fprintf(stderr, "orvi: %s\n", error.c_str());
+    return 2;
+  }
   if (!host::CheckScript(options, error)) {
     std::fprintf(stderr, "orvi: %s\n", error.c_str());
     return 2;

@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev zlib1g-dev
+  libsdl2-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-apps
-  netpbm imagemagick ffmpeg
+  netpbm imagemagick ffmpeg python3-pil
   clang libclang-rt-14-dev
 )
 

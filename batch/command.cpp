@@ -1,0 +1,174 @@
+#include "batch/command.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "batch/run.h"
+
+namespace {
+
+bool Whole(const std::string &text, long min, long max, long &value) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  char *end = nullptr;
+  errno = 0;
+  value = std::strtol(text.c_str(), &end, 10);
+  return errno == 0 && *end == '\0' && value >= min && value <= max;
+}
+
+bool Number(const std::string &name, const std::string &text, long min, long max, int &value,
+            std::string &error) {
+  long n = 0;
+  if (!Whole(text, min, max, n)) {
+    error = name + " takes a whole number from " + std::to_string(min) + " to " +
+            std::to_string(max) + ", not \"" + text + "\"";
+    return false;
+  }
+  value = static_cast<int>(n);
+  return true;
+}
+
+// "A" "x" "B" or "A" ":" "B" as two whole numbers.
+bool Pair(const std::string &text, char sep, long max, long &a, long &b) {
+  size_t at = text.find(sep);
+  return at != std::string::npos && Whole(text.substr(0, at), 0, max, a) &&
+         Whole(text.substr(at + 1), 0, max, b);
+}
+
+bool Size(const std::string &text, RenderJob &job, std::string &error) {
+  long w = 0, h = 0;
+  if (!Pair(text, 'x', 99999, w, h) || w < kMinAreaWidth || w > kMaxAreaWidth ||
+      h < kMinAreaHeight || h > kMaxAreaHeight) {
+    error = "--size takes WIDTHxHEIGHT from " + std::to_string(kMinAreaWidth) + "x" +
+            std::to_string(kMinAreaHeight) + " to " + std::to_string(kMaxAreaWidth) + "x" +
+            std::to_string(kMaxAreaHeight) + ", not \"" + text + "\"";
+    return false;
+  }
+  job.width = static_cast<int>(w);
+  job.height = static_cast<int>(h);
+  return true;
+}
+
+bool Depth(const std::string &text, RenderJob &job, std::string &error) {
+  long d = 0;
+  if (Whole(text, 4, 32, d) && ((d >= 4 && d <= 8) || d == 15 || d == 16 || d == 24 || d == 32)) {
+    job.depth = static_cast<int>(d);
+    return true;
+  }
+  error = "--screen-depth is 4 to 8 (pens) or 15, 16, 24 or 32 (true colour), not \"" + text + "\"";
+  return false;
+}
+
+// --frames N: a zoom of N frames; --frames A:B: only frames A to B of it.
+bool Frames(const std::string &text, RenderJob &job, std::string &error) {
+  long a = 0, b = 0;
+  if (text.find(':') != std::string::npos) {
+    if (Pair(text, ':', 999999, a, b) && a <= b) {
+      job.first = static_cast<int>(a);
+      job.last = static_cast<int>(b);
+      return true;
+    }
+    error = "--frames A:B takes the first and last frame, A <= B, not \"" + text + "\"";
+    return false;
+  }
+  return Number("--frames", text, 2, 999999, job.frames, error);
+}
+
+bool Fps(const std::string &text, RenderJob &job, std::string &error) {
+  char *end = nullptr;
+  double fps = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(fps >= 1 && fps <= 240)) {
+    error = "--fps takes a rate from 1 to 240, not \"" + text + "\"";
+    return false;
+  }
+  job.fps = fps;
+  return true;
+}
+
+using Handler = std::function<bool(const std::string &, RenderJob &, std::string &)>;
+
+const std::map<std::string, Handler> &ValueOptions() {
+  static const std::map<std::string, Handler> handlers = {
+      {"--size", Size},
+      {"--supersample",
+       [](const std::string &v, RenderJob &j, std::string &e) {
+         return Number("--supersample", v, 1, 4, j.supersample, e);
+       }},
+      {"--palette",
+       [](const std::string &v, RenderJob &j, std::string &e) {
+         return Number("--palette", v, 0, 5, j.palette, e);
+       }},
+      {"--count",
+       [](const std::string &v, RenderJob &j, std::string &e) {
+         return Number("--count", v, 8, 65535, j.count, e);
+       }},
+      {"--screen-depth", Depth},
+      {"-o", [](const std::string &v, RenderJob &j, std::string &) { return j.output = v, true; }},
+      {"--to", [](const std::string &v, RenderJob &j, std::string &) { return j.endInput = v, true; }},
+      {"--video", [](const std::string &v, RenderJob &j, std::string &) { return j.video = v, true; }},
+      {"--frames", Frames},
+      {"--fps", Fps},
+  };
+  return handlers;
+}
+
+bool Consistent(const RenderJob &job, std::string &error) {
+  if (job.output.empty() && job.video.empty()) error = "name the output with -o FILE";
+  else if (job.frames == 0 && (!job.endInput.empty() || !job.video.empty() || job.first >= 0))
+    error = "--to, --video and --frames A:B belong to a zoom: give --frames N";
+  else if (job.frames > 0 && job.endInput.empty()) error = "a zoom needs its end view: --to END";
+  else if (job.last >= job.frames && job.frames > 0)
+    error = "--frames " + std::to_string(job.first) + ":" + std::to_string(job.last) +
+            ": the zoom has frames 0 to " + std::to_string(job.frames - 1);
+  return error.empty();
+}
+
+}  // namespace
+
+bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::string &error) {
+  help = false;
+  bool inputGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto handler = ValueOptions().find(arg);
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+      return true;
+    } else if (arg == "-q") {
+      job.quiet = true;
+    } else if (handler != ValueOptions().end()) {
+      if (i + 1 >= argc) {
+        error = arg + " needs a value";
+        return false;
+      }
+      if (!handler->second(argv[++i], job, error)) return false;
+    } else if (arg.rfind("-", 0) == 0 || inputGiven) {
+      error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg;
+      return false;
+    } else {
+      job.input = arg;
+      inputGiven = true;
+    }
+  }
+  return Consistent(job, error);
+}
+
+const char *RenderHelp() {
+  return "\n"
+         "Usage: orvi render [VIEW] -o FILE [options]     a saved view at any size\n"
+         "  VIEW                 Mand.prm (the default) or a PNG that orvi rendered\n"
+         "  -o FILE              FILE.png, FILE.bmp or FILE.iff (the program's own files)\n"
+         "  --size WxH           the image's size, 78x54 to 16362x16363 (a PNG view:\n"
+         "                       its own size); the saved framing, scaled\n"
+         "  --supersample N      render N times larger (2..4) and reduce in linear light\n"
+         "  --palette K          choose Palette K times (0..5; true colour only)\n"
+         "  --count M            the maximum count (8..65535; default the view's)\n"
+         "  --screen-depth D     the screen's depth (default 24); IFF needs 4..8\n"
+         "  --frames N --to END  a zoom of N frames from VIEW to END, FILE00000.png...\n"
+         "  --frames A:B         only frames A to B of the zoom (the same bits)\n"
+         "  --video FILE.mp4     the frames as a video too (ffmpeg), at --fps R (25)\n"
+         "  -q                   no progress bar or summary\n"
+         "Usage: orvi --resume [Mand.prm] [options]    the explorer, in the view's window\n";
+}

@@ -1,0 +1,35 @@
+// A frame: a view as a drawing area of a given size shows it, and the sizing and
+// zooming of frames that the batch renders use.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Frame {
+  double xCenter = 0, yCenter = 0, factor = 1;  // the program's XCenter, YCenter, Factor
+  double centreX = 0, centreY = 0;              // the centre pixel (HWidth, HHeight)
+  int width = 0, height = 0;  // the drawing area; 0 when only its centre pixel is known
+  int32_t count = 32;
+  int16_t power = 2;
+};
+
+// The 48 bytes of a parameter file as a frame (its size unknown: the file keeps
+// only the centre pixel); false with the reason when they hold no usable view.
+bool FrameFromPrm(const uint8_t bytes[48], Frame &frame, std::string &error);
+// The parameter file of a frame.
+void PrmFromFrame(const Frame &frame, uint8_t bytes[48]);
+
+// The frame at width x height that shows what the source showed: the same point
+// at the centre pixel and the same span of the plane across the width. A source
+// of unknown width was 2 HWidth or 2 HWidth + 1 pixels wide: the one of which the
+// new width is a multiple, else the odd one.
+Frame FitFrame(const Frame &source, int width, int height);
+
+// Frame k of a zoom of frames frames from start to end (both of one size): the
+// magnification grows geometrically about the one pixel where both views show the
+// same point, so the zoom moves straight towards the end view; the first and last
+// frames are start and end themselves.
+Frame ZoomFrame(const Frame &start, const Frame &end, int k, int frames);
+
+// An origin to load so that adding shift (what a resize adds) gives target
+// exactly, where some double does.
+double OriginBeforeShift(double target, double shift);

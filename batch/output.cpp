@@ -1,0 +1,94 @@
+#include "batch/output.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+std::string Why(const std::string &path, int code) {
+  return "cannot write " + path + ": " + std::strerror(code);
+}
+
+// Writes through fill into a fresh file beside path, then renames it over path.
+bool WriteWhole(const std::string &path, const std::function<bool(std::FILE *, std::string &)> &fill,
+                std::string &error) {
+  std::string fresh = path + ".partial-XXXXXX";
+  int fd = mkstemp(fresh.data());
+  if (fd < 0) {
+    error = Why(path, errno);
+    return false;
+  }
+  // A fresh file is private to its maker; the output gets the mode any new file gets.
+  const mode_t mask = umask(0);
+  umask(mask);
+  std::FILE *file = fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "wb") : nullptr;
+  if (!file) {
+    error = Why(path, errno);
+    close(fd);
+    unlink(fresh.c_str());
+    return false;
+  }
+  std::string reason;
+  bool filled = fill(file, reason);
+  errno = 0;
+  bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+  int code = errno;
+  bool closed = std::fclose(file) == 0;
+  if (!filled || !flushed || !closed || std::rename(fresh.c_str(), path.c_str()) != 0) {
+    if (!filled) error = "cannot write " + path + ": " + reason;
+    else error = Why(path, code ? code : errno ? errno : EIO);
+    unlink(fresh.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CheckWritable(const std::string &path, std::string &error) {
+  std::string fresh = path + ".partial-XXXXXX";
+  int fd = mkstemp(fresh.data());
+  if (fd < 0) {
+    error = Why(path, errno);
+    return false;
+  }
+  close(fd);
+  unlink(fresh.c_str());
+  return true;
+}
+
+bool WritePngFile(const std::string &path, const RgbImage &image, const PngText &text,
+                  std::string &error) {
+  return WriteWhole(
+      path,
+      [&](std::FILE *file, std::string &reason) {
+        if (!WritePng(file, image, text, reason)) return false;
+        if (std::ferror(file)) reason = std::strerror(errno);
+        return !std::ferror(file);
+      },
+      error);
+}
+
+bool CopyFileTo(const std::string &from, const std::string &path, std::string &error) {
+  return WriteWhole(
+      path,
+      [&](std::FILE *file, std::string &reason) {
+        std::ifstream in(from, std::ios::binary);
+        char buffer[1 << 16];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+          if (std::fwrite(buffer, 1, in.gcount(), file) != static_cast<size_t>(in.gcount())) {
+            reason = std::strerror(errno);
+            return false;
+          }
+        }
+        if (in.bad() || !in.eof()) reason = "cannot read the program's file";
+        return !in.bad() && in.eof();
+      },
+      error);
+}

@@ -1,0 +1,182 @@
+// orvi render: one image of a saved view, or a zoom of many, each drawn by the
+// program on a screen just large enough.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "batch/batch.h"
+#include "batch/command.h"
+#include "batch/output.h"
+#include "batch/run.h"
+#include "batch/source.h"
+#include "batch/video.h"
+#include "navigation/changes.h"
+
+namespace {
+
+enum class Kind { Png, Bmp, Iff, None };
+
+struct Plan {
+  Source start, end;      // end: a zoom's last view
+  Source drawn;           // supersample, palette and depth of this render
+  RunSettings run;
+  Kind kind = Kind::None;
+  std::string output;     // absolute; a zoom's frames are numbered into it
+  std::string video;
+  std::string folder;     // the program's runs save here
+  Video *pipe = nullptr;
+  double imageSeconds = 0;
+};
+
+Kind KindOf(const std::string &path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  for (char &c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png" ? Kind::Png : ext == ".bmp" ? Kind::Bmp : ext == ".iff" ? Kind::Iff : Kind::None;
+}
+
+std::string FramePath(const std::string &output, int k) {
+  std::filesystem::path path(output);
+  char number[16];
+  std::snprintf(number, sizeof number, "%05d", k);
+  return (path.parent_path() / (path.stem().string() + number + path.extension().string())).string();
+}
+
+bool Refuse(const std::string &message) {
+  std::fprintf(stderr, "orvi render: %s\n", message.c_str());
+  return false;
+}
+
+// The settings the job gives, else those the source was drawn with.
+bool Settle(const RenderJob &job, Plan &plan) {
+  const Source &s = plan.start;
+  Source &d = plan.drawn;
+  d.depth = job.depth ? job.depth : s.depth;
+  d.palette = job.palette >= 0 ? job.palette : s.palette;
+  d.supersample = job.supersample ? job.supersample : s.frame.width ? s.supersample : 1;
+  d.frame.width = job.width ? job.width : s.frame.width;
+  d.frame.height = job.width ? job.height : s.frame.height;
+  if (!d.frame.width) return Refuse("give the image's size with --size WxH");
+  if (d.frame.width * d.supersample > kMaxAreaWidth || d.frame.height * d.supersample > kMaxAreaHeight)
+    return Refuse("--size times --supersample is at most " + std::to_string(kMaxAreaWidth) + "x" +
+                  std::to_string(kMaxAreaHeight));
+  if (d.palette > 0 && d.depth <= 8) return Refuse("--palette needs a true-colour screen (--screen-depth 15 to 32)");
+  if (plan.kind == Kind::None) return Refuse("the output is a .png, .bmp or .iff file, not " + job.output);
+  if (plan.kind == Kind::Iff && d.depth > 8) return Refuse("IFF images come from palette screens: give --screen-depth 4 to 8");
+  if (plan.kind == Kind::Iff && !job.video.empty()) return Refuse("--video takes PNG or BMP frames");
+  if (plan.kind != Kind::Png && d.supersample > 1) return Refuse("--supersample writes PNG files only");
+  if (plan.end.frame.power != plan.start.frame.power && !job.endInput.empty())
+    return Refuse("the start and end views have different powers");
+  plan.run.depth = d.depth;
+  plan.run.palette = d.palette;
+  plan.run.iff = plan.kind == Kind::Iff;
+  plan.run.quiet = job.quiet;
+  return true;
+}
+
+bool Prepare(const RenderJob &job, Plan &plan) {
+  std::string error;
+  if (!ReadSource(job.input, plan.start, error)) return Refuse(error);
+  if (!job.endInput.empty() && !ReadSource(job.endInput, plan.end, error)) return Refuse(error);
+  if (!job.output.empty()) plan.output = std::filesystem::absolute(job.output).string();
+  plan.kind = job.output.empty() ? Kind::Png : KindOf(job.output);
+  if (!Settle(job, plan)) return false;
+  if (!job.video.empty()) plan.video = std::filesystem::absolute(job.video).string();
+  for (const std::string &path : {plan.output.empty() ? "" : job.frames ? FramePath(plan.output, 0) : plan.output, plan.video})
+    if (!path.empty() && !CheckWritable(path, error)) return Refuse(error);
+  std::string folder = (std::filesystem::temp_directory_path() / "orvi-render-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return Refuse("cannot make a work folder in " + std::filesystem::temp_directory_path().string());
+  plan.folder = folder;
+  return true;
+}
+
+// The view at the output's size, its count as the job says.
+Frame Fitted(const Source &source, const RenderJob &job, const Plan &plan) {
+  Frame frame = FitFrame(source.frame, plan.drawn.frame.width, plan.drawn.frame.height);
+  if (job.count) frame.count = job.count;
+  return frame;
+}
+
+bool Deliver(const Frame &frame, const std::string &path, const RunResult &result, Plan &plan) {
+  std::string error;
+  if (plan.kind != Kind::Png && plan.pipe == nullptr) {
+    if (!CopyFileTo(result.savedFile, path, error)) return Refuse(error);
+    return true;
+  }
+  RgbImage image;
+  if (!ReadProgramBmp(result.savedFile, image, error)) return Refuse(error);
+  image = ReduceInLinearLight(image, plan.drawn.supersample);
+  if (plan.pipe && !VideoFrame(plan.pipe, image, error)) return Refuse(error);
+  if (path.empty()) return true;
+  if (plan.kind != Kind::Png) return CopyFileTo(result.savedFile, path, error) || Refuse(error);
+  return WritePngFile(path, image, ViewText(frame, plan.drawn), error) || Refuse(error);
+}
+
+bool RenderFrame(const Frame &frame, const std::string &path, Plan &plan) {
+  const int n = plan.drawn.supersample;
+  const Frame run = n > 1 ? FitFrame(frame, frame.width * n, frame.height * n) : frame;
+  if (!UsableView(run.xCenter, run.yCenter, run.factor))
+    return Refuse("the view can't be drawn at this size: it is past the range of numbers");
+  RunResult result;
+  std::string error;
+  if (!RunFrame(run, plan.run, plan.folder, result, error)) return Refuse(error);
+  plan.imageSeconds += result.imageSeconds;
+  return Deliver(frame, path, result, plan);
+}
+
+bool RenderZoom(const RenderJob &job, Plan &plan) {
+  const Frame start = Fitted(plan.start, job, plan);
+  const Frame end = Fitted(plan.end, job, plan);
+  const int first = job.first >= 0 ? job.first : 0;
+  const int last = job.first >= 0 ? job.last : job.frames - 1;
+  std::string error;
+  if (!plan.video.empty()) {
+    plan.pipe = VideoOpen(plan.video, start.width, start.height, job.fps, error);
+    if (!plan.pipe) return Refuse(error);
+  }
+  bool good = true;
+  for (int k = first; good && k <= last; k++) {
+    plan.run.label = "frame " + std::to_string(k) + " ";
+    good = RenderFrame(ZoomFrame(start, end, k, job.frames),
+                       plan.output.empty() ? "" : FramePath(plan.output, k), plan);
+  }
+  if (plan.pipe && !VideoClose(plan.pipe, good, error)) good = Refuse(error);
+  return good;
+}
+
+void Summary(const RenderJob &job, const Plan &plan, double seconds) {
+  if (job.quiet) return;
+  const std::string what = job.frames ? "frames" : plan.output;
+  std::fprintf(stderr,
+               "orvi render: %s: %d x %d in %.2f s, %.2f s of it computing the images "
+               "(%.1f %% elsewhere)\n",
+               what.c_str(), plan.drawn.frame.width, plan.drawn.frame.height, seconds,
+               plan.imageSeconds, seconds > 0 ? 100 * (seconds - plan.imageSeconds) / seconds : 0);
+}
+
+}  // namespace
+
+int RenderMain(int argc, char **argv) {
+  const auto began = std::chrono::steady_clock::now();
+  RenderJob job;
+  bool help = false;
+  std::string error;
+  if (!ParseRenderArgs(argc, argv, job, help, error)) {
+    std::fprintf(stderr, "orvi render: %s\n%s", error.c_str(), RenderHelp());
+    return 2;
+  }
+  if (help) {
+    std::fputs(RenderHelp() + 1, stdout);
+    return 0;
+  }
+  Plan plan;
+  if (!Prepare(job, plan)) return 1;
+  bool good = job.frames ? RenderZoom(job, plan)
+                         : RenderFrame(Fitted(plan.start, job, plan), plan.output, plan);
+  std::filesystem::remove_all(plan.folder);
+  if (good)
+    Summary(job, plan, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+  return good ? 0 : 1;
+}
