@@ -1,6 +1,5 @@
 // Reading back the BMP files that Save Image (bmp) writes.
 #include <fstream>
-#include <iterator>
 
 #include "batch/image.h"
 
@@ -48,9 +47,11 @@ bool Decode(const std::vector<uint8_t> &file, RgbImage &image, std::string &erro
 }  // namespace
 
 bool ReadProgramBmp(const std::string &path, RgbImage &image, std::string &error) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> file(in.is_open() ? static_cast<size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char *>(file.data()), static_cast<std::streamsize>(file.size()));
+  if (!in.is_open() || !in) {
     error = "cannot read " + path;
     return false;
   }

@@ -109,15 +109,3 @@ Frame ZoomFrame(const Frame &start, const Frame &end, int k, int frames) {
   frame.yCenter = along(start.yCenter, end.yCenter);
   return frame;
 }
-
-double OriginBeforeShift(double target, double shift) {
-  double best = target - shift;
-  double below = best, above = best;
-  for (int i = 0; i < 8; i++) {
-    if (below + shift == target) return below;
-    if (above + shift == target) return above;
-    below = std::nextafter(below, -INFINITY);
-    above = std::nextafter(above, INFINITY);
-  }
-  return best;
-}

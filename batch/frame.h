@@ -30,6 +30,3 @@ Frame FitFrame(const Frame &source, int width, int height);
 // frames are start and end themselves.
 Frame ZoomFrame(const Frame &start, const Frame &end, int k, int frames);
 
-// An origin to load so that adding shift (what a resize adds) gives target
-// exactly, where some double does.
-double OriginBeforeShift(double target, double shift);

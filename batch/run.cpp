@@ -27,51 +27,69 @@ constexpr int kBorderWidth = 22, kBorderHeight = 21;
 const char kStartClick[] = "click 172 200";
 
 // What the child's hooks need; set once before the machine starts.
+enum class Phase { Start, Loading, Final };
+
 struct Child {
   Frame frame;
-  bool finalImage = false;
+  Phase phase = Phase::Start;
+  bool iff = false;
   bool quiet = false;
   std::string label;
   std::chrono::steady_clock::time_point imageStart, imageEnd;
 } child;
 
+// Up to the resize: the first image, the palette steps, and the drawing area at
+// its size (which starts an image of the start view there).
 std::string Script(const RunSettings &settings) {
   std::string script = "wait 10\n" + std::string(kStartClick) + "\nwait 10\n";
   for (int i = 0; i < settings.palette; i++) script += "menu 2 6\nwait 10\n";  // Palette
-  script += "menu 0 5\nwait 10\n";  // Load Parm
-  script += "resize " + std::to_string(child.frame.width + kBorderWidth) + " " +
-            std::to_string(child.frame.height + kBorderHeight) + "\nwait 10\n";
-  script += settings.iff ? "menu 0 3\n" : "menu 0 2\n";  // Save Image (iff) / (bmp)
-  return script + "wait 10\nquit\n";
+  return script + "resize " + std::to_string(child.frame.width + kBorderWidth) + " " +
+         std::to_string(child.frame.height + kBorderHeight) + "\n";
 }
 
-// The view is loaded into the window of the start, and the resize then moves the
-// origin by half the growth: the file holds the origin that lands exactly.
+// Load Parm, given as a shortcut so that the program takes it at the end of the
+// start view's first line at the new size; then the save, once the view is
+// drawn. A line still to come after the quit keeps the fast clock's waits free
+// through shutdown, which would otherwise wait for real.
+std::string Rest() {
+  return std::string("key ramiga+n\nwait 10\n") + (child.iff ? "menu 0 3" : "menu 0 2") +
+         "\nwait 10\nquit\nwait 100\nmove 0 0\n";
+}
+
 void WritePrm() {
-  Frame loaded = child.frame;
-  loaded.xCenter = OriginBeforeShift(child.frame.xCenter,
-                                     static_cast<double>(child.frame.width - WWidth) * 0.5);
-  loaded.yCenter = OriginBeforeShift(child.frame.yCenter,
-                                     static_cast<double>(child.frame.height - WHeight) * 0.5);
   uint8_t bytes[48] = {};
-  PrmFromFrame(loaded, bytes);
+  PrmFromFrame(child.frame, bytes);
   std::ofstream("Mand.prm", std::ios::binary).write(reinterpret_cast<char *>(bytes), 48);
 }
 
+void LoadView() {
+  child.phase = Phase::Loading;
+  host::QueueScript(Rest());
+}
+
+// A drawing area that already has the size gets no new image from the resize.
 void Observe(const std::string &line) {
-  if (line == kStartClick) WritePrm();
-  if (line.rfind("resize", 0) == 0) {
-    child.finalImage = true;
+  if (line.rfind("resize", 0) == 0 && WWidth == child.frame.width &&
+      WHeight == child.frame.height) {
+    LoadView();
+    child.phase = Phase::Final;
     child.imageStart = std::chrono::steady_clock::now();
   }
 }
 
 bool CountedLineCheck() {
-  if (child.finalImage && WWidth == child.frame.width && WHeight == child.frame.height) {
+  const bool sized = WWidth == child.frame.width && WHeight == child.frame.height;
+  if (child.phase == Phase::Start && sized) LoadView();
+  if (child.phase == Phase::Final && sized) {
     if (!child.quiet) ShowProgress(child.label, ytemp + 1, WHeight);
     if (ytemp + 1 == WHeight) child.imageEnd = std::chrono::steady_clock::now();
   }
-  return LineCheck();
+  const bool abandon = LineCheck();
+  if (abandon && child.phase == Phase::Loading) {
+    child.phase = Phase::Final;
+    child.imageStart = std::chrono::steady_clock::now();
+  }
+  return abandon;
 }
 
 [[noreturn]] void RunChild(const RunSettings &settings, const std::string &folder) {
@@ -84,6 +102,7 @@ bool CountedLineCheck() {
   options.screenDepth = settings.depth;
   options.scriptText = Script(settings);
   options.exitAfterScript = true;
+  WritePrm();
   host::SetScriptObserver(Observe);
   BetweenLineCheck = CountedLineCheck;
   std::string error;
@@ -123,6 +142,7 @@ bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string
     std::filesystem::remove(entry.path());
   child.frame = frame;
   child.quiet = settings.quiet;
+  child.iff = settings.iff;
   child.label = settings.label;
   std::fflush(nullptr);
   pid_t pid = fork();
