@@ -1,7 +1,10 @@
 #include "batch/png.h"
 
+#include "batch/deflate.h"
+
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
@@ -28,21 +31,22 @@ void SetText(png_structp png, png_infop info, const PngText &text) {
   png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
 }
 
+constexpr size_t kIdatBytes = 1 << 20;
+
 bool Write(png_structp png, png_infop info, std::FILE *file, const RgbImage &image,
-           const PngText &text) {
+           const std::vector<uint8_t> &packed, const PngText &text) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Large renders are written while the user waits: the fastest level still packs
-  // the flat areas of these images well.
-  png_set_compression_level(png, 1);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   SetText(png, info, text);
   png_write_info(png, info);
-  for (int y = 0; y < image.height; y++)
-    png_write_row(png, image.rgb.data() + static_cast<size_t>(y) * image.width * 3);
-  png_write_end(png, info);
+  // The pixel data is packed apart (several threads) and goes out as the chunks
+  // libpng would have written; then the end.
+  for (size_t at = 0; at < packed.size(); at += kIdatBytes)
+    png_write_chunk(png, reinterpret_cast<png_const_bytep>("IDAT"), packed.data() + at,
+                    std::min(kIdatBytes, packed.size() - at));
+  png_write_chunk(png, reinterpret_cast<png_const_bytep>("IEND"), nullptr, 0);
   return true;
 }
 
@@ -64,7 +68,9 @@ bool Read(png_structp png, png_infop info, std::FILE *file, int &width, int &hei
 bool WritePng(std::FILE *file, const RgbImage &image, const PngText &text, std::string &error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool written = info && Write(png, info, file, image, text);
+  const std::vector<uint8_t> packed = PackRows(image);
+  if (packed.empty()) error = "the pixels could not be packed";
+  bool written = info && !packed.empty() && Write(png, info, file, image, packed, text);
   if (!info && error.empty()) error = "out of memory";
   png_destroy_write_struct(&png, info ? &info : nullptr);
   return written;
