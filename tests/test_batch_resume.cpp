@@ -1,0 +1,102 @@
+// orvi --resume in a whole run: the drawing window takes the size the view was
+// saved from and Load Parm brings the view back; wrong files are refused.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "batch/batch.h"
+#include "batch/frame.h"
+#include "core/state.h"
+#include "scenario.h"
+
+namespace {
+
+std::string Folder() {
+  char pattern[] = "/tmp/orvi-resume-XXXXXX";
+  return mkdtemp(pattern) ? pattern : "";
+}
+
+void WriteView(const std::string &path, int bytes) {
+  Frame f;
+  f.xCenter = 700.25;
+  f.yCenter = 300.5;
+  f.centreX = 494;
+  f.centreY = 364;
+  f.factor = 333;
+  f.count = 64;
+  f.power = 3;
+  uint8_t prm[48];
+  PrmFromFrame(f, prm);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char *>(prm), bytes);
+}
+
+TEST(BatchResume, TheWindowTakesTheSavedSizeAndTheViewIsLoaded) {
+  const std::string folder = Folder();
+  WriteView(folder + "/Mand.prm", 48);
+  host::Options options;
+  ASSERT_TRUE(HeadlessOptions("1100x800x24", {"--exit-after-script"}, options));
+  std::string error;
+  ASSERT_TRUE(ResumeView(folder + "/Mand.prm", options, error)) << error;
+  EXPECT_EQ(std::filesystem::current_path(), folder);  // saves go beside the view
+  ASSERT_TRUE(MachineStarts(options));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(OrviMain(0, nullptr), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(WWidth, 989);
+  EXPECT_EQ(WHeight, 729);
+  EXPECT_EQ(XCenter, 700.25);
+  EXPECT_EQ(YCenter, 300.5);
+  EXPECT_EQ(Factor, 333);
+  EXPECT_EQ(MaxCnt, 64);
+  EXPECT_EQ(Power, 3);
+  EXPECT_EQ(host::MachineStop(), 0);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(BatchResume, FilesItCannotResumeAreRefused) {
+  const std::string folder = Folder();
+  WriteView(folder + "/view.prm", 48);
+  std::filesystem::create_directory(folder + "/short");
+  WriteView(folder + "/short/Mand.prm", 20);
+  struct Case {
+    std::string file;
+    std::string script;
+    const char *says;
+  } cases[] = {{folder + "/view.prm", "", "named Mand.prm"},
+               {folder + "/none/Mand.prm", "", "cannot be read"},
+               {folder + "/short/Mand.prm", "", "48 bytes"},
+               {"Mand.prm", "some.txt", "--script"}};
+  for (const Case &c : cases) {
+    host::Options options;
+    options.scriptFile = c.script;
+    std::string error;
+    EXPECT_FALSE(ResumeView(c.file, options, error)) << c.file;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_TRUE(options.scriptText.empty()) << c.file;
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(BatchResume, TheOptionAndItsFileAreTakenOutOfTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string file;
+    std::vector<std::string> left;
+  } cases[] = {{{"orvi", "--resume", "a/Mand.prm", "--scale", "2"}, "a/Mand.prm", {"orvi", "--scale", "2"}},
+               {{"orvi", "--resume", "--headless"}, "Mand.prm", {"orvi", "--headless"}},
+               {{"orvi", "--headless", "--resume"}, "Mand.prm", {"orvi", "--headless"}}};
+  for (Case &c : cases) {
+    std::vector<char *> argv;
+    for (std::string &a : c.args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(c.args.size());
+    std::string file;
+    ASSERT_TRUE(TakeResume(argc, argv.data(), file));
+    EXPECT_EQ(file, c.file);
+    EXPECT_EQ(std::vector<std::string>(argv.data(), argv.data() + argc), c.left);
+  }
+}
+
+}  // namespace
