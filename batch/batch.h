@@ -9,7 +9,8 @@ struct Options;
 
 // orvi render ARGS (argv[0] is "render"); the process's exit status.
 int RenderMain(int argc, char **argv);
-const char *RenderHelp();
+// The lines of "orvi --help" that tell of --resume and of orvi render.
+const char *BatchHelp();
 
 // Takes "--resume [FILE]" out of argv; true when it was there.
 bool TakeResume(int &argc, char **argv, std::string &file);

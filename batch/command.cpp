@@ -156,8 +156,7 @@ bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::str
 }
 
 const char *RenderHelp() {
-  return "\n"
-         "Usage: orvi render [VIEW] -o FILE [options]     a saved view at any size\n"
+  return "Usage: orvi render [VIEW] -o FILE [options]     a saved view at any size\n"
          "  VIEW                 Mand.prm (the default) or a PNG that orvi rendered\n"
          "  -o FILE              FILE.png, FILE.bmp or FILE.iff (the program's own files)\n"
          "  --size WxH           the image's size, 78x54 to 16362x16363 (a PNG view:\n"
@@ -169,6 +168,5 @@ const char *RenderHelp() {
          "  --frames N --to END  a zoom of N frames from VIEW to END, FILE00000.png...\n"
          "  --frames A:B         only frames A to B of the zoom (the same bits)\n"
          "  --video FILE.mp4     the frames as a video too (ffmpeg), at --fps R (25)\n"
-         "  -q                   no progress bar or summary\n"
-         "Usage: orvi --resume [Mand.prm] [options]    the explorer, in the view's window\n";
+         "  -q                   no progress bar or summary\n";
 }

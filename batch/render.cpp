@@ -164,11 +164,11 @@ int RenderMain(int argc, char **argv) {
   bool help = false;
   std::string error;
   if (!ParseRenderArgs(argc, argv, job, help, error)) {
-    std::fprintf(stderr, "orvi render: %s\n%s", error.c_str(), RenderHelp());
+    std::fprintf(stderr, "orvi render: %s\n\n%s", error.c_str(), RenderHelp());
     return 2;
   }
   if (help) {
-    std::fputs(RenderHelp() + 1, stdout);
+    std::fputs(RenderHelp(), stdout);
     return 0;
   }
   Plan plan;

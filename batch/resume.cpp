@@ -18,6 +18,13 @@ constexpr int kBorderWidth = 22, kBorderHeight = 21;
 
 }  // namespace
 
+const char *BatchHelp() {
+  return "  --resume [Mand.prm]  open the explorer with the drawing window at the size the\n"
+         "                       view was saved from, and load it (in the file's folder)\n"
+         "orvi render VIEW -o FILE [options] draws saved views at any size and zooms\n"
+         "from one view to another: orvi render --help\n";
+}
+
 bool TakeResume(int &argc, char **argv, std::string &file) {
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--resume") != 0) continue;
