@@ -9,6 +9,7 @@
 
 #include "batch/batch.h"
 #include "batch/command.h"
+#include "batch/interrupt.h"
 #include "batch/output.h"
 #include "batch/run.h"
 #include "batch/source.h"
@@ -137,12 +138,12 @@ bool RenderZoom(const RenderJob &job, Plan &plan) {
     if (!plan.pipe) return Refuse(error);
   }
   bool good = true;
-  for (int k = first; good && k <= last; k++) {
+  for (int k = first; good && k <= last && !Interrupted(); k++) {
     plan.run.label = "frame " + std::to_string(k) + " ";
     good = RenderFrame(ZoomFrame(start, end, k, job.frames),
                        plan.output.empty() ? "" : FramePath(plan.output, k), plan);
   }
-  if (plan.pipe && !VideoClose(plan.pipe, good, error)) good = Refuse(error);
+  if (plan.pipe && !VideoClose(plan.pipe, good && !Interrupted(), error)) good = Refuse(error);
   return good;
 }
 
@@ -172,10 +173,12 @@ int RenderMain(int argc, char **argv) {
     return 0;
   }
   Plan plan;
+  CatchInterrupts();
   if (!Prepare(job, plan)) return 1;
   bool good = job.frames ? RenderZoom(job, plan)
                          : RenderFrame(Fitted(plan.start, job, plan), plan.output, plan);
   std::filesystem::remove_all(plan.folder);
+  if (Interrupted()) return 130;
   if (good)
     Summary(job, plan, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
   return good ? 0 : 1;

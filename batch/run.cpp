@@ -1,5 +1,6 @@
 #include "batch/run.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "batch/interrupt.h"
 #include "batch/progress.h"
 #include "core/input.h"
 #include "core/render.h"
@@ -150,9 +152,18 @@ bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string
     error = "cannot start the program's run";
     return false;
   }
-  if (pid == 0) RunChild(settings, folder);
+  if (pid == 0) {
+    DefaultInterrupts();
+    RunChild(settings, folder);
+  }
   int status = 0;
+  if (Interrupted()) kill(pid, SIGTERM);
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (Interrupted()) kill(pid, SIGTERM);
+  }
+  if (Interrupted()) {
+    error = "interrupted";
+    return false;
   }
   result.savedFile = SavedName(folder, settings.iff);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.savedFile.empty()) {

@@ -144,6 +144,20 @@ view/Mand.prm --size 400x300 --screen-depth 8 --palette 2 -o kept.png|--palette
 view/Mand.prm --frames 5 --size 400x300 -o kept.png|--to
 EOF
 
+# Interrupted once the program's run has begun: status 130, no output, no partial
+# file and no work folder left behind.
+mkdir tmp
+TMPDIR=$work/tmp "$orvi" render -q view/Mand.prm --size 4000x3000 --count 4096 -o stopped.png 2> /dev/null &
+pid=$!
+for _ in $(seq 500); do [ -n "$(ls tmp)" ] && break; sleep 0.01; done
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 130 ] || fail "an interrupted render exited with $status, not 130"
+[ -e stopped.png ] && fail "an interrupted render wrote stopped.png"
+ls | grep -q partial && fail "an interrupted render left a partial file"
+[ -z "$(ls tmp)" ] || fail "an interrupted render left $(ls tmp) behind"
+
 # An IFF from a palette screen is the program's own file.
 render view/Mand.prm --size 400x300 --screen-depth 8 -o pens.iff &&
   [ "$(identify -format %wx%h pens.iff 2> /dev/null)" = 400x300 ] || fail "no 400 x 300 IFF"
