@@ -10,13 +10,8 @@
 
 #include "batch/batch.h"
 #include "batch/frame.h"
+#include "batch/run.h"
 #include "host/machine.h"
-
-namespace {
-
-constexpr int kBorderWidth = 22, kBorderHeight = 21;
-
-}  // namespace
 
 const char *BatchHelp() {
   return "  --resume [Mand.prm]  open the explorer with the drawing window at the size the\n"

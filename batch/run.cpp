@@ -23,9 +23,6 @@
 
 namespace {
 
-// The drawing window's borders with a size gadget: left 4, right 18, top 11,
-// bottom 10.
-constexpr int kBorderWidth = 22, kBorderHeight = 21;
 const char kStartClick[] = "click 172 200";
 
 // What the child's hooks need; set once before the machine starts.

@@ -23,7 +23,10 @@ struct RunResult {
 bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string &folder,
               RunResult &result, std::string &error);
 
+// The drawing window's borders with a size gadget: left 4 and right 18, top 11
+// and bottom 10.
+constexpr int kBorderWidth = 22, kBorderHeight = 21;
 // The largest drawing area: the largest screen less the window's borders.
-constexpr int kMaxAreaWidth = 16384 - 22, kMaxAreaHeight = 16384 - 21;
+constexpr int kMaxAreaWidth = 16384 - kBorderWidth, kMaxAreaHeight = 16384 - kBorderHeight;
 // The smallest: the drawing window's smallest size less its borders.
-constexpr int kMinAreaWidth = 100 - 22, kMinAreaHeight = 75 - 21;
+constexpr int kMinAreaWidth = 100 - kBorderWidth, kMinAreaHeight = 75 - kBorderHeight;
