@@ -96,18 +96,16 @@ const std::map<std::string, Handler> &ValueOptions() {
        [](const std::string &v, RenderJob &j, std::string &e) {
          return Number("--supersample", v, 1, 4, j.supersample, e);
        }},
-      {"--palette",
-       [](const std::string &v, RenderJob &j, std::string &e) {
-         return Number("--palette", v, 0, 5, j.palette, e);
-       }},
-      {"--count",
-       [](const std::string &v, RenderJob &j, std::string &e) {
-         return Number("--count", v, 8, 65535, j.count, e);
-       }},
+      {"--palette", [](const std::string &v, RenderJob &j,
+                       std::string &e) { return Number("--palette", v, 0, 5, j.palette, e); }},
+      {"--count", [](const std::string &v, RenderJob &j,
+                     std::string &e) { return Number("--count", v, 8, 65535, j.count, e); }},
       {"--screen-depth", Depth},
       {"-o", [](const std::string &v, RenderJob &j, std::string &) { return j.output = v, true; }},
-      {"--to", [](const std::string &v, RenderJob &j, std::string &) { return j.endInput = v, true; }},
-      {"--video", [](const std::string &v, RenderJob &j, std::string &) { return j.video = v, true; }},
+      {"--to",
+       [](const std::string &v, RenderJob &j, std::string &) { return j.endInput = v, true; }},
+      {"--video",
+       [](const std::string &v, RenderJob &j, std::string &) { return j.video = v, true; }},
       {"--frames", Frames},
       {"--fps", Fps},
   };
@@ -115,10 +113,12 @@ const std::map<std::string, Handler> &ValueOptions() {
 }
 
 bool Consistent(const RenderJob &job, std::string &error) {
-  if (job.output.empty() && job.video.empty()) error = "name the output with -o FILE";
+  if (job.output.empty() && job.video.empty())
+    error = "name the output with -o FILE";
   else if (job.frames == 0 && (!job.endInput.empty() || !job.video.empty() || job.first >= 0))
     error = "--to, --video and --frames A:B belong to a zoom: give --frames N";
-  else if (job.frames > 0 && job.endInput.empty()) error = "a zoom needs its end view: --to END";
+  else if (job.frames > 0 && job.endInput.empty())
+    error = "a zoom needs its end view: --to END";
   else if (job.last >= job.frames && job.frames > 0)
     error = "--frames " + std::to_string(job.first) + ":" + std::to_string(job.last) +
             ": the zoom has frames 0 to " + std::to_string(job.frames - 1);

@@ -4,16 +4,16 @@
 
 struct RenderJob {
   std::string input = "Mand.prm";
-  std::string endInput;      // --to: the zoom's end view
-  std::string output;        // -o
-  std::string video;         // --video
-  int width = 0, height = 0; // --size; 0: the source's own (a PNG's)
-  int supersample = 0;       // 0: the source's own, else 1
-  int palette = -1;          // -1: the source's own, else 0
-  int count = 0;             // 0: the view's own
-  int depth = 0;             // 0: the source's own, else 24
-  int frames = 0;            // 0: one image
-  int first = -1, last = -1; // --frames A:B
+  std::string endInput;       // --to: the zoom's end view
+  std::string output;         // -o
+  std::string video;          // --video
+  int width = 0, height = 0;  // --size; 0: the source's own (a PNG's)
+  int supersample = 0;        // 0: the source's own, else 1
+  int palette = -1;           // -1: the source's own, else 0
+  int count = 0;              // 0: the view's own
+  int depth = 0;              // 0: the source's own, else 24
+  int frames = 0;             // 0: one image
+  int first = -1, last = -1;  // --frames A:B
   double fps = 25;
   bool quiet = false;
 };

@@ -67,7 +67,8 @@ std::vector<uint8_t> PackRows(const RgbImage &image) {
   std::vector<std::thread> pool;
   for (size_t t = 0; t < threads; t++)
     pool.emplace_back([&, t] {
-      for (size_t b = t; b < bands.size(); b += threads) PackBand(image, bands[b], b + 1 == bands.size());
+      for (size_t b = t; b < bands.size(); b += threads)
+        PackBand(image, bands[b], b + 1 == bands.size());
     });
   for (std::thread &thread : pool) thread.join();
   std::vector<uint8_t> stream = {0x78, 0x01};  // deflate, 32K window, fastest
@@ -77,6 +78,7 @@ std::vector<uint8_t> PackRows(const RgbImage &image) {
     stream.insert(stream.end(), band.packed.begin(), band.packed.end());
     adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.length));
   }
-  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    stream.push_back(static_cast<uint8_t>(adler >> shift));
   return stream;
 }

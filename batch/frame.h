@@ -29,4 +29,3 @@ Frame FitFrame(const Frame &source, int width, int height);
 // same point, so the zoom moves straight towards the end view; the first and last
 // frames are start and end themselves.
 Frame ZoomFrame(const Frame &start, const Frame &end, int k, int frames);
-

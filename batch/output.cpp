@@ -16,8 +16,8 @@ std::string Why(const std::string &path, int code) {
 }
 
 // Writes through fill into a fresh file beside path, then renames it over path.
-bool WriteWhole(const std::string &path, const std::function<bool(std::FILE *, std::string &)> &fill,
-                std::string &error) {
+bool WriteWhole(const std::string &path,
+                const std::function<bool(std::FILE *, std::string &)> &fill, std::string &error) {
   std::string fresh = path + ".partial-XXXXXX";
   int fd = mkstemp(fresh.data());
   if (fd < 0) {
@@ -41,8 +41,10 @@ bool WriteWhole(const std::string &path, const std::function<bool(std::FILE *, s
   int code = errno;
   bool closed = std::fclose(file) == 0;
   if (!filled || !flushed || !closed || std::rename(fresh.c_str(), path.c_str()) != 0) {
-    if (!filled) error = "cannot write " + path + ": " + reason;
-    else error = Why(path, code ? code : errno ? errno : EIO);
+    if (!filled)
+      error = "cannot write " + path + ": " + reason;
+    else
+      error = Why(path, code ? code : errno ? errno : EIO);
     unlink(fresh.c_str());
     return false;
   }

@@ -1,12 +1,12 @@
 #include "batch/png.h"
 
-#include "batch/deflate.h"
-
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <vector>
+
+#include "batch/deflate.h"
 
 namespace {
 

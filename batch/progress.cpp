@@ -13,11 +13,13 @@ struct Bar {
   bool drawn = false;
 } bar;
 
-constexpr double kQuietSeconds = 0.5;   // short images show no bar
+constexpr double kQuietSeconds = 0.5;  // short images show no bar
 constexpr double kRedrawSeconds = 0.25;
 constexpr int kBarWidth = 30;
 
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double Since(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 }  // namespace
 

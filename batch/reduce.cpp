@@ -32,8 +32,10 @@ uint8_t ToCode(double light) {
   int low = 0, high = 255;
   while (low < high) {
     int mid = (low + high) / 2;
-    if (light > between[mid]) low = mid + 1;
-    else high = mid;
+    if (light > between[mid])
+      low = mid + 1;
+    else
+      high = mid;
   }
   return static_cast<uint8_t>(low);
 }

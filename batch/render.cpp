@@ -21,13 +21,13 @@ namespace {
 enum class Kind { Png, Bmp, Iff, None };
 
 struct Plan {
-  Source start, end;      // end: a zoom's last view
-  Source drawn;           // supersample, palette and depth of this render
+  Source start, end;  // end: a zoom's last view
+  Source drawn;       // supersample, palette and depth of this render
   RunSettings run;
   Kind kind = Kind::None;
-  std::string output;     // absolute; a zoom's frames are numbered into it
+  std::string output;  // absolute; a zoom's frames are numbered into it
   std::string video;
-  std::string folder;     // the program's runs save here
+  std::string folder;  // the program's runs save here
   Video *pipe = nullptr;
   double imageSeconds = 0;
 };
@@ -35,14 +35,18 @@ struct Plan {
 Kind KindOf(const std::string &path) {
   std::string ext = std::filesystem::path(path).extension().string();
   for (char &c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".png" ? Kind::Png : ext == ".bmp" ? Kind::Bmp : ext == ".iff" ? Kind::Iff : Kind::None;
+  return ext == ".png"   ? Kind::Png
+         : ext == ".bmp" ? Kind::Bmp
+         : ext == ".iff" ? Kind::Iff
+                         : Kind::None;
 }
 
 std::string FramePath(const std::string &output, int k) {
   std::filesystem::path path(output);
   char number[16];
   std::snprintf(number, sizeof number, "%05d", k);
-  return (path.parent_path() / (path.stem().string() + number + path.extension().string())).string();
+  return (path.parent_path() / (path.stem().string() + number + path.extension().string()))
+      .string();
 }
 
 bool Refuse(const std::string &message) {
@@ -56,18 +60,28 @@ bool Settle(const RenderJob &job, Plan &plan) {
   Source &d = plan.drawn;
   d.depth = job.depth ? job.depth : s.depth;
   d.palette = job.palette >= 0 ? job.palette : s.palette;
-  d.supersample = job.supersample ? job.supersample : s.frame.width ? s.supersample : 1;
+  // A PNG's own supersampling carries over to PNG outputs alone.
+  d.supersample = job.supersample          ? job.supersample
+                  : plan.kind != Kind::Png ? 1
+                  : s.frame.width          ? s.supersample
+                                           : 1;
   d.frame.width = job.width ? job.width : s.frame.width;
   d.frame.height = job.width ? job.height : s.frame.height;
   if (!d.frame.width) return Refuse("give the image's size with --size WxH");
-  if (d.frame.width * d.supersample > kMaxAreaWidth || d.frame.height * d.supersample > kMaxAreaHeight)
+  if (d.frame.width * d.supersample > kMaxAreaWidth ||
+      d.frame.height * d.supersample > kMaxAreaHeight)
     return Refuse("--size times --supersample is at most " + std::to_string(kMaxAreaWidth) + "x" +
                   std::to_string(kMaxAreaHeight));
-  if (d.palette > 0 && d.depth <= 8) return Refuse("--palette needs a true-colour screen (--screen-depth 15 to 32)");
-  if (plan.kind == Kind::None) return Refuse("the output is a .png, .bmp or .iff file, not " + job.output);
-  if (plan.kind == Kind::Iff && d.depth > 8) return Refuse("IFF images come from palette screens: give --screen-depth 4 to 8");
-  if (plan.kind == Kind::Iff && !job.video.empty()) return Refuse("--video takes PNG or BMP frames");
-  if (plan.kind != Kind::Png && d.supersample > 1) return Refuse("--supersample writes PNG files only");
+  if (d.palette > 0 && d.depth <= 8)
+    return Refuse("--palette needs a true-colour screen (--screen-depth 15 to 32)");
+  if (plan.kind == Kind::None)
+    return Refuse("the output is a .png, .bmp or .iff file, not " + job.output);
+  if (plan.kind == Kind::Iff && d.depth > 8)
+    return Refuse("IFF images come from palette screens: give --screen-depth 4 to 8");
+  if (plan.kind == Kind::Iff && !job.video.empty())
+    return Refuse("--video takes PNG or BMP frames");
+  if (plan.kind != Kind::Png && d.supersample > 1)
+    return Refuse("--supersample writes PNG files only");
   if (plan.end.frame.power != plan.start.frame.power && !job.endInput.empty())
     return Refuse("the start and end views have different powers");
   plan.run.depth = d.depth;
@@ -85,10 +99,15 @@ bool Prepare(const RenderJob &job, Plan &plan) {
   plan.kind = job.output.empty() ? Kind::Png : KindOf(job.output);
   if (!Settle(job, plan)) return false;
   if (!job.video.empty()) plan.video = std::filesystem::absolute(job.video).string();
-  for (const std::string &path : {plan.output.empty() ? "" : job.frames ? FramePath(plan.output, 0) : plan.output, plan.video})
+  for (const std::string &path : {plan.output.empty() ? ""
+                                  : job.frames        ? FramePath(plan.output, 0)
+                                                      : plan.output,
+                                  plan.video})
     if (!path.empty() && !CheckWritable(path, error)) return Refuse(error);
   std::string folder = (std::filesystem::temp_directory_path() / "orvi-render-XXXXXX").string();
-  if (!mkdtemp(folder.data())) return Refuse("cannot make a work folder in " + std::filesystem::temp_directory_path().string());
+  if (!mkdtemp(folder.data()))
+    return Refuse("cannot make a work folder in " +
+                  std::filesystem::temp_directory_path().string());
   plan.folder = folder;
   return true;
 }
@@ -180,6 +199,7 @@ int RenderMain(int argc, char **argv) {
   std::filesystem::remove_all(plan.folder);
   if (Interrupted()) return 130;
   if (good)
-    Summary(job, plan, std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+    Summary(job, plan,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
   return good ? 0 : 1;
 }

@@ -53,9 +53,12 @@ bool ResumeView(const std::string &file, host::Options &options, std::string &er
   in.read(reinterpret_cast<char *>(bytes), sizeof bytes);
   Frame frame;
   std::string why;
-  if (!in.is_open()) why = "it cannot be read";
-  else if (in.gcount() != 48) why = "it is not a parameter file of 48 bytes";
-  else FrameFromPrm(bytes, frame, why);
+  if (!in.is_open())
+    why = "it cannot be read";
+  else if (in.gcount() != 48)
+    why = "it is not a parameter file of 48 bytes";
+  else
+    FrameFromPrm(bytes, frame, why);
   if (!why.empty()) {
     error = "cannot resume " + file + ": " + why;
     return false;
@@ -64,8 +67,10 @@ bool ResumeView(const std::string &file, host::Options &options, std::string &er
     error = "cannot go to the folder of " + file;
     return false;
   }
-  const int width = std::min(static_cast<int>(2 * frame.centreX) + 1 + kBorderWidth, options.screenWidth);
-  const int height = std::min(static_cast<int>(2 * frame.centreY) + 1 + kBorderHeight, options.screenHeight);
+  const int width =
+      std::min(static_cast<int>(2 * frame.centreX) + 1 + kBorderWidth, options.screenWidth);
+  const int height =
+      std::min(static_cast<int>(2 * frame.centreY) + 1 + kBorderHeight, options.screenHeight);
   options.scriptText = "wait 10\nclick 172 200\nwait 10\nresize " + std::to_string(width) + " " +
                        std::to_string(height) + "\nwait 10\nmenu 0 5\n";
   return true;

@@ -6,16 +6,16 @@
 #include "batch/frame.h"
 
 struct RunSettings {
-  int depth = 24;        // the screen's depth
-  int palette = 0;       // how many times Palette is chosen
-  bool iff = false;      // Save Image (iff) rather than (bmp)
-  bool quiet = false;    // no progress bar
-  std::string label;     // what the progress bar calls the image
+  int depth = 24;      // the screen's depth
+  int palette = 0;     // how many times Palette is chosen
+  bool iff = false;    // Save Image (iff) rather than (bmp)
+  bool quiet = false;  // no progress bar
+  std::string label;   // what the progress bar calls the image
 };
 
 struct RunResult {
-  std::string savedFile;      // the file the program saved, in the work folder
-  double imageSeconds = 0;    // the time the final image took to compute
+  std::string savedFile;    // the file the program saved, in the work folder
+  double imageSeconds = 0;  // the time the final image took to compute
 };
 
 // Renders frame at its size in folder (an empty folder of the caller's); false

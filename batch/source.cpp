@@ -68,9 +68,9 @@ bool ReadPngFile(const std::string &path, Source &source, std::string &error) {
   f.power = static_cast<int16_t>(power);
   f.centreX = f.width >> 1;
   f.centreY = f.height >> 1;
-  if (!UsableView(f.xCenter, f.yCenter, f.factor) || f.count < 8 || f.count > 65535 ||
-      power < 1 || power > 99 || source.palette < 0 || source.palette > 5 ||
-      source.supersample < 1 || source.supersample > 4) {
+  if (!UsableView(f.xCenter, f.yCenter, f.factor) || f.count < 8 || f.count > 65535 || power < 1 ||
+      power > 99 || source.palette < 0 || source.palette > 5 || source.supersample < 1 ||
+      source.supersample > 4) {
     error = path + " holds a view of orvi's with values out of range";
     return false;
   }

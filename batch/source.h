@@ -7,7 +7,7 @@
 #include "batch/png.h"
 
 struct Source {
-  Frame frame;          // a PNG's has its size; a parameter file's has none
+  Frame frame;  // a PNG's has its size; a parameter file's has none
   int supersample = 1;
   int palette = 0;
   int depth = 24;

@@ -36,12 +36,15 @@ std::vector<std::string> Arguments(const Video &video, int width, int height, do
   std::snprintf(rate, sizeof rate, "%g", fps);
   // Odd sizes get a blank column or row: the common players' colour format
   // halves both.
-  return {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-          "-f", "rawvideo", "-pixel_format", "rgb24",
-          "-video_size", std::to_string(width) + "x" + std::to_string(height),
-          "-framerate", rate, "-i", "pipe:0",
-          "-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-          "-f", "mp4", video.fresh};
+  return {"ffmpeg",     "-hide_banner", "-loglevel",
+          "error",      "-nostdin",     "-y",
+          "-f",         "rawvideo",     "-pixel_format",
+          "rgb24",      "-video_size",  std::to_string(width) + "x" + std::to_string(height),
+          "-framerate", rate,           "-i",
+          "pipe:0",     "-vf",          "pad=ceil(iw/2)*2:ceil(ih/2)*2",
+          "-c:v",       "libx264",      "-pix_fmt",
+          "yuv420p",    "-f",           "mp4",
+          video.fresh};
 }
 
 }  // namespace
@@ -68,8 +71,8 @@ Video *VideoOpen(const std::string &path, int width, int height, double fps, std
   posix_spawn_file_actions_destroy(&actions);
   close(ends[0]);
   if (failed != 0) {
-    error = std::string("cannot start ffmpeg (scripts/setup.sh installs it): ") +
-            std::strerror(failed);
+    error =
+        std::string("cannot start ffmpeg (scripts/setup.sh installs it): ") + std::strerror(failed);
     close(ends[1]);
     delete video;
     return nullptr;

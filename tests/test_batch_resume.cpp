@@ -84,9 +84,10 @@ TEST(BatchResume, TheOptionAndItsFileAreTakenOutOfTheCommandLine) {
     std::vector<std::string> args;
     std::string file;
     std::vector<std::string> left;
-  } cases[] = {{{"orvi", "--resume", "a/Mand.prm", "--scale", "2"}, "a/Mand.prm", {"orvi", "--scale", "2"}},
-               {{"orvi", "--resume", "--headless"}, "Mand.prm", {"orvi", "--headless"}},
-               {{"orvi", "--headless", "--resume"}, "Mand.prm", {"orvi", "--headless"}}};
+  } cases[] = {
+      {{"orvi", "--resume", "a/Mand.prm", "--scale", "2"}, "a/Mand.prm", {"orvi", "--scale", "2"}},
+      {{"orvi", "--resume", "--headless"}, "Mand.prm", {"orvi", "--headless"}},
+      {{"orvi", "--headless", "--resume"}, "Mand.prm", {"orvi", "--headless"}}};
   for (Case &c : cases) {
     std::vector<char *> argv;
     for (std::string &a : c.args) argv.push_back(a.data());
