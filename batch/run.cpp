@@ -1,6 +1,7 @@
 #include "batch/run.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,7 @@ bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string
   child.iff = settings.iff;
   child.label = settings.label;
   std::fflush(nullptr);
+  const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
     error = "cannot start the program's run";
@@ -151,6 +153,9 @@ bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string
   }
   if (pid == 0) {
     DefaultInterrupts();
+    // A render whose caller is gone is of no use to anyone.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(3);
     RunChild(settings, folder);
   }
   int status = 0;
