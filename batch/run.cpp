@@ -32,6 +32,7 @@ enum class Phase { Start, Loading, Final };
 struct Child {
   Frame frame;
   Phase phase = Phase::Start;
+  bool resized = false;  // the resize line has been given
   bool iff = false;
   bool quiet = false;
   std::string label;
@@ -67,10 +68,13 @@ void LoadView() {
   host::QueueScript(Rest());
 }
 
+bool Sized() { return WWidth == child.frame.width && WHeight == child.frame.height; }
+
 // A drawing area that already has the size gets no new image from the resize.
 void Observe(const std::string &line) {
-  if (line.rfind("resize", 0) == 0 && WWidth == child.frame.width &&
-      WHeight == child.frame.height) {
+  if (line.rfind("resize", 0) != 0) return;
+  child.resized = true;
+  if (Sized()) {
     LoadView();
     child.phase = Phase::Final;
     child.imageStart = std::chrono::steady_clock::now();
@@ -78,7 +82,7 @@ void Observe(const std::string &line) {
 }
 
 bool CountedLineCheck() {
-  const bool sized = WWidth == child.frame.width && WHeight == child.frame.height;
+  const bool sized = child.resized && Sized();
   if (child.phase == Phase::Start && sized) LoadView();
   if (child.phase == Phase::Final && sized) {
     if (!child.quiet) ShowProgress(child.label, ytemp + 1, WHeight);

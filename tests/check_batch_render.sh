@@ -116,6 +116,18 @@ print('largest difference from the linear mean', round(worst, 3), 'blended pixel
 sys.exit(worst > 0.55 or blended < 100)
 " || fail "the supersampled render is not the linear-light mean of the finer one"
 
+# The palette and count options give what the commands give in the window of the
+# start: Palette twice, and Maximum Count doubled (32 to 64).
+for case in "--palette 2|menu 2 6\nwait 10\nmenu 2 6" "--count 64|menu 1 2"; do
+  option=${case%%|*}
+  mkdir -p same && (cd same && rm -f Mand.bmp &&
+    printf "wait 1\nclick 172 200\nwait 10\n${case#*|}\nwait 10\nmenu 0 2\nwait 10\nquit\n" > s.txt &&
+    "$orvi" --headless --clock fast --script s.txt > run.log 2>&1) || fail "no window image for $option"
+  read -ra argv <<< "$option"
+  render full/Mand.prm --size 323x251 "${argv[@]}" -o same.bmp &&
+    cmp -s same.bmp same/Mand.bmp || fail "orvi render $option is not the window's image after the commands"
+done
+
 # Refusals: a clear message naming the file, a failure status, nothing written,
 # and an existing good output left as it was.
 printf 'good' > kept.png
