@@ -15,4 +15,5 @@ bool ReadProgramBmp(const std::string &path, RgbImage &image, std::string &error
 
 // Each factor x factor block of image becomes one pixel: the mean of its light
 // (the sRGB values taken to linear light and back), so that edges stay smooth.
+// factor is 2 or more.
 RgbImage ReduceInLinearLight(const RgbImage &image, int factor);

@@ -43,7 +43,6 @@ uint8_t ToCode(double light) {
 }  // namespace
 
 RgbImage ReduceInLinearLight(const RgbImage &image, int factor) {
-  if (factor <= 1) return image;
   const auto &linear = LightTables().linear;
   RgbImage out;
   out.width = image.width / factor;

@@ -127,7 +127,7 @@ bool Deliver(const Frame &frame, const std::string &path, const RunResult &resul
   }
   RgbImage image;
   if (!ReadProgramBmp(result.savedFile, image, error)) return Refuse(error);
-  image = ReduceInLinearLight(image, plan.drawn.supersample);
+  if (plan.drawn.supersample > 1) image = ReduceInLinearLight(image, plan.drawn.supersample);
   if (plan.pipe && !VideoFrame(plan.pipe, image, error)) return Refuse(error);
   if (path.empty()) return true;
   if (plan.kind != Kind::Png) return CopyFileTo(result.savedFile, path, error) || Refuse(error);
