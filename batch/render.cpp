@@ -25,7 +25,7 @@ struct Plan {
   Source drawn;       // supersample, palette and depth of this render
   RunSettings run;
   Kind kind = Kind::None;
-  std::string output;  // absolute; a zoom's frames are numbered into it
+  std::string output;  // a zoom's frames are numbered into it
   std::string video;
   std::string folder;  // the program's runs save here
   Video *pipe = nullptr;
@@ -47,6 +47,13 @@ std::string FramePath(const std::string &output, int k) {
   std::snprintf(number, sizeof number, "%05d", k);
   return (path.parent_path() / (path.stem().string() + number + path.extension().string()))
       .string();
+}
+
+// The name as the summary shows it; without a current folder, as given.
+std::string Absolute(const std::string &name) {
+  std::error_code failed;
+  const std::filesystem::path path = std::filesystem::absolute(name, failed);
+  return failed ? name : path.string();
 }
 
 bool Refuse(const std::string &message) {
@@ -95,19 +102,21 @@ bool Prepare(const RenderJob &job, Plan &plan) {
   std::string error;
   if (!ReadSource(job.input, plan.start, error)) return Refuse(error);
   if (!job.endInput.empty() && !ReadSource(job.endInput, plan.end, error)) return Refuse(error);
-  if (!job.output.empty()) plan.output = std::filesystem::absolute(job.output).string();
+  if (!job.output.empty()) plan.output = Absolute(job.output);
   plan.kind = job.output.empty() ? Kind::Png : KindOf(job.output);
   if (!Settle(job, plan)) return false;
-  if (!job.video.empty()) plan.video = std::filesystem::absolute(job.video).string();
+  if (!job.video.empty()) plan.video = Absolute(job.video);
   for (const std::string &path : {plan.output.empty() ? ""
                                   : job.frames        ? FramePath(plan.output, 0)
                                                       : plan.output,
                                   plan.video})
     if (!path.empty() && !CheckWritable(path, error)) return Refuse(error);
-  std::string folder = (std::filesystem::temp_directory_path() / "orvi-render-XXXXXX").string();
-  if (!mkdtemp(folder.data()))
+  std::error_code failed;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(failed);
+  std::string folder = (temp / "orvi-render-XXXXXX").string();
+  if (failed || !mkdtemp(folder.data()))
     return Refuse("cannot make a work folder in " +
-                  std::filesystem::temp_directory_path().string());
+                  (failed ? std::string("the temporary folder (TMPDIR)") : temp.string()));
   plan.folder = folder;
   return true;
 }
@@ -196,7 +205,8 @@ int RenderMain(int argc, char **argv) {
   if (!Prepare(job, plan)) return 1;
   bool good = job.frames ? RenderZoom(job, plan)
                          : RenderFrame(Fitted(plan.start, job, plan), plan.output, plan);
-  std::filesystem::remove_all(plan.folder);
+  std::error_code ignored;
+  std::filesystem::remove_all(plan.folder, ignored);
   if (Interrupted()) return 130;
   if (good)
     Summary(job, plan,

@@ -133,7 +133,8 @@ std::string FileText(const std::string &path) {
 std::string SavedName(const std::string &folder, bool iff) {
   for (const char *name : {"Mand.iff", "Mand.bmp", "Mand4.bmp", "Mand5.bmp", "Mand8.bmp"}) {
     if ((std::string(name) == "Mand.iff") != iff) continue;
-    if (std::filesystem::exists(folder + "/" + name)) return folder + "/" + name;
+    std::error_code failed;
+    if (std::filesystem::exists(folder + "/" + name, failed)) return folder + "/" + name;
   }
   return "";
 }
@@ -142,8 +143,9 @@ std::string SavedName(const std::string &folder, bool iff) {
 
 bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string &folder,
               RunResult &result, std::string &error) {
-  for (const auto &entry : std::filesystem::directory_iterator(folder))
-    std::filesystem::remove(entry.path());
+  std::error_code failed;
+  for (const auto &entry : std::filesystem::directory_iterator(folder, failed))
+    std::filesystem::remove(entry.path(), failed);
   child.frame = frame;
   child.quiet = settings.quiet;
   child.iff = settings.iff;
