@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <new>
 #include <thread>
 
 namespace {
@@ -67,8 +68,12 @@ std::vector<uint8_t> PackRows(const RgbImage &image) {
   std::vector<std::thread> pool;
   for (size_t t = 0; t < threads; t++)
     pool.emplace_back([&, t] {
-      for (size_t b = t; b < bands.size(); b += threads)
-        PackBand(image, bands[b], b + 1 == bands.size());
+      for (size_t b = t; b < bands.size(); b += threads) {
+        try {
+          PackBand(image, bands[b], b + 1 == bands.size());
+        } catch (const std::bad_alloc &) {  // the band stays not good
+        }
+      }
     });
   for (std::thread &thread : pool) thread.join();
   std::vector<uint8_t> stream = {0x78, 0x01};  // deflate, 32K window, fastest

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <new>
 
 namespace {
 
@@ -35,7 +36,12 @@ bool WriteWhole(const std::string &path,
     return false;
   }
   std::string reason;
-  bool filled = fill(file, reason);
+  bool filled = false;
+  try {
+    filled = fill(file, reason);
+  } catch (const std::bad_alloc &) {
+    reason = "out of memory";
+  }
   errno = 0;
   bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   int code = errno;

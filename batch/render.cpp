@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <new>
 
 #include "batch/batch.h"
 #include "batch/command.h"
@@ -203,8 +204,13 @@ int RenderMain(int argc, char **argv) {
   Plan plan;
   CatchInterrupts();
   if (!Prepare(job, plan)) return 1;
-  bool good = job.frames ? RenderZoom(job, plan)
-                         : RenderFrame(Fitted(plan.start, job, plan), plan.output, plan);
+  bool good = false;
+  try {
+    good = job.frames ? RenderZoom(job, plan)
+                      : RenderFrame(Fitted(plan.start, job, plan), plan.output, plan);
+  } catch (const std::bad_alloc &) {
+    Refuse("out of memory for an image of this size");
+  }
   std::error_code ignored;
   std::filesystem::remove_all(plan.folder, ignored);
   if (Interrupted()) return 130;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 
 #include "batch/interrupt.h"
@@ -96,8 +97,7 @@ bool CountedLineCheck() {
   return abandon;
 }
 
-[[noreturn]] void RunChild(const RunSettings &settings, const std::string &folder) {
-  if (chdir(folder.c_str()) != 0 || !std::freopen("console.txt", "w", stdout)) _exit(3);
+void RunChild(const RunSettings &settings) {
   host::Options options;
   options.backend = host::Backend::Headless;
   options.clock = host::ClockMode::Fast;
@@ -121,8 +121,26 @@ bool CountedLineCheck() {
   host::MachineStop();
   std::ofstream("timing.txt")
       << std::chrono::duration<double>(child.imageEnd - child.imageStart).count() << "\n";
+}
+
+// The child shares the caller's stack up to the fork: nothing may unwind past
+// this point into the caller's code.
+[[noreturn]] void Child(const RunSettings &settings, const std::string &folder) {
+  DefaultInterrupts();
+  // A render whose caller is gone is of no use to anyone.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (chdir(folder.c_str()) != 0 || !std::freopen("console.txt", "w", stdout)) _exit(3);
+  int status = 0;
+  try {
+    RunChild(settings);
+  } catch (const std::bad_alloc &) {
+    std::printf("Out of memory for an image of this size.\n");
+    status = 4;
+  } catch (...) {
+    status = 4;
+  }
   std::fflush(nullptr);
-  _exit(0);
+  _exit(status);
 }
 
 std::string FileText(const std::string &path) {
@@ -158,11 +176,8 @@ bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string
     return false;
   }
   if (pid == 0) {
-    DefaultInterrupts();
-    // A render whose caller is gone is of no use to anyone.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(3);
-    RunChild(settings, folder);
+    Child(settings, folder);
   }
   int status = 0;
   if (Interrupted()) kill(pid, SIGTERM);
@@ -176,6 +191,8 @@ bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string
   result.savedFile = SavedName(folder, settings.iff);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.savedFile.empty()) {
     std::string console = FileText(folder + "/console.txt");
+    if (WIFSIGNALED(status))
+      console += "(the run was ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
     error = "the program saved no image" + (console.empty() ? "" : ":\n" + console);
     return false;
   }
