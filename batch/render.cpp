@@ -172,7 +172,9 @@ bool RenderZoom(const RenderJob &job, Plan &plan) {
     good = RenderFrame(ZoomFrame(start, end, k, job.frames),
                        plan.output.empty() ? "" : FramePath(plan.output, k), plan);
   }
-  if (plan.pipe && !VideoClose(plan.pipe, good && !Interrupted(), error)) good = Refuse(error);
+  Video *pipe = plan.pipe;
+  plan.pipe = nullptr;
+  if (pipe && !VideoClose(pipe, good && !Interrupted(), error)) good = Refuse(error);
   return good;
 }
 
@@ -210,6 +212,7 @@ int RenderMain(int argc, char **argv) {
                       : RenderFrame(Fitted(plan.start, job, plan), plan.output, plan);
   } catch (const std::bad_alloc &) {
     Refuse("out of memory for an image of this size");
+    if (plan.pipe) VideoClose(plan.pipe, false, error);
   }
   std::error_code ignored;
   std::filesystem::remove_all(plan.folder, ignored);
