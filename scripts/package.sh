@@ -2,14 +2,19 @@
 # Builds the Debian package into build-package/ and checks it as Debian's own
 # tools would: lintian (no errors), the launcher with desktop-file-validate and
 # the AppStream metadata with appstreamcli, both as they are inside the package.
-# Prints the package's path last.
-#   scripts/package.sh
+# Prints the package's path last. A folder already built (CI's build/) is
+# packaged as it is, after building whatever is missing.
+#   scripts/package.sh [BUILD_DIR]     (default: build-package/, without the tests)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-dir=$top/build-package
+name=${1:-build-package}
+dir=$top/$name
 "$top/scripts/setup.sh"
-"$top/scripts/build.sh" build-package -DBUILD_TESTING=OFF > "$dir.build.log" 2>&1 ||
-  { tail -40 "$dir.build.log"; exit 1; }
+opts=()
+[ -e "$dir/CMakeCache.txt" ] || opts=(-DBUILD_TESTING=OFF)
+mkdir -p "$dir"
+"$top/scripts/build.sh" "$name" "${opts[@]}" > "$dir/package-build.log" 2>&1 ||
+  { tail -40 "$dir/package-build.log"; exit 1; }
 rm -f "$dir"/orvi_*.deb
 (cd "$dir" && cpack -G DEB > cpack.log 2>&1) || { cat "$dir/cpack.log"; exit 1; }
 deb=$(ls "$dir"/orvi_*.deb)
