@@ -47,10 +47,16 @@ bool WritableFolder(const std::string &path, std::string &error) {
     error = "--dir: \"" + path + "\" is not a folder";
     return false;
   }
-  if (access(path.c_str(), W_OK | X_OK) != 0) {
+  // A file made and removed again, since neither the mode bits (the superuser
+  // passes them) nor a writable mount (/proc) alone say whether saves succeed.
+  std::string probe = path + "/.orvi-XXXXXX";
+  int file = mkstemp(probe.data());
+  if (file < 0) {
     error = "--dir: can't save in \"" + path + "\": " + std::strerror(errno);
     return false;
   }
+  close(file);
+  unlink(probe.c_str());
   return true;
 }
 

@@ -10,7 +10,7 @@ packages=(
   xvfb xauth xdotool x11-apps
   netpbm imagemagick ffmpeg
   clang libclang-rt-14-dev
-  python3 help2man file dpkg-dev lintian appstream desktop-file-utils debootstrap
+  python3 help2man man-db file dpkg-dev lintian appstream desktop-file-utils debootstrap
 )
 
 missing=()
