@@ -29,7 +29,7 @@ std::string ConfiguredPictures(const std::string &home) {
   for (std::string line; std::getline(file, line);) {
     if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
     std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-    if (value.rfind("$HOME", 0) == 0) return home + value.substr(5);
+    if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) return home + value.substr(5);
     return value.empty() || value[0] != '/' ? "" : value;
   }
   return "";
@@ -40,7 +40,9 @@ std::string ConfiguredPictures(const std::string &home) {
 bool WritableFolder(const std::string &path, std::string &error) {
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0) {
-    error = "--dir: there is no folder \"" + path + "\"";
+    error = "--dir: ";
+    if (path.empty() || errno == ENOENT) error += "there is no folder \"" + path + "\"";
+    else error += "can't use \"" + path + "\": " + std::strerror(errno);
     return false;
   }
   if (!S_ISDIR(info.st_mode)) {

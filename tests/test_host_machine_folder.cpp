@@ -93,6 +93,7 @@ TEST_F(MachineFolder, OnlyAWritableFolderIsTakenAndTheCheckLeavesNothing) {
 TEST_F(MachineFolder, PicturesComeFromTheUserDirsElseHome) {
   fs::create_directories(folder_ / "home" / "Bilder");
   fs::create_directories(folder_ / "elsewhere");
+  fs::create_directories(folder_ / "homeBilder");  // what "$HOMEBilder" must not name
   struct Case {
     std::string userDirs;
     std::string expected;
@@ -104,6 +105,7 @@ TEST_F(MachineFolder, PicturesComeFromTheUserDirsElseHome) {
        (folder_ / "elsewhere").string()},
       {"XDG_PICTURES_DIR=\"$HOME/Missing\"\n", Home()},  // named but not there
       {"XDG_PICTURES_DIR=\"relative/path\"\n", Home()},  // not a form the file may hold
+      {"XDG_PICTURES_DIR=\"$HOMEBilder\"\n", Home()},  // $HOME only as a whole word
       {"XDG_MUSIC_DIR=\"$HOME/Bilder\"\n", Home()},
       {"", Home()},
   };
