@@ -66,6 +66,8 @@ appstreamcli validate --no-net "$share/metainfo/org.orvi.Orvi.metainfo.xml" > va
   bad "appstreamcli validate: $(cat validate.log)"
 grep -q "<release version=\"$version\"" "$share/metainfo/org.orvi.Orvi.metainfo.xml" ||
   bad "the metadata's release is not $version"
+zcat "$share/doc/orvi/changelog.gz" | head -1 | grep -qF "orvi ($version) " ||
+  bad "the changelog's last entry is not of $version"
 for px in 16 22 24 32 48 64 128 256 512; do
   icon=$share/icons/hicolor/${px}x${px}/apps/org.orvi.Orvi.png
   size=$(pngtopnm "$icon" 2> /dev/null | pnmfile 2> /dev/null)
