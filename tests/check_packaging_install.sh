@@ -60,8 +60,18 @@ for file in applications/org.orvi.Orvi.desktop metainfo/org.orvi.Orvi.metainfo.x
 done
 desktop-file-validate "$share/applications/org.orvi.Orvi.desktop" > validate.log 2>&1 ||
   bad "desktop-file-validate: $(cat validate.log)"
-grep -q '^Exec=orvi --pictures$' "$share/applications/org.orvi.Orvi.desktop" ||
-  bad "the launcher does not start orvi in the pictures folder"
+# The launcher's command, run headless for a user whose pictures folder is named
+# in their user-dirs file, saves there.
+exec_line=$(sed -n 's/^Exec=//p' "$share/applications/org.orvi.Orvi.desktop")
+mkdir -p home/.config home/Bilder
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' > home/.config/user-dirs.dirs
+read -r program launcher_args <<< "$exec_line"
+[ "$program" = orvi ] || bad "the launcher starts $program, not orvi"
+(cd here && HOME=$work/home XDG_CONFIG_HOME= timeout 60 "$work/prefix/bin/orvi" $launcher_args \
+  --headless --clock fast --script save.txt > ../launcher.log 2>&1) ||
+  bad "the launcher's command failed: $(cat launcher.log)"
+[ "$(ls home/Bilder)" = "$(printf 'Mand.bmp\nMand.prm')" ] ||
+  bad "the launcher's run saved in the pictures folder: $(ls home/Bilder); here: $(ls here)"
 appstreamcli validate --no-net "$share/metainfo/org.orvi.Orvi.metainfo.xml" > validate.log 2>&1 ||
   bad "appstreamcli validate: $(cat validate.log)"
 grep -q "<release version=\"$version\"" "$share/metainfo/org.orvi.Orvi.metainfo.xml" ||
