@@ -1,7 +1,9 @@
 #!/bin/sh
 # Run inside a root where the package is installed and no build folder exists:
 # the installed program's --version, and the README's batch example headless.
-# Each run leaves its files in the folder given, for the caller to decode.
+# Each run leaves its files in the folder given, for the caller to decode: a new
+# command worth trying installed goes here, and its check in
+# scripts/package_check.sh.
 #   sh installed_check.sh FOLDER
 set -eu
 out=$1
