@@ -6,8 +6,10 @@
 
 #include "batch/batch.h"
 #include "core/startup.h"
+#include "host/folder.h"
 #include "host/internal.h"
 #include "host/machine.h"
+#include "host/version.h"
 
 namespace {
 
@@ -76,6 +78,10 @@ int main(int argc, char **argv) {
     std::fputs((host::OptionsHelp() + BatchHelp()).c_str(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::fputs(host::VersionText().c_str(), stdout);
+    return 0;
+  }
   if (options.demo) UseDemo(options);
   if (resuming && !ResumeView(resume, options, error)) {
     std::fprintf(stderr, "orvi: %s\n", error.c_str());
@@ -84,6 +90,11 @@ int main(int argc, char **argv) {
   if (!host::CheckScript(options, error)) {
     std::fprintf(stderr, "orvi: %s\n", error.c_str());
     return 2;
+  }
+  // After the script is read, so that its name is taken from where the user typed it.
+  if (!host::EnterFolder(options, error)) {
+    std::fprintf(stderr, "orvi: %s\n", error.c_str());
+    return 1;
   }
   if (!host::MachineStart(options, error)) {
     std::fprintf(stderr, "orvi: %s\n", error.c_str());

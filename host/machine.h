@@ -30,6 +30,9 @@ struct Options {
   uint16_t attnFlags = 0x3F;  // a 68040 with a maths coprocessor
   std::vector<std::string> without;  // libraries that fail to open
   long failAllocAt = 0;  // the Nth AllocMem or AllocBitMap fails (0: none)
+  std::string folder;    // --dir: the folder to work in (empty: the current one)
+  bool pictures = false;  // --pictures: the user's pictures folder, else home
+  bool version = false;   // --version: print the version and end
 };
 
 // Parses the host's command line; on an error returns false with a message.

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "host/folder.h"
 #include "host/machine.h"
 
 namespace host {
@@ -104,6 +105,11 @@ const std::map<std::string, Handler> &ValueOptions() {
          o.without.push_back(v);
          return true;
        }},
+      {"--dir",
+       [](const std::string &v, Options &o, std::string &e) {
+         o.folder = v;
+         return WritableFolder(v, e);
+       }},
       {"--fail-alloc",
        [](const std::string &v, Options &o, std::string &e) {
          return NumberOption("--fail-alloc", v, 1, 0x7FFFFFFF, o.failAllocAt, e);
@@ -116,6 +122,8 @@ bool FlagOption(const std::string &name, Options &options, bool &help) {
   if (name == "--headless") options.backend = Backend::Headless;
   else if (name == "--exit-after-script") options.exitAfterScript = true;
   else if (name == "--demo") options.demo = true;
+  else if (name == "--pictures") options.pictures = true;
+  else if (name == "--version") options.version = true;
   else if (name == "--help" || name == "-h") help = true;
   else return false;
   return true;
@@ -175,6 +183,12 @@ std::string OptionsHelp() {
          "  --without LIBRARY    make that library (or timer.device) fail to open;\n"
          "                       may be repeated\n"
          "  --fail-alloc N       make the Nth memory allocation fail\n"
+         "  --dir DIR            read and save the files in DIR (a writable folder)\n"
+         "                       instead of the current folder\n"
+         "  --pictures           read and save them in your pictures folder, or your\n"
+         "                       home folder when there is none (the desktop launcher)\n"
+         "  --version            the version, the build and the kernels this\n"
+         "                       processor gets\n"
          "  --help               this text\n";
 }
 

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Run inside a root where the package is installed and no build folder exists:
+# the installed program's --version, and the README's batch example headless.
+# Each run leaves its files in the folder given, for the caller to decode: a new
+# command worth trying installed goes here, and its check in
+# scripts/package_check.sh.
+#   sh installed_check.sh FOLDER
+set -eu
+out=$1
+mkdir -p "$out"
+cd "$out"
+orvi --version > version.txt
+
+cat > batch.txt <<'SCRIPT'
+click 100 100      # the first image
+wait 10
+menu 0 5           # Load Parm
+wait 10
+resize 3000 2000   # as large as the screen allows
+wait 10
+menu 0 2           # Save Image (bmp)
+wait 10
+quit
+SCRIPT
+orvi --headless --clock fast --screen 3000x2000x24 --script batch.txt > batch.log 2>&1

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# What an installation holds and what the installed program says of itself:
+# --version names the version of CMakeLists.txt and the kernels this processor
+# has; --dir saves elsewhere and refuses a folder it cannot save in; cmake
+# --install into a private prefix puts the program, its launcher, metadata,
+# icons, manual page and documentation where the desktop looks, each valid to
+# Debian's own tools.
+#   bash check_packaging_install.sh <path-to-orvi> <source-dir>
+set -u
+orvi=$(realpath "$1")
+src=$(realpath "$2")
+build=$(dirname "$orvi")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# --version: three lines, the kernel the processor's flags say it runs first.
+version=$(sed -n 's/^project(orvi VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+text=$(timeout 10 "$orvi" --version)
+[ $? -eq 0 ] || bad "--version did not exit with 0"
+[ "$(sed -n 1p <<< "$text")" = "orvi $version" ] || bad "--version's first line: $text"
+grep -qE '^Build type: [A-Za-z]+$' <<< "$text" || bad "--version names no build type: $text"
+kernels=$(sed -n 's/^Kernels on this processor: //p' <<< "$text")
+expected=scalar
+grep -qw sse2 /proc/cpuinfo && expected=SSE2
+grep -qw avx2 /proc/cpuinfo && expected=AVX2
+[ "${kernels%% *}" = "$expected" ] || bad "--version's kernels \"$kernels\", not $expected first"
+[ "${kernels##* }" = scalar ] || bad "--version's kernels do not end with scalar: $kernels"
+
+# --dir: the files go there, the script is read from where it was named.
+mkdir here out
+printf 'the user'"'"'s parameters\n' > here/Mand.prm
+printf 'click 100 100\nwait 10\nmenu 0 2\nwait 10\nmenu 0 4\nwait 10\nquit\n' > here/save.txt
+(cd here && timeout 60 "$orvi" --headless --clock fast --script save.txt --dir ../out \
+  > ../run.log 2>&1) || bad "the run with --dir failed: $(cat run.log)"
+[ "$(ls out)" = "$(printf 'Mand.bmp\nMand.prm')" ] || bad "--dir ../out holds: $(ls out)"
+[ "$(ls here)" = "$(printf 'Mand.prm\nsave.txt')" ] || bad "the current folder holds: $(ls here)"
+grep -q "the user's parameters" here/Mand.prm || bad "the current folder's Mand.prm changed"
+bmptopnm out/Mand.bmp > /dev/null 2>&1 || bad "the image saved by --dir does not decode"
+for target in missing here/save.txt /proc; do
+  timeout 10 "$orvi" --headless --clock fast --script here/save.txt --dir "$target" \
+    > out.txt 2> err.txt
+  status=$?
+  [ $status -eq 2 ] || bad "--dir $target exited with $status, not 2"
+  grep -q -- "--dir: .*$target" err.txt || bad "--dir $target said: $(cat err.txt)"
+  [ -s out.txt ] && bad "--dir $target started the program: $(cat out.txt)"
+done
+[ "$(ls)" = "$(printf 'err.txt\nhere\nout\nout.txt\nrun.log')" ] || bad "refused runs left: $(ls)"
+
+# The installation.
+cmake --install "$build" --prefix "$work/prefix" > install.log 2>&1 ||
+  bad "cmake --install failed: $(cat install.log)"
+share=$work/prefix/share
+[ -x "$work/prefix/bin/orvi" ] || bad "no bin/orvi"
+for file in applications/org.orvi.Orvi.desktop metainfo/org.orvi.Orvi.metainfo.xml \
+  man/man1/orvi.1.gz doc/orvi/README.md doc/orvi/copyright doc/orvi/changelog.gz; do
+  [ -s "$share/$file" ] || bad "no share/$file"
+done
+desktop-file-validate "$share/applications/org.orvi.Orvi.desktop" > validate.log 2>&1 ||
+  bad "desktop-file-validate: $(cat validate.log)"
+# The launcher's command, run headless for a user whose pictures folder is named
+# in their user-dirs file, saves there.
+exec_line=$(sed -n 's/^Exec=//p' "$share/applications/org.orvi.Orvi.desktop")
+mkdir -p home/.config home/Bilder
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' > home/.config/user-dirs.dirs
+read -r program launcher_args <<< "$exec_line"
+[ "$program" = orvi ] || bad "the launcher starts $program, not orvi"
+(cd here && HOME=$work/home XDG_CONFIG_HOME= timeout 60 "$work/prefix/bin/orvi" $launcher_args \
+  --headless --clock fast --script save.txt > ../launcher.log 2>&1) ||
+  bad "the launcher's command failed: $(cat launcher.log)"
+[ "$(ls home/Bilder)" = "$(printf 'Mand.bmp\nMand.prm')" ] ||
+  bad "the launcher's run saved in the pictures folder: $(ls home/Bilder); here: $(ls here)"
+appstreamcli validate --no-net "$share/metainfo/org.orvi.Orvi.metainfo.xml" > validate.log 2>&1 ||
+  bad "appstreamcli validate: $(cat validate.log)"
+grep -q "<release version=\"$version\"" "$share/metainfo/org.orvi.Orvi.metainfo.xml" ||
+  bad "the metadata's release is not $version"
+zcat "$share/doc/orvi/changelog.gz" | head -1 | grep -qF "orvi ($version) " ||
+  bad "the changelog's last entry is not of $version"
+for px in 16 22 24 32 48 64 128 256 512; do
+  icon=$share/icons/hicolor/${px}x${px}/apps/org.orvi.Orvi.png
+  size=$(pngtopnm "$icon" 2> /dev/null | pnmfile 2> /dev/null)
+  grep -q "$px by $px" <<< "$size" || bad "the ${px} px icon: ${size:-does not decode}"
+done
+# The manual page lists every option --help does, and is a valid page to man.
+manual=$(zcat "$share/man/man1/orvi.1.gz")
+for name in $("$orvi" --help | grep -oE '^ +--[a-z-]+'); do
+  grep -qF -- "${name//-/\\-}" <<< "$manual" || bad "the manual page lacks $name"
+done
+grep -qF "orvi $version" <<< "$manual" || bad "the manual page is not of version $version"
+MANWIDTH=80 man -l "$share/man/man1/orvi.1.gz" 2> man.err | grep -q "EXAMPLES" ||
+  bad "man does not show the page: $(cat man.err)"
+[ -s man.err ] && bad "man warns: $(cat man.err)"
+
+[ $failures -eq 0 ] && echo "ok"
+exit $((failures > 0))
