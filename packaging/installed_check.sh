@@ -1,6 +1,7 @@
 #!/bin/sh
 # Run inside a root where the package is installed and no build folder exists:
-# the installed program's --version, and the README's batch example headless.
+# the installed program's --version, the README's batch example headless and a
+# render of a saved view.
 # Each run leaves its files in the folder given, for the caller to decode: a new
 # command worth trying installed goes here, and its check in
 # scripts/package_check.sh.
@@ -23,3 +24,8 @@ wait 10
 quit
 SCRIPT
 orvi --headless --clock fast --screen 3000x2000x24 --script batch.txt > batch.log 2>&1
+
+# A poster of a saved view through orvi render.
+printf 'click 100 100\nwait 10\nmenu 0 4\nwait 10\nquit\n' > saveparm.txt
+orvi --headless --clock fast --script saveparm.txt > saveparm.log 2>&1
+orvi render Mand.prm --size 800x600 -q -o render.png > render.log 2>&1

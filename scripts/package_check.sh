@@ -43,6 +43,13 @@ else
   bad "the batch run wrote no BMP that bmptopnm reads: $(cat "$root/tmp/check/batch.log")"
 fi
 
+if pngtopnm "$root/tmp/check/render.png" > "$root/tmp/check/render.ppm" 2> /dev/null; then
+  size=$(pnmfile "$root/tmp/check/render.ppm")
+  grep -q "800 by 600" <<< "$size" || bad "the rendered poster is not 800 x 600: $size"
+else
+  bad "orvi render wrote no PNG that pngtopnm reads: $(cat "$root/tmp/check/render.log")"
+fi
+
 chroot "$root" dpkg --purge orvi
 [ "$(files)" = "$before" ] ||
   bad "the removal left: $(diff <(echo "$before") <(files) | grep '^[<>]' | tr '\n' ' ')"
