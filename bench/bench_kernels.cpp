@@ -5,6 +5,7 @@
 
 #include "bench_view.h"
 #include "core/state.h"
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/polar.h"
 
@@ -77,7 +78,6 @@ void RegisterKernelBenchmarks() {
           // as without the cycle exit (bench_cycles.cpp measures that one).
           UseCycleExit(CycleRule::Never);
           RunRows(state, k.kernel, RowsFor(k, v));
-          UseCycleExit(CycleRule::Auto);
           ResetPath();
         })->UseRealTime()->Unit(benchmark::kMillisecond);
       }

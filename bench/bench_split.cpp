@@ -7,8 +7,7 @@
 
 #include "bench_view.h"
 #include "core/state.h"
-#include "fractal/kernels.h"
-#include "fractal/polar.h"
+#include "fractal/dispatch.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #endif
 
 #include "core/state.h"
+#include "fractal/dispatch.h"
 #include "fractal/pixels.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
@@ -81,11 +82,7 @@ void UsePath(BenchPath path) {
   }
 }
 
-void ResetPath() {
-  ForceTarget(BestTarget());
-  ForceSplit(SplitRule::Auto);
-  LimitLineThreads(0);
-}
+void ResetPath() { ResetDispatch(); }
 
 double TscHz() {
   static double hz = [] {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/state.h"
-#include "fractal/line.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 

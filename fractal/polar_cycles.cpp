@@ -1,11 +1,12 @@
 // The polar kernel with the cycle test: the steps of PolarIndex
 // (fractal/polar.cpp), operation for operation, and a pixel ends as never
 // escaped as soon as its state comes back.
+#include "fractal/polar_cycles.h"
+
 #include <bit>
 #include <cmath>
 
 #include "core/state.h"
-#include "fractal/line.h"
 #include "fractal/polar.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 
+#include "fractal/lane_sets.h"
 #include "fractal/line.h"
 
 template <class I>
@@ -36,6 +37,7 @@ struct VConstants {
 // The updates, term for term those of the scalar kernels (fractal/kernels.cpp).
 template <class I>
 struct VStepP2 {
+  static constexpr int Power = 2;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> nx = re + (x2 - y2);
@@ -47,6 +49,7 @@ struct VStepP2 {
 
 template <class I>
 struct VStepP3 {
+  static constexpr int Power = 3;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> nx = re + (x2 - k.three * y2) * x;
@@ -58,6 +61,7 @@ struct VStepP3 {
 
 template <class I>
 struct VStepP4 {
+  static constexpr int Power = 4;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> nx = re + ((x2 - y2) * (x2 - y2) - (k.four * x2) * y2);
@@ -69,6 +73,7 @@ struct VStepP4 {
 
 template <class I>
 struct VStepP5 {
+  static constexpr int Power = 5;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> nx = re + (((x2 - y2) * (x2 - k.three * y2)) * x +
@@ -82,6 +87,7 @@ struct VStepP5 {
 
 template <class I>
 struct VStepP6 {
+  static constexpr int Power = 6;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> a = (x2 - k.three * y2) * x;  // z^3
@@ -95,6 +101,7 @@ struct VStepP6 {
 
 template <class I>
 struct VStepP7 {
+  static constexpr int Power = 7;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> a = (x2 - k.three * y2) * x;  // z^3
@@ -155,7 +162,7 @@ struct Tally {
 static inline int32_t TakeColumn(LineSource &s, Tally &tally) {
   for (;;) {
     if (s.start < s.end) return s.start++;
-    if (s.until && s.until->done.load(std::memory_order_relaxed) == s.until->width) return -1;
+    if (s.until && s.until->done.load(std::memory_order_relaxed) == s.until->k.width) return -1;
     if (s.line && TakeBatch(s)) {
       tally.Took(s.line, s.end - s.start);
       continue;
@@ -177,8 +184,8 @@ constexpr double IdleCount = -1e300;
 template <class I, bool Cycles>
 int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally) {
   constexpr int L = I::Lanes;
-  const LineJob &c = *src.proto;
-  alignas(32) double count[L];
+  const LineConstants &c = *src.proto;
+  alignas(64) double count[L];
   I::Store(count, p.count.v);
   int32_t source[L] = {};  // the new pixel's column; 0 (always there) for the others
   // The new pixels' lines: mostly one, whose imaginary part every lane takes.
@@ -344,7 +351,7 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
 // With Cycles a lane whose orbit repeats ends at once as never escaped.
 template <class I, template <class> class Step, int N, bool Cycles>
 void RunLanes(LineSource &src) {
-  const LineJob &c = *src.proto;
+  const LineConstants &c = *src.proto;
   const Vd<I> limit{I::Set1(c.limit)};
   const Vd<I> maxCnt{I::Set1(static_cast<double>(c.maxCnt))};
   const Vd<I> one{I::Set1(1.0)};
@@ -359,4 +366,26 @@ void RunLanes(LineSource &src) {
     busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, src, tally);
   }
   while (busy > 0) DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, src, tally, busy);
+}
+
+// The kernels of instruction set I for every power, as LaneSetOf binds them:
+// I::Vectors(power) vectors interleaved, so that their latencies overlap.
+template <class I>
+struct LanesOf {
+  template <template <class> class Step, bool Cycles>
+  struct Run {
+    static void Line(LineSource &src) {
+      RunLanes<I, Step, I::Vectors(Step<I>::Power), Cycles>(src);
+    }
+  };
+};
+
+// The one table of a set: Run<Step, Cycles>::Line for every power, plain and
+// with the cycle test.
+template <template <template <class> class, bool> class Run>
+constexpr LaneSet LaneSetOf() {
+  return {{Run<VStepP2, false>::Line, Run<VStepP3, false>::Line, Run<VStepP4, false>::Line,
+           Run<VStepP5, false>::Line, Run<VStepP6, false>::Line, Run<VStepP7, false>::Line},
+          {Run<VStepP2, true>::Line, Run<VStepP3, true>::Line, Run<VStepP4, true>::Line,
+           Run<VStepP5, true>::Line, Run<VStepP6, true>::Line, Run<VStepP7, true>::Line}};
 }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
-#include "fractal/line.h"
 #include "fractal/polar.h"
 #include "fractal/workers.h"
 #include "test_fractal_line.h"
@@ -33,11 +33,7 @@ const Path Paths[] = {{"scalar", KernelTarget::Scalar, SplitRule::Never},
 
 class SpeedCycles : public testing::Test {
  protected:
-  void TearDown() override {
-    UseCycleExit(CycleRule::Auto);
-    ForceTarget(BestTarget());
-    ForceSplit(SplitRule::Auto);
-  }
+  void TearDown() override { ResetDispatch(); }
   // The line through every path with the exit always on; each must match the
   // reference. Returns the fewest bound tests any path ran.
   int64_t Check(LineKernel fast, LineKernel scalar, double re0, double step, double im,
@@ -50,7 +46,7 @@ class SpeedCycles : public testing::Test {
       ForceTarget(p.target);
       ForceSplit(p.split);
       EXPECT_EQ(Indices(fast, re0, step, im, width, maxCnt), want) << what << ", " << p.name;
-      fewest = std::min(fewest, LastLineSteps);
+      fewest = std::min(fewest, Dispatch.lineSteps);
     }
     return fewest;
   }

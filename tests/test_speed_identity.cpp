@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
-#include "fractal/line.h"
 #include "fractal/polar.h"
 #include "fractal/workers.h"
 #include "test_fractal_line.h"
@@ -62,16 +62,11 @@ class SpeedIdentity : public testing::Test {
     LimitLineThreads(p.threads);
     UseCycleExit(p.cycles);
     if (p.afterShortLine) {
-      LastLineWork = 0;
-      LastLineWidth = 1;
+      Dispatch.lineWork = 0;
+      Dispatch.lineWidth = 1;
     }
   }
-  void TearDown() override {
-    UseCycleExit(CycleRule::Auto);
-    ForceTarget(BestTarget());
-    ForceSplit(SplitRule::Auto);
-    LimitLineThreads(0);
-  }
+  void TearDown() override { ResetDispatch(); }
   KernelLine line;
 };
 
@@ -339,9 +334,9 @@ TEST_F(SpeedIdentity, AutomaticSplitGivesTheSameBits) {
   std::vector<uint32_t> lightWant = LineOf(line, ScalarLineP2, light);
   for (int round = 0; round < 3; ++round) {
     EXPECT_EQ(LineOf(line, UseLibP2, heavy), heavyWant);
-    EXPECT_GT(LastLineWork, SplitAboveInteger);
+    EXPECT_GT(Dispatch.lineWork, SplitAboveInteger);
     EXPECT_EQ(LineOf(line, UseLibP2, light), lightWant);
-    EXPECT_LT(LastLineWork, SplitAboveInteger);
+    EXPECT_LT(Dispatch.lineWork, SplitAboveInteger);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "fractal/line.h"
+#include "fractal/dispatch.h"
 #include "fractal/workers.h"
 #include "test_render_machine.h"
 
@@ -14,8 +14,7 @@ namespace {
 class SpeedImage : public RenderMachine {
  protected:
   void TearDown() override {
-    ForceTarget(BestTarget());
-    ForceSplit(SplitRule::Auto);
+    ResetDispatch();
     RenderMachine::TearDown();
   }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
-#include "fractal/line.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "test_fractal_line.h"
@@ -31,12 +31,7 @@ class SpeedStream : public testing::Test {
     Limit = 4;
     table = line.identity;
   }
-  void TearDown() override {
-    UseCycleExit(CycleRule::Auto);
-    ForceTarget(BestTarget());
-    ForceSplit(SplitRule::Auto);
-    LimitLineThreads(0);
-  }
+  void TearDown() override { ResetDispatch(); }
 
   // The row as the driver asks for it, through the current colour table.
   std::vector<uint32_t> Row(LineKernel kernel, int32_t row) {
