@@ -119,6 +119,8 @@ void Summary(const RatioReporter &r) {
       std::string base = std::string("kernel/") + k + "/" + v + "/";
       Ratio(r, base + " avx2 / scalar", base + "avx2", base + "scalar");
       Ratio(r, base + " sse2 / scalar", base + "sse2", base + "scalar");
+      Ratio(r, base + " avx512 / avx2", base + "avx512", base + "avx2");
+      Ratio(r, base + " avx512ymm / avx2", base + "avx512ymm", base + "avx2");
       Ratio(r, base + " all / avx2", base + "all", base + "avx2", threads);
       // The ceiling does the threads' number of times the one-core work.
       if (const Result *one = Find(r, base + "avx2"), *ceiling = Find(r, base + "ceiling"); one && ceiling)
@@ -126,8 +128,10 @@ void Summary(const RatioReporter &r) {
                     threads * one->seconds / ceiling->seconds, one->seconds / ceiling->seconds, threads);
       Ratio(r, base + " all / scalar", base + "all", base + "scalar");
       Ratio(r, base + " auto / scalar", base + "auto", base + "scalar");
-      if (const Result *one = Find(r, base + "avx2"))
-        std::printf("  %-44s %7.3f iterations per cycle\n", (base + " avx2").c_str(), one->perCycle);
+      for (const char *target : {"avx2", "avx512", "avx512ymm"})
+        if (const Result *one = Find(r, base + target))
+          std::printf("  %-44s %7.3f iterations per cycle\n", (base + " " + target).c_str(),
+                      one->perCycle);
     }
   }
   CycleSummary(r);

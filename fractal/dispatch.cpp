@@ -19,6 +19,9 @@
 #include "fractal/workers.h"
 #include "palette/palette.h"
 
+// Of the two AVX-512 sets, the one bench/bench_kernels.cpp found faster.
+constexpr KernelTarget BestAvx512 = KernelTarget::Avx512Ymm;
+
 // Waking the workers and gathering them again costs some microseconds; below
 // these amounts of work one thread finishes the line sooner (see
 // bench/bench_split.cpp). The integer lines go to the stream, where the
@@ -259,11 +262,20 @@ bool ShortOrbits() {
 
 // The kernels of the target, with or without the cycle exit; null for the
 // scalar reference.
+const LaneSet &SetOf(KernelTarget target) {
+  switch (target) {
+    case KernelTarget::Avx512: return Avx512Set;
+    case KernelTarget::Avx512Ymm: return Avx512YmmSet;
+    case KernelTarget::Avx2: return Avx2Set;
+    case KernelTarget::Sse2: return Sse2Set;
+    case KernelTarget::Scalar: break;
+  }
+  return OneLaneSet;
+}
+
 const LaneKernel *KernelSet(KernelTarget target, bool cycles) {
   if (target == KernelTarget::Scalar) return cycles ? OneLaneSet.cycles : nullptr;
-  const LaneSet &set = ShortOrbits()                     ? OneLaneSet
-                       : target == KernelTarget::Avx2 ? Avx2Set
-                                                       : Sse2Set;
+  const LaneSet &set = ShortOrbits() ? OneLaneSet : SetOf(target);
   return cycles ? set.cycles : set.plain;
 }
 
@@ -307,26 +319,24 @@ void SetLineConstants(LineConstants &k) {
 }
 
 bool TargetRuns(KernelTarget target) {
+  if (target == KernelTarget::Scalar) return true;
+  if (!SetOf(target).plain[0]) return false;
+#if defined(__x86_64__) || defined(__i386__)
   switch (target) {
-    case KernelTarget::Scalar:
-      return true;
-    case KernelTarget::Sse2:
-#if defined(__x86_64__) || defined(__i386__)
-      return Sse2Set.plain[0] && __builtin_cpu_supports("sse2");
-#else
-      return false;
-#endif
-    case KernelTarget::Avx2:
-#if defined(__x86_64__) || defined(__i386__)
-      return Avx2Set.plain[0] && __builtin_cpu_supports("avx2");
-#else
-      return false;
-#endif
+    case KernelTarget::Avx512:
+    case KernelTarget::Avx512Ymm:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+             __builtin_cpu_supports("avx512dq");
+    case KernelTarget::Avx2: return __builtin_cpu_supports("avx2");
+    case KernelTarget::Sse2: return __builtin_cpu_supports("sse2");
+    case KernelTarget::Scalar: break;
   }
+#endif
   return false;
 }
 
 KernelTarget BestTarget() {
+  if (TargetRuns(BestAvx512)) return BestAvx512;
   if (TargetRuns(KernelTarget::Avx2)) return KernelTarget::Avx2;
   if (TargetRuns(KernelTarget::Sse2)) return KernelTarget::Sse2;
   return KernelTarget::Scalar;

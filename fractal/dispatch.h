@@ -5,7 +5,7 @@
 // - the scalar reference: kernels.cpp (integer powers) and polar.cpp, one
 //   pixel after the other in column order. Every other path gives its bits.
 // - the lane kernels of one instruction set (lane_sets.h): vector_sse2.cpp,
-//   vector_avx2.cpp, written once over the instruction set in
+//   vector_avx2.cpp, vector_avx512.cpp, written once over the instruction set in
 //   vector_lanes.h; one_lane.cpp is the same engine on plain doubles, for
 //   lines of short orbits and for processors without a vector set.
 // - shared lines: with worker threads (workers.cpp) a line's pixels are taken
@@ -52,8 +52,9 @@ void FncFnd(double y);
 // state, as the integer kernels' scalar loop forms them.
 void SetLineConstants(LineConstants &k);
 
-// Which code computes the lines: the scalar reference, or a vector set.
-enum class KernelTarget { Scalar, Sse2, Avx2 };
+// Which code computes the lines: the scalar reference, or a vector set
+// (AVX-512 in 512-bit or in 256-bit vectors).
+enum class KernelTarget { Scalar, Sse2, Avx2, Avx512, Avx512Ymm };
 // Whether a line is shared among the worker threads.
 enum class SplitRule { Auto, Never, Always };
 // When the kernels end a pixel at the repeat of its orbit. The test costs a

@@ -22,6 +22,8 @@ struct LaneSet {
   LaneKernel cycles[KernelPowers];
 };
 
+extern const LaneSet Avx512Set;     // eight lanes of 512-bit vectors
+extern const LaneSet Avx512YmmSet;  // four lanes of 256-bit vectors, AVX-512 encodings
 extern const LaneSet Avx2Set;
 extern const LaneSet Sse2Set;
 // One pixel after the other (any processor): the scalar loop in the lanes'

@@ -12,6 +12,7 @@ namespace {
 
 struct Avx2 {
   using V = __m256d;
+  using M = V;
   static constexpr int Lanes = 4;
   // Three vectors hide the latencies of the short updates, two those of the
   // longer ones within the sixteen registers.

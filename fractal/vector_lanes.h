@@ -1,7 +1,8 @@
 // The lane engine of the vector kernels, written once over an instruction set
 // I (see vector_avx2.cpp and vector_sse2.cpp). Everything here is a template
 // of I, whose types are local to each of those files, so every file gets its
-// own copy built for its own instructions.
+// own copy built for its own instructions. I::V is a vector of doubles, I::M
+// a mask of its lanes (a vector of all-ones lanes, or a mask register).
 //
 // Every lane runs exactly the scalar loop of its pixel: the same operations in
 // the same order, the same bound test, the same count. A lane whose pixel is
@@ -224,7 +225,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
     }
   }
   if (took) {
-    const typename I::V fresh = I::Gather(c.re, source), m = I::MaskOf(took);
+    const typename I::V fresh = I::Gather(c.re, source);
+    const typename I::M m = I::MaskOf(took);
     // Loaded one by one: a whole vector loaded from the lanes' separate
     // stores waits for them to reach the cache.
     static constexpr int32_t EachLane[] = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -236,7 +238,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
     p.count.v = I::Select(m, I::Set1(1.0), p.count.v);
   }
   if (idle) {
-    const typename I::V m = I::MaskOf(idle), zero = I::Set1(0.0);
+    const typename I::M m = I::MaskOf(idle);
+    const typename I::V zero = I::Set1(0.0);
     p.x.v = I::Select(m, zero, p.x.v);
     p.re.v = I::Select(m, zero, p.re.v);
     p.y.v = I::Select(m, zero, p.y.v);
@@ -245,7 +248,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
   }
   if constexpr (Cycles) {
     // No earlier iterate yet: NaN equals nothing.
-    const typename I::V m = I::MaskOf(mask), nan = I::Set1(__builtin_nan(""));
+    const typename I::M m = I::MaskOf(mask);
+    const typename I::V nan = I::Set1(__builtin_nan(""));
     p.sx.v = I::Select(m, nan, p.sx.v);
     p.sy.v = I::Select(m, nan, p.sy.v);
     p.saveAt.v = I::Select(m, I::Set1(1.0), p.saveAt.v);
@@ -260,7 +264,7 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
 // test sees values only, and z_a ... z_(b-1) passed it, so the orbit never
 // escapes. NaN equals nothing, so it is never taken for a repeat.
 template <class I>
-inline typename I::V Repeated(const Pack<I> &p) {
+inline typename I::M Repeated(const Pack<I> &p) {
   return I::And(I::Equal(p.x.v, p.sx.v), I::Equal(p.y.v, p.sy.v));
 }
 
@@ -269,7 +273,7 @@ inline typename I::V Repeated(const Pack<I> &p) {
 // gaps grow until one holds a whole period).
 template <class I>
 inline void SaveIterate(Pack<I> &p) {
-  typename I::V due = I::GreaterEqual(p.count.v, p.saveAt.v);
+  typename I::M due = I::GreaterEqual(p.count.v, p.saveAt.v);
   p.sx.v = I::Select(due, p.x.v, p.sx.v);
   p.sy.v = I::Select(due, p.y.v, p.sy.v);
   p.saveAt.v = I::Select(due, I::Add(p.count.v, p.count.v), p.saveAt.v);
@@ -279,12 +283,12 @@ inline void SaveIterate(Pack<I> &p) {
 // the repeat test; returns the lanes whose pixels ended, escaped those of them
 // that escaped.
 template <class I, template <class> class Step, bool Cycles>
-inline typename I::V TestedStep(Pack<I> &p, Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
-                                const VConstants<I> &k, typename I::V &escaped) {
+inline typename I::M TestedStep(Pack<I> &p, Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
+                                const VConstants<I> &k, typename I::M &escaped) {
   Vd<I> x2 = p.x * p.x, y2 = p.y * p.y;
   // Not (sum <= limit): a NaN sum is escaped too.
   escaped = I::NotLessEqual((x2 + y2).v, limit.v);
-  typename I::V done = I::Or(escaped, I::GreaterEqual(p.count.v, maxCnt.v));
+  typename I::M done = I::Or(escaped, I::GreaterEqual(p.count.v, maxCnt.v));
   if constexpr (Cycles) done = I::Or(done, Repeated(p));
   Step<I>::Next(p.x, p.y, x2, y2, p.re, p.im, k);
   p.count = p.count + one;
@@ -309,7 +313,7 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
                      const VConstants<I> &k, LineSource &src, Tally &tally, int &busy) {
   const Vd<I> last{I::Set1(DeferSteps - 1)}, stretch{I::Set1(DeferSteps)};
   Vd<I> x[N], y[N];
-  typename I::V flagged[N];
+  typename I::M flagged[N];
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
     x[v] = p[v].x;
@@ -339,7 +343,7 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
       continue;
     }
     for (int d = 0; d < DeferSteps; ++d) {
-      typename I::V escaped;
+      typename I::M escaped;
       int mask = I::MoveMask(TestedStep<I, Step, Cycles>(p[v], limit, maxCnt, one, k, escaped));
       if (mask) busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped), src, tally);
     }

@@ -11,6 +11,7 @@ namespace {
 
 struct Sse2 {
   using V = __m128d;
+  using M = V;
   static constexpr int Lanes = 2;
   static constexpr int Vectors(int power) { return power <= 3 ? 4 : 3; }
   static V Set1(double a) { return _mm_set1_pd(a); }

@@ -29,6 +29,9 @@ const Path Paths[] = {{"scalar", KernelTarget::Scalar, SplitRule::Never},
                       {"sse2", KernelTarget::Sse2, SplitRule::Never},
                       {"avx2", KernelTarget::Avx2, SplitRule::Never},
                       {"avx2 all threads", KernelTarget::Avx2, SplitRule::Always},
+                      {"avx512", KernelTarget::Avx512, SplitRule::Never},
+                      {"avx512 in 256 bits", KernelTarget::Avx512Ymm, SplitRule::Never},
+                      {"avx512 all threads", KernelTarget::Avx512, SplitRule::Always},
                       {"sse2 all threads", KernelTarget::Sse2, SplitRule::Always}};
 
 class SpeedCycles : public testing::Test {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -37,8 +38,11 @@ struct Path {
 std::vector<Path> FastPaths() {
   std::vector<Path> paths = {{"scalar cycles one thread", KernelTarget::Scalar, SplitRule::Never, 0},
                              {"scalar cycles all threads", KernelTarget::Scalar, SplitRule::Always, 0}};
-  const std::pair<const char *, KernelTarget> targets[] = {{"sse2", KernelTarget::Sse2},
-                                                           {"avx2", KernelTarget::Avx2}};
+  const std::pair<const char *, KernelTarget> targets[] = {
+      {"sse2", KernelTarget::Sse2},
+      {"avx2", KernelTarget::Avx2},
+      {"avx512", KernelTarget::Avx512},
+      {"avx512 in 256 bits", KernelTarget::Avx512Ymm}};
   for (auto [name, target] : targets) {
     if (!TargetRuns(target)) continue;
     std::string n = name;
@@ -56,6 +60,11 @@ std::vector<Path> FastPaths() {
 
 class SpeedIdentity : public testing::Test {
  protected:
+  void SetUp() override {
+    // The paths are those this processor runs; say which ones are left out.
+    if (!TargetRuns(KernelTarget::Avx512))
+      std::printf("[ SKIPPED  ] the AVX-512 paths: this processor lacks AVX-512\n");
+  }
   void Use(const Path &p) {
     ForceTarget(p.target);
     ForceSplit(p.split);
