@@ -20,9 +20,9 @@
 #include "palette/palette.h"
 
 // Of the two AVX-512 sets, the one bench/bench_kernels.cpp found faster: on
-// Zen 4 the 512-bit vectors took 1.1-1.45x less time than the 256-bit ones on
-// every view of powers 2 and 7, though each of their operations takes two
-// passes of a 256-bit unit (fewer refills and tests per pixel).
+// Zen 4 the 512-bit vectors were 1.01-1.25x faster than the 256-bit ones on
+// every view of powers 2 and 7 (and 1.15-1.56x faster than AVX2), though each
+// of their operations takes two passes of a 256-bit unit.
 constexpr KernelTarget BestAvx512 = KernelTarget::Avx512;
 
 // Waking the workers and gathering them again costs some microseconds; below
