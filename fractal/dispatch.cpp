@@ -3,9 +3,7 @@
 // enough to pay for it. Every path gives the scalar reference's bits.
 #include "fractal/dispatch.h"
 
-#include <algorithm>
 #include <bit>
-#include <chrono>
 #include <vector>
 
 #include "core/render.h"
@@ -14,7 +12,6 @@
 #include "fractal/lane_sets.h"
 #include "fractal/pixels.h"
 #include "fractal/polar.h"
-#include "fractal/polar_cycles.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
@@ -25,15 +22,6 @@
 // of their operations takes two passes of a 256-bit unit.
 constexpr KernelTarget BestAvx512 = KernelTarget::Avx512;
 
-// Waking the workers and gathering them again costs some microseconds; below
-// these amounts of work one thread finishes the line sooner (see
-// bench/bench_split.cpp). The integer lines go to the stream, where the
-// workers are at the next line already: sharing paid there down to lines of
-// 323 pixels at a count of 4 (about 1000 iterations); 4000 keeps the lines of
-// almost no work alone, and made whole images a quarter to a third faster than
-// the 60000 a line needed when every line gathered its threads.
-int64_t SplitAboveInteger = 4000;
-int64_t SplitAbovePolar = 1500;
 DispatchState Dispatch;
 // Pixels that end within a few passes keep refilling lanes, and there the
 // scalar loop is quicker: below this mean count per pixel of the previous
@@ -58,10 +46,10 @@ using ScalarLine = void (*)(double y);
 const ScalarLine ScalarLines[KernelPowers] = {ScalarLineP2, ScalarLineP3, ScalarLineP4,
                                    ScalarLineP5, ScalarLineP6, ScalarLineP7};
 
-// Pixels a thread takes at a time. The integer lines flow into the next ones,
-// so a line's end need not be even: 32 pixels (several per lane) halved the
-// time spent taking pixels against 8, where every thread fought for the
-// counter. A polar pixel is long enough on its own, and the line's end counts.
+// Pixels a thread takes at a time. The lines flow into the next ones, so a
+// line's end need not be even: 32 pixels (several per lane) halved the time
+// spent taking pixels against 8, where every thread fought for the counter. A
+// polar pixel is long enough on its own.
 constexpr int32_t IntegerBatch = 32;
 constexpr int32_t PolarBatch = 1;
 
@@ -123,94 +111,36 @@ void FillColumnQuotients(int32_t width) {
   for (int32_t k = 0; k < width; ++k) LineRe[k] = (k - XCenter) / Factor;
 }
 
-struct Shared {
-  JobKernel kernel;
-  LineJob *job;
-};
-
-void RunShared(void *ctx) {
-  Shared *s = static_cast<Shared *>(ctx);
-  s->kernel(*s->job);
-}
-
-// How fast heavy lines went, shared and alone, in nanoseconds per unit of work.
-// On a machine whose cores are busy with other programs a shared line waits for
-// the workers that lost their core, and one thread does the line sooner: the
-// faster way is kept, and the other is tried again now and then.
-struct Pace {
-  double shared = 0, alone = 0;
-  int sinceProbe = 0;
-};
-Pace IntegerPace, PolarPace;
-constexpr int ProbeEvery = 64;
-
-bool SplitPays(int64_t threshold, Pace &pace) {
-  if (Dispatch.split == SplitRule::Never) return false;
-  if (Dispatch.split == SplitRule::Always) return true;
-  if (Dispatch.lineWork <= threshold || LineThreads() <= 1) return false;
-  if (pace.shared == 0) return true;
-  if (pace.alone == 0) return false;
-  const bool sharedFaster = pace.shared < pace.alone;
-  if (++pace.sinceProbe < ProbeEvery) return sharedFaster;
-  pace.sinceProbe = 0;
-  return !sharedFaster;
-}
-
-// The previous line's work stands for this one's, as it does for the choice.
-void NotePace(double &pace, std::chrono::steady_clock::duration took) {
-  const double ns = std::chrono::duration<double, std::nano>(took).count();
-  const double now = ns / static_cast<double>(std::max<int64_t>(Dispatch.lineWork, 1));
-  pace = pace == 0 ? now : 0.75 * pace + 0.25 * now;
-}
-
-// A polar line, shared with the threads gathered for it or alone.
-void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch, Pace &pace) {
-  const bool heavy = Dispatch.split == SplitRule::Auto && Dispatch.lineWork > threshold;
-  const bool shared = SplitPays(threshold, pace);
-  const auto start = std::chrono::steady_clock::now();
-  // Shared: batches of at least batch pixels, the first ones a share of the
-  // line so that the threads start apart; alone: the whole line at once.
-  job.k.batch = shared ? batch : job.k.width;
-  job.k.shares = shared ? 2 * LineThreads() : 1;
-  if (shared) {
-    Shared s{kernel, &job};
-    ShareWork(RunShared, &s);
-  } else {
-    kernel(job);
-  }
-  if (heavy) NotePace(shared ? pace.shared : pace.alone, std::chrono::steady_clock::now() - start);
-}
-
 // The row of the image the driver is at, when y is that row's: the rows
 // after it can be computed ahead.
 int32_t DriverRow(double y) {
   return std::bit_cast<uint64_t>(LineY(ytemp)) == std::bit_cast<uint64_t>(y) ? ytemp : -1;
 }
 
-// An integer line by one of the lane kernels: shared in the stream, which
-// goes on with the rows after it, or alone on this thread. Returns the line.
-const LineJob &ComputeLanes(int power, LaneKernel kernel, bool cycles, LineJob &job) {
-  const bool heavy = Dispatch.split == SplitRule::Auto && Dispatch.lineWork > SplitAboveInteger;
-  const bool shared = SplitPays(SplitAboveInteger, IntegerPace);
-  const auto start = std::chrono::steady_clock::now();
+// Whether the line goes to the stream: whenever there are threads to share
+// it, unless a test forbids. A line computed alone ends the stream, and with
+// it the rows ahead that the workers had begun; deciding per line by its work
+// did that on every light line near the threshold.
+bool Shared() {
+  if (Dispatch.split != SplitRule::Auto) return Dispatch.split == SplitRule::Always;
+  return LineThreads() > 1;
+}
+
+// A line by a kernel over sources: shared in the stream, which goes on with
+// the rows after it, or alone on this thread. Returns the line.
+const LineJob &ComputeLine(LaneKernel kernel, bool cycles, int32_t batch, LineJob &job) {
+  const bool shared = Shared();
   // In a stream the threads come to a line at different times, from the line
   // before: equal small batches, or the first comer's big one holds the line up.
-  job.k.batch = shared ? IntegerBatch : job.k.width;
+  job.k.batch = shared ? batch : job.k.width;
   job.k.shares = shared ? job.k.width : 1;
-  const LineJob *line = &job;
-  if (shared) {
-    job.k.power = power;
-    line = &StreamLine(job.k, kernel, cycles, job.im, DriverRow(job.im));
-  } else {
-    // Lines computed ahead would only take cores from this one.
-    CloseStream();
-    job.cycleTest = cycles;
-    LineSource source{&job.k, nullptr, &job, job.number};
-    kernel(source);
-  }
-  if (heavy)
-    NotePace(shared ? IntegerPace.shared : IntegerPace.alone, std::chrono::steady_clock::now() - start);
-  return *line;
+  if (shared) return StreamLine(job.k, kernel, cycles, job.im, DriverRow(job.im));
+  // Lines computed ahead would only take cores from this one.
+  CloseStream();
+  job.cycleTest = cycles;
+  LineSource source{&job.k, nullptr, &job, job.number};
+  kernel(source);
+  return job;
 }
 
 // The pens in column order (palette screens); on true colour the colour table
@@ -293,33 +223,13 @@ void IntegerLine(int power, double y) {
   FillRunningSum(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  const LineJob &line = ComputeLanes(power, set[power - LowestKernelPower], cycles, job);
+  job.k.power = power;
+  const LineJob &line = ComputeLine(set[power - LowestKernelPower], cycles, IntegerBatch, job);
   Emit(line);
   if (line.cycleTest) JudgeCycleTest();
 }
 
-template <bool Cycles>
-void PolarPixels(LineJob &job) {
-  int64_t steps = 0;
-  int32_t start = 0, end = 0;
-  for (int32_t col; (col = NextColumn(job, start, end)) >= 0;) {
-    uint16_t index = Cycles ? PolarIndexCycles(job.k.re[col], job.im, steps)
-                            : PolarIndex(job.k.re[col], job.im);
-    job.index[col] = index;
-    if (job.out) job.out[col] = job.table[index];
-  }
-  if (Cycles) job.steps.fetch_add(steps, std::memory_order_relaxed);
-}
-
 }  // namespace
-
-void SetLineConstants(LineConstants &k) {
-  k.maxCnt = MaxCnt;
-  k.limit = Limit;
-  k.two = Two;
-  k.three = (Two + Two + Two) / Two;
-  k.four = Two + Two;
-}
 
 bool TargetRuns(KernelTarget target) {
   if (target == KernelTarget::Scalar) return true;
@@ -367,7 +277,6 @@ void UseCycleExit(CycleRule rule) {
 
 void ResetDispatch() {
   Dispatch = DispatchState{};
-  IntegerPace = PolarPace = Pace{};
   LimitLineThreads(0);
 }
 
@@ -390,9 +299,10 @@ void FncFnd(double y) {
   FillColumnQuotients(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  Compute(cycles ? PolarPixels<true> : PolarPixels<false>, job, SplitAbovePolar, PolarBatch,
-          PolarPace);
-  Emit(job);
+  SetPolarPowers(job.k);
+  const LineJob &line =
+      ComputeLine(cycles ? OnePolarSet.cycles : OnePolarSet.plain, cycles, PolarBatch, job);
+  Emit(line);
   // Where the scalar loop leaves its column counter.
-  xtemp = job.k.width;
+  xtemp = line.k.width;
 }

@@ -48,14 +48,11 @@ void UseLibP6(double y);
 void UseLibP7(double y);
 void FncFnd(double y);
 
-// The count, the bound and the update constants of a line from the program's
-// state, as the integer kernels' scalar loop forms them.
-void SetLineConstants(LineConstants &k);
-
 // Which code computes the lines: the scalar reference, or a vector set
 // (AVX-512 in 512-bit or in 256-bit vectors).
 enum class KernelTarget { Scalar, Sse2, Avx2, Avx512, Avx512Ymm };
-// Whether a line is shared among the worker threads.
+// Whether a line is shared among the worker threads (Auto: whenever there are
+// any).
 enum class SplitRule { Auto, Never, Always };
 // When the kernels end a pixel at the repeat of its orbit. The test costs a
 // little in every step, so Auto leaves it out of the integer kernels for a
@@ -98,10 +95,6 @@ extern DispatchState Dispatch;
 // thread) with nothing known of the lines before.
 void ResetDispatch();
 
-// Work, in iterations, above which a line is shared among the threads, for
-// the integer and the polar kernels; the previous line's count decides.
-extern int64_t SplitAboveInteger;
-extern int64_t SplitAbovePolar;
 // Below this mean count per pixel of the previous line the dispatch computes
 // the next one with the one-lane loop.
 extern int32_t VectorFromMeanCount;

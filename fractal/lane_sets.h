@@ -30,3 +30,11 @@ extern const LaneSet Sse2Set;
 // form, for lines of short orbits, and with the cycle test for those lines and
 // where no vector set runs.
 extern const LaneSet OneLaneSet;
+
+// The polar kernel over a source, pixel after pixel (polar_line.cpp): plain,
+// and with the cycle test (the bound tests it ran counted in the line's steps).
+struct PolarLaneSet {
+  LaneKernel plain;
+  LaneKernel cycles;
+};
+extern const PolarLaneSet OnePolarSet;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/state.h"
+
 // Every field is eight bytes or a pair of four: the record has no padding, so
 // its bytes are its fields' bits. A new field changes the size and stops the
 // build here until it is counted.
@@ -9,4 +11,19 @@ static_assert(sizeof(LineConstants) == 10 * 8, "LineConstants must have no paddi
 
 bool SameConstants(const LineConstants &a, const LineConstants &b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void SetLineConstants(LineConstants &k) {
+  k.maxCnt = MaxCnt;
+  k.limit = Limit;
+  k.two = Two;
+  k.three = (Two + Two + Two) / Two;
+  k.four = Two + Two;
+}
+
+void SetPolarPowers(LineConstants &k) {
+  k.polar = 1;
+  k.power = Power;
+  k.powerF = PowerF;
+  k.powerN = PowerN;
 }

@@ -29,6 +29,12 @@ struct LineConstants {
   double powerF = 0, powerN = 0;
 };
 bool SameConstants(const LineConstants &a, const LineConstants &b);
+// The count, the bound and the update constants from the program's state, as
+// the integer kernels' scalar loop forms them.
+void SetLineConstants(LineConstants &k);
+// The powers of a polar line from the program's state: polar 1, Power,
+// PowerF and PowerN.
+void SetPolarPowers(LineConstants &k);
 
 struct LineJob {
   LineConstants k;
@@ -125,22 +131,3 @@ static inline bool NextLine(LineSource &s) {
   s.line = &s.stream->slot[s.number % StreamSlots];
   return true;
 }
-
-// Takes the next column of the job, or -1 when the line is handed out.
-// start/end hold the caller's current batch. Batches shrink as the line runs
-// out (a share of what is left, at least job.batch), so the threads write
-// apart early and end together. Static: each file keeps a copy built for its
-// own instruction set.
-static inline int32_t NextColumn(LineJob &job, int32_t &start, int32_t &end) {
-  if (start == end) {
-    LineSource s{&job.k, nullptr, &job, job.number};
-    if (!TakeBatch(s)) return -1;
-    start = s.start;
-    end = s.end;
-  }
-  return start++;
-}
-
-// Computes every pixel the job still hands out: colour index, and on true
-// colour the table entry at out (the polar kernel's lines).
-using JobKernel = void (*)(LineJob &job);

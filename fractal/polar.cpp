@@ -13,12 +13,13 @@ constexpr uint16_t NeverEscaped = 0xFFFF;
 }  // namespace
 
 // Under z -> z^p + c, z carried as modulus and tracked argument.
-void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, double csq) {
-  double p = GetRadN(r);
-  double phi = PowerN * theta - thetaC;
+void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC, double csq,
+                 const LineConstants &k) {
+  double p = RadN(r, k);
+  double phi = k.powerN * theta - thetaC;
   // The law of cosines: |z^p + c|^2 from the two moduli and the angle between
   // them.
-  m = (csq + p * p) + ((Two * rho) * p) * std::cos(phi);
+  m = (csq + p * p) + ((k.two * rho) * p) * std::cos(phi);
   // Mathematically never negative; a rounding residue below 0 would make the
   // modulus NaN and the pixel pass for escaped.
   if (m < 0) m = 0;
@@ -29,7 +30,7 @@ void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, d
   theta = GetTheta(xr, yr) + thetaC;
 }
 
-uint16_t PolarIndex(double re, double im) {
+uint16_t PolarIndexOf(double re, double im, const LineConstants &k) {
   const double csq = re * re + im * im;
   const double thetaC = GetTheta(re, im);
   const double rho = std::sqrt(csq);
@@ -38,22 +39,33 @@ uint16_t PolarIndex(double re, double im) {
   // what chooses the branch of a non-integer power at every step.
   double theta = thetaC;
   double m = r * r;
-  for (int32_t count = 1; count < MaxCnt; ++count) {
-    if (!(m <= Limit)) return static_cast<uint16_t>(count);
+  for (int32_t count = 1; count < k.maxCnt; ++count) {
+    if (!(m <= k.limit)) return static_cast<uint16_t>(count);
     // Before any logarithm: z = 0 leads back to c, so the orbit repeats and
     // never escapes.
     if (r == 0) return NeverEscaped;
-    PolarStep(r, theta, m, rho, thetaC, csq);
+    PolarStepOf(r, theta, m, rho, thetaC, csq, k);
   }
   return NeverEscaped;
 }
 
+LineConstants PolarConstantsNow() {
+  LineConstants k{};
+  SetLineConstants(k);
+  SetPolarPowers(k);
+  return k;
+}
+
+uint16_t PolarIndex(double re, double im) { return PolarIndexOf(re, im, PolarConstantsNow()); }
+
 void FncFndScalar(double y) {
   const bool trueColour = BPP >= 2;
+  // Nothing the pixels read changes during a line.
+  const LineConstants k = PolarConstantsNow();
   for (xtemp = 0; xtemp < RightEdge; ++xtemp) {
     // Computed afresh for every column, unlike the integer kernels.
     double re = (xtemp - XCenter) / Factor;
-    uint16_t index = PolarIndex(re, y);
+    uint16_t index = PolarIndexOf(re, y, k);
     if (trueColour)
       *LPixelBuf++ = ColorTable32[index];
     else
@@ -76,9 +88,11 @@ double GetTheta(double x, double y) {
   return theta;
 }
 
-double GetRadN(double r) {
+double RadN(double r, const LineConstants &k) {
   double a = r;
-  for (int i = 1; i < Power; ++i) a *= r;
-  double f = std::exp(std::log(r) * PowerF);
+  for (int i = 1; i < k.power; ++i) a *= r;
+  double f = std::exp(std::log(r) * k.powerF);
   return a * f;
 }
+
+double GetRadN(double r) { return RadN(r, PolarConstantsNow()); }

@@ -333,19 +333,21 @@ TEST_F(SpeedIdentity, PolarKernelOverRandomViews) {
   }
 }
 
-// Left to itself the dispatch shares a line only after a heavy one, and the
-// bits do not depend on the choice.
-TEST_F(SpeedIdentity, AutomaticSplitGivesTheSameBits) {
+// Left to itself the dispatch takes the one-lane loop after a line of short
+// orbits and the vector lanes after a heavy one, and the bits do not depend on
+// the choice.
+TEST_F(SpeedIdentity, AutomaticChoiceGivesTheSameBits) {
   ForceSplit(SplitRule::Auto);
   View heavy{-0.5, 1.0 / 128, 0.01, 256, 1000, 65536};
   View light{-0.5, 1.0 / 128, 0.01, 256, 4, 65536};
   std::vector<uint32_t> heavyWant = LineOf(line, ScalarLineP2, heavy);
   std::vector<uint32_t> lightWant = LineOf(line, ScalarLineP2, light);
+  const int64_t shortOrbits = int64_t{VectorFromMeanCount} * heavy.width;
   for (int round = 0; round < 3; ++round) {
     EXPECT_EQ(LineOf(line, UseLibP2, heavy), heavyWant);
-    EXPECT_GT(Dispatch.lineWork, SplitAboveInteger);
+    EXPECT_GT(Dispatch.lineWork, shortOrbits);
     EXPECT_EQ(LineOf(line, UseLibP2, light), lightWant);
-    EXPECT_LT(Dispatch.lineWork, SplitAboveInteger);
+    EXPECT_LT(Dispatch.lineWork, shortOrbits);
   }
 }
 
