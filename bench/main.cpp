@@ -14,6 +14,7 @@
 void RegisterKernelBenchmarks();
 void RegisterSplitBenchmarks();
 void RegisterImageBenchmarks();
+void RegisterViewImageBenchmarks();
 void RegisterCycleBenchmarks();
 
 namespace {
@@ -105,6 +106,20 @@ void CycleSummary(const RatioReporter &r) {
   }
 }
 
+// Whole 1024 x 768 images through the program: every core and one against
+// the scalar reference, every core against one.
+void ImageSummary(const RatioReporter &r, int threads) {
+  for (const char *v : {"default", "wholeset256", "wholeset4096", "seahorse4096", "interior",
+                        "polar2.5"}) {
+    const std::string base = std::string("image/") + v + "/";
+    if (const Result *all = Find(r, base + "all"))
+      std::printf("  %-44s %8.2f ms\n", (base + " all cores").c_str(), 1e3 * all->seconds);
+    Ratio(r, base + " all / scalar", base + "all", base + "scalar");
+    Ratio(r, base + " one / scalar", base + "one", base + "scalar");
+    Ratio(r, base + " all / one", base + "all", base + "one", threads);
+  }
+}
+
 void Summary(const RatioReporter &r) {
   UsePath(BenchPath::AllThreads);
   const int threads = LineThreads();
@@ -135,6 +150,7 @@ void Summary(const RatioReporter &r) {
     }
   }
   CycleSummary(r);
+  ImageSummary(r, threads);
   for (const char *screen : {"palette256", "truecolour"}) {
     std::string base = std::string("image/") + screen + "/";
     // FullSurface over lines computed beforehand is the driver and the host
@@ -157,6 +173,7 @@ int main(int argc, char **argv) {
   RegisterKernelBenchmarks();
   RegisterSplitBenchmarks();
   RegisterImageBenchmarks();
+  RegisterViewImageBenchmarks();
   RegisterCycleBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
