@@ -24,9 +24,12 @@ constexpr KernelTarget BestAvx512 = KernelTarget::Avx512;
 
 DispatchState Dispatch;
 // Pixels that end within a few passes keep refilling lanes, and there the
-// scalar loop is quicker: below this mean count per pixel of the previous
-// line, the next one is computed by it (see bench/bench_kernels.cpp, the
-// default views).
+// lock-step blocks (or the scalar loop) are quicker: below this mean count per
+// pixel of the previous line, the next one is computed by them (see
+// bench/bench_kernels.cpp, the default views). On the views of many passes the
+// lanes were faster (P2 interior 1.38 against 1.18 iterations per cycle with
+// AVX-512, boundary 0.72 against 0.56); on the default view the blocks were
+// 1.6-1.85x faster than the lanes.
 int32_t VectorFromMeanCount = 8;
 
 namespace {
@@ -206,9 +209,20 @@ const LaneSet &SetOf(KernelTarget target) {
   return OneLaneSet;
 }
 
+// The kernels for lines of short orbits: lock-step blocks where the target
+// has them, else the one-lane loop.
+const LaneSet &ShortOrbitSetOf(KernelTarget target) {
+  switch (target) {
+    case KernelTarget::Avx512:
+    case KernelTarget::Avx512Ymm: return Avx512BlockSet;
+    case KernelTarget::Avx2: return Avx2BlockSet;
+    default: return OneLaneSet;
+  }
+}
+
 const LaneKernel *KernelSet(KernelTarget target, bool cycles) {
   if (target == KernelTarget::Scalar) return cycles ? OneLaneSet.cycles : nullptr;
-  const LaneSet &set = ShortOrbits() ? OneLaneSet : SetOf(target);
+  const LaneSet &set = ShortOrbits() ? ShortOrbitSetOf(target) : SetOf(target);
   return cycles ? set.cycles : set.plain;
 }
 

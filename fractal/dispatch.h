@@ -7,7 +7,8 @@
 // - the lane kernels of one instruction set (lane_sets.h): vector_sse2.cpp,
 //   vector_avx2.cpp, vector_avx512.cpp, written once over the instruction set in
 //   vector_lanes.h; one_lane.cpp is the same engine on plain doubles, for
-//   lines of short orbits and for processors without a vector set.
+//   processors without a vector set. Lines of short orbits go to lock-step
+//   blocks (vector_blocks.h): neighbouring pixels in one vector with one count.
 // - shared lines: with worker threads (workers.cpp) a line's pixels are taken
 //   by every thread a batch at a time (LineSource, TakeBatch in line.h).
 // - the stream of rows ahead (stream.cpp): the rows after the one the driver
@@ -96,5 +97,6 @@ extern DispatchState Dispatch;
 void ResetDispatch();
 
 // Below this mean count per pixel of the previous line the dispatch computes
-// the next one with the one-lane loop.
+// the next one with the lock-step blocks (the one-lane loop where the target
+// has none).
 extern int32_t VectorFromMeanCount;

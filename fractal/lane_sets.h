@@ -25,6 +25,10 @@ struct LaneSet {
 extern const LaneSet Avx512Set;     // eight lanes of 512-bit vectors
 extern const LaneSet Avx512YmmSet;  // four lanes of 256-bit vectors, AVX-512 encodings
 extern const LaneSet Avx2Set;
+// The same sets as lock-step blocks (vector_blocks.h), for lines of short
+// orbits, where refilling single lanes costs more than the steps.
+extern const LaneSet Avx512BlockSet;
+extern const LaneSet Avx2BlockSet;
 extern const LaneSet Sse2Set;
 // One pixel after the other (any processor): the scalar loop in the lanes'
 // form, for lines of short orbits, and with the cycle test for those lines and

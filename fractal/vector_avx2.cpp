@@ -6,7 +6,7 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-#include "fractal/vector_lanes.h"
+#include "fractal/vector_blocks.h"
 
 namespace {
 
@@ -44,7 +44,9 @@ struct Avx2 {
 }  // namespace
 
 const LaneSet Avx2Set = LaneSetOf<LanesOf<Avx2>::Run>();
+const LaneSet Avx2BlockSet = LaneSetOf<BlocksOf<Avx2>::Run>();
 
 #else
 const LaneSet Avx2Set = {};
+const LaneSet Avx2BlockSet = {};
 #endif

@@ -10,7 +10,7 @@
 #if defined(__AVX512F__) && defined(__AVX512VL__) && defined(__AVX512DQ__)
 #include <immintrin.h>
 
-#include "fractal/vector_lanes.h"
+#include "fractal/vector_blocks.h"
 
 namespace {
 
@@ -65,8 +65,10 @@ struct Avx512Ymm {
 
 const LaneSet Avx512Set = LaneSetOf<LanesOf<Avx512>::Run>();
 const LaneSet Avx512YmmSet = LaneSetOf<LanesOf<Avx512Ymm>::Run>();
+const LaneSet Avx512BlockSet = LaneSetOf<BlocksOf<Avx512>::Run>();
 
 #else
 const LaneSet Avx512Set = {};
 const LaneSet Avx512YmmSet = {};
+const LaneSet Avx512BlockSet = {};
 #endif

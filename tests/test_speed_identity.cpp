@@ -24,7 +24,7 @@ constexpr uint32_t Never = 0xFFFF;
 
 // One way of computing a line: a target, a split rule, a thread count (0:
 // all), the cycle exit, and whether the line follows one of short orbits (then
-// the dispatch left to itself takes the one-lane loop). The vector kernels
+// the dispatch left to itself takes the lock-step blocks or the one-lane loop). The vector kernels
 // without the cycle exit look at the bound once every few steps.
 struct Path {
   std::string name;
@@ -52,6 +52,10 @@ std::vector<Path> FastPaths() {
     paths.push_back({n + " all threads", target, SplitRule::Always, 0});
     paths.push_back({n + " without cycle exit", target, SplitRule::Never, 0, CycleRule::Never});
     paths.push_back({n + " all threads without cycle exit", target, SplitRule::Always, 0, CycleRule::Never});
+    // After a line of short orbits: lock-step blocks where the target has them.
+    paths.push_back({n + " after short orbits", target, SplitRule::Auto, 1, CycleRule::Always, true});
+    paths.push_back({n + " after short orbits without cycle exit", target, SplitRule::Auto, 0,
+                     CycleRule::Never, true});
   }
   paths.push_back({"one lane", BestTarget(), SplitRule::Auto, 0, CycleRule::Always, true});
   paths.push_back({"one lane without cycle exit", BestTarget(), SplitRule::Auto, 0, CycleRule::Never, true});
