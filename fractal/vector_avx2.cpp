@@ -19,6 +19,7 @@ struct Avx2 {
   static constexpr int Vectors(int power) { return power <= 3 ? 3 : 2; }
   static V Set1(double a) { return _mm256_set1_pd(a); }
   static V Load(const double *p) { return _mm256_load_pd(p); }
+  static V LoadU(const double *p) { return _mm256_loadu_pd(p); }
   static void Store(double *p, V a) { _mm256_store_pd(p, a); }
   static V Add(V a, V b) { return _mm256_add_pd(a, b); }
   static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }

@@ -20,6 +20,7 @@ struct Avx512 {
   static constexpr int Lanes = 8;
   static constexpr int Vectors(int power) { return power <= 3 ? 3 : 2; }
   static V Set1(double a) { return _mm512_set1_pd(a); }
+  static V LoadU(const double *p) { return _mm512_loadu_pd(p); }
   static void Store(double *p, V a) { _mm512_store_pd(p, a); }
   static V Add(V a, V b) { return _mm512_add_pd(a, b); }
   static V Sub(V a, V b) { return _mm512_sub_pd(a, b); }
@@ -44,6 +45,7 @@ struct Avx512Ymm {
   static constexpr int Lanes = 4;
   static constexpr int Vectors(int power) { return power <= 3 ? 4 : 3; }
   static V Set1(double a) { return _mm256_set1_pd(a); }
+  static V LoadU(const double *p) { return _mm256_loadu_pd(p); }
   static void Store(double *p, V a) { _mm256_store_pd(p, a); }
   static V Add(V a, V b) { return _mm256_add_pd(a, b); }
   static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }

@@ -56,8 +56,11 @@ bool FillBlock(Block<I> &b, LineSource &src, Tally &tally) {
   static constexpr int32_t EachLane[] = {0, 1, 2, 3, 4, 5, 6, 7};
   const typename I::M m = I::MaskOf(b.live);
   const typename I::V zero = I::Set1(0.0);
-  b.re.v = I::Select(m, I::Gather(c.re, source), zero);
-  b.im.v = I::Select(m, I::Gather(ims, EachLane), zero);
+  // Mostly the lanes hold neighbouring columns of one line: one load each.
+  const bool row = b.live == (1 << L) - 1 && b.line[L - 1] == b.line[0] &&
+                   source[L - 1] - source[0] == L - 1;
+  b.re.v = row ? I::LoadU(c.re + source[0]) : I::Select(m, I::Gather(c.re, source), zero);
+  b.im.v = row ? I::Set1(ims[0]) : I::Select(m, I::Gather(ims, EachLane), zero);
   b.x = b.re;
   b.y = b.im;
   b.sx.v = b.sy.v = I::Set1(__builtin_nan(""));
@@ -74,13 +77,22 @@ void EndLanes(Block<I> &b, int lanes, bool never, const LineConstants &c, Tally 
   const uint16_t index = never ? 0xFFFF : static_cast<uint16_t>(tested);
   int64_t steps = tested;
   if (tested >= c.maxCnt) steps = c.maxCnt > 1 ? c.maxCnt - 1 : 0;
+  // The lanes' lines go to the tally a run of lanes at a time: mostly one.
+  LineJob *run = nullptr;
+  int32_t pixels = 0;
   for (int l = 0; l < I::Lanes; ++l) {
     if (!(lanes >> l & 1)) continue;
     LineJob &owner = *b.line[l];
     owner.index[b.column[l]] = index;
     if (owner.out) owner.out[b.column[l]] = owner.table[index];
-    tally.Finished(&owner, steps);
+    if (&owner != run) {
+      if (run) tally.Finished(run, steps * pixels, pixels);
+      run = &owner;
+      pixels = 0;
+    }
+    ++pixels;
   }
+  if (run) tally.Finished(run, steps * pixels, pixels);
   b.live &= ~lanes;
 }
 

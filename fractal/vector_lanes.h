@@ -145,11 +145,12 @@ struct Tally {
 
   Entry &Of(const LineJob *line) { return entry[line->number % StreamSlots]; }
   void Took(const LineJob *line, int32_t pixels) { Of(line).pending += pixels; }
-  void Finished(LineJob *line, int64_t steps) {
+  // pixels of the line finished, with steps bound tests in all.
+  void Finished(LineJob *line, int64_t steps, int32_t pixels = 1) {
     Entry &e = Of(line);
-    ++e.finished;
+    e.finished += pixels;
     e.steps += steps;
-    if (--e.pending > 0) return;
+    if ((e.pending -= pixels) > 0) return;
     line->steps.fetch_add(e.steps, std::memory_order_relaxed);
     line->done.fetch_add(e.finished, std::memory_order_release);
     e = Entry{};
