@@ -1,6 +1,6 @@
 // The kernels the render driver calls: each line goes to the fastest code this
-// processor runs, and is shared among the worker threads when it is long
-// enough to pay for it. Every path gives the scalar reference's bits.
+// processor runs, and is shared among the worker threads whenever there are
+// any. Every path gives the scalar reference's bits.
 #include "fractal/dispatch.h"
 
 #include <bit>
@@ -47,7 +47,7 @@ std::vector<uint16_t> LineIndex;
 
 using ScalarLine = void (*)(double y);
 const ScalarLine ScalarLines[KernelPowers] = {ScalarLineP2, ScalarLineP3, ScalarLineP4,
-                                   ScalarLineP5, ScalarLineP6, ScalarLineP7};
+                                              ScalarLineP5, ScalarLineP6, ScalarLineP7};
 
 // Pixels a thread takes at a time. The lines flow into the next ones, so a
 // line's end need not be even: 32 pixels (several per lane) halved the time

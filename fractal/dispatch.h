@@ -39,8 +39,6 @@
 #pragma once
 #include <cstdint>
 
-#include "fractal/line.h"
-
 void UseLibP2(double y);
 void UseLibP3(double y);
 void UseLibP4(double y);
