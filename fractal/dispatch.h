@@ -28,8 +28,9 @@
 // A new power: a step in kernels.cpp (the reference) and the same step in
 // vector_lanes.h (VStepPn), an entry in LaneSetOf, and KernelPowers. A new
 // instruction set: a file like vector_avx2.cpp with its set of operations and
-// its LaneSet, built with its flags in the top CMakeLists.txt, a KernelTarget
-// and its line in TargetRuns and KernelSet.
+// its LaneSet (and block set), built with its flags in the top CMakeLists.txt,
+// a KernelTarget and its lines in TargetRuns, SetOf and ShortOrbitSetOf
+// (dispatch.cpp), and its entry in the targets of the identity tests.
 //
 // Tests. tests/test_fractal_kernels.cpp and test_fractal_polar.cpp hold the
 // reference to independent orbits; test_speed_identity.cpp every path to the
