@@ -313,7 +313,7 @@ void FncFnd(double y) {
   FillColumnQuotients(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  SetPolarPowers(job.k);
+  SetPolarConstants(job.k);
   const LineJob &line =
       ComputeLine(cycles ? OnePolarSet.cycles : OnePolarSet.plain, cycles, PolarBatch, job);
   Emit(line);

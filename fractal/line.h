@@ -23,18 +23,21 @@ struct LineConstants {
   int32_t batch = 1;   // the smallest batch
   int32_t shares = 1;  // a batch is at most this share of the columns left
   // The kernel's power: for the polar kernel (polar 1) Power, PowerF and
-  // PowerN as the line began; the integer kernels leave the fractions 0.
+  // PowerN as the line began, and Pi, TwoPi and PiD2; the integer kernels
+  // leave them 0.
   int32_t power = 0;
   int32_t polar = 0;
   double powerF = 0, powerN = 0;
+  double pi = 0, twoPi = 0, piD2 = 0;
 };
 bool SameConstants(const LineConstants &a, const LineConstants &b);
 // The count, the bound and the update constants from the program's state, as
 // the integer kernels' scalar loop forms them.
 void SetLineConstants(LineConstants &k);
-// The powers of a polar line from the program's state: polar 1, Power,
-// PowerF and PowerN.
-void SetPolarPowers(LineConstants &k);
+// The rest of a polar line's constants from the program's state: polar 1,
+// Power, PowerF, PowerN, Pi, TwoPi and PiD2. A line computed ahead reads no
+// program variable.
+void SetPolarConstants(LineConstants &k);
 
 struct LineJob {
   LineConstants k;

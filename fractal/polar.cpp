@@ -27,12 +27,12 @@ void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC,
   // The next z in a frame turned so that c lies on the positive real axis.
   double xr = std::cos(phi) * p + rho;
   double yr = std::sin(phi) * p;
-  theta = GetTheta(xr, yr) + thetaC;
+  theta = ThetaOf(xr, yr, k) + thetaC;
 }
 
 uint16_t PolarIndexOf(double re, double im, const LineConstants &k) {
   const double csq = re * re + im * im;
-  const double thetaC = GetTheta(re, im);
+  const double thetaC = ThetaOf(re, im, k);
   const double rho = std::sqrt(csq);
   double r = rho;
   // Never reduced to one turn: the power multiplies this angle, and that is
@@ -52,7 +52,7 @@ uint16_t PolarIndexOf(double re, double im, const LineConstants &k) {
 LineConstants PolarConstantsNow() {
   LineConstants k{};
   SetLineConstants(k);
-  SetPolarPowers(k);
+  SetPolarConstants(k);
   return k;
 }
 
@@ -73,20 +73,22 @@ void FncFndScalar(double y) {
   }
 }
 
-double GetTheta(double x, double y) {
+double ThetaOf(double x, double y, const LineConstants &k) {
   double t = y / x;
   double theta;
   if (t * t > 10000) {
     // Near the imaginary axis (x = 0 included) the quotient is useless.
-    theta = PiD2 - std::atan2(x, y);
-    if (theta < 0) theta += TwoPi;
+    theta = k.piD2 - std::atan2(x, y);
+    if (theta < 0) theta += k.twoPi;
   } else {
     theta = std::atan(t);
-    if (x < 0) theta += Pi;
-    if (theta < 0) theta += TwoPi;
+    if (x < 0) theta += k.pi;
+    if (theta < 0) theta += k.twoPi;
   }
   return theta;
 }
+
+double GetTheta(double x, double y) { return ThetaOf(x, y, PolarConstantsNow()); }
 
 double RadN(double r, const LineConstants &k) {
   double a = r;

@@ -16,8 +16,10 @@ uint16_t PolarIndexOf(double re, double im, const LineConstants &k);
 void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC, double csq,
                  const LineConstants &k);
 double GetTheta(double x, double y);
+double ThetaOf(double x, double y, const LineConstants &k);
 // r raised to the power: Power - 1 products, then the fractional part.
 double GetRadN(double r);
 double RadN(double r, const LineConstants &k);
-// The constants of a polar line now: those of SetLineConstants and the powers.
+// The constants of a polar line now: those of SetLineConstants, the powers
+// and the turns.
 LineConstants PolarConstantsNow();

@@ -32,7 +32,7 @@ bool SameBits(const PolarState &a, const PolarState &b) {
 
 uint16_t PolarIndexCycles(double re, double im, const LineConstants &k, int64_t &steps) {
   const double csq = re * re + im * im;
-  const double thetaC = GetTheta(re, im);
+  const double thetaC = ThetaOf(re, im, k);
   const double rho = std::sqrt(csq);
   double r = rho;
   double theta = thetaC;
