@@ -10,7 +10,10 @@
 
 #include "bench_view.h"
 #include "core/state.h"
+#include "fractal/dispatch.h"
+#include "fractal/lane_sets.h"
 #include "fractal/line.h"
+#include "fractal/polar.h"
 #include "fractal/workers.h"
 
 namespace {
@@ -28,15 +31,15 @@ void OwnLines(LaneKernel kernel, const std::vector<double> &re, const std::vecto
       continue;
     }
     LineJob job;
-    job.re = re.data();
+    job.k.re = re.data();
     job.im = LineY(row);
-    job.width = static_cast<int32_t>(re.size());
-    SetLineConstants(job);
+    job.k.width = static_cast<int32_t>(re.size());
+    SetLineConstants(job.k);
     job.index = index.data();
     job.out = nullptr;
     job.table = nullptr;
-    job.batch = job.width;
-    LineSource source{&job, nullptr, &job, 0};
+    job.k.batch = job.k.width;
+    LineSource source{&job.k, nullptr, &job, 0};
     kernel(source);
     benchmark::DoNotOptimize(index.data());
   }
@@ -53,7 +56,7 @@ void RunCeiling(benchmark::State &state, int power, bool polar, const std::vecto
     re[k] = polar ? (k - XCenter) / Factor : x;
     x = x + DX;
   }
-  const LaneKernel kernel = polar ? nullptr : Avx2Kernels[power - 2];
+  const LaneKernel kernel = polar ? nullptr : Avx2Set.plain[power - LowestKernelPower];
   const int32_t threads = LineThreads();
   std::vector<double> seconds(threads);
   for (auto _ : state) {

@@ -6,9 +6,9 @@
 
 #include "bench_view.h"
 #include "core/state.h"
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/pixels.h"
-#include "fractal/polar.h"
 #include "palette/palette.h"
 
 namespace {
@@ -54,7 +54,7 @@ void RunCycleRows(benchmark::State &state, LineKernel kernel, const std::vector<
   int64_t steps = 0;
   for (int32_t row : rows) {
     RunLine(kernel, row, output);
-    steps += LastLineSteps;
+    steps += Dispatch.lineSteps;
   }
   TimeRows(state, kernel, rows, output);
   state.counters["steps"] = static_cast<double>(steps);
@@ -75,7 +75,6 @@ void RegisterCycleBenchmarks() {
         UsePath(path);
         UseCycleExit(cycles);
         RunCycleRows(state, v.kernel, RowsOf(v));
-        UseCycleExit(CycleRule::Auto);
         ResetPath();
       })->UseRealTime()->Unit(benchmark::kMillisecond);
     }

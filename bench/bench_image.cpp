@@ -17,6 +17,7 @@
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
+#include "fractal/workers.h"
 #include "host/graphics.h"
 #include "host/intuition.h"
 #include "host/machine.h"
@@ -220,7 +221,58 @@ void ImageBenchmark(benchmark::State &state, int depth, ImageKind kind) {
   StopImageMachine();
 }
 
+// Whole images of the views users wait for, through FullSurface on a
+// true-colour screen: the program on every core, on one, and the scalar
+// reference on one.
+enum class ImageWay { AllCores, OneCore, Scalar };
+
+struct WaitedView {
+  BenchView view;
+  int16_t power;
+  double fraction;
+};
+
+const WaitedView WaitedViews[] = {
+    {{"default", 1024, 768, 0, 0, 1024 / 128.0, 32}, 2, 0},
+    {{"wholeset256", 1024, 768, -0.75, 0, 3, 256}, 2, 0},
+    {{"wholeset4096", 1024, 768, -0.75, 0, 3, 4096}, 2, 0},
+    {{"seahorse4096", 1024, 768, -0.745, 0.11, 0.02, 4096}, 2, 0},
+    {{"interior", 1024, 768, 0, 0, 0.3, 1024}, 2, 0},
+    {{"polar2.5", 1024, 768, -0.5, 0, 3, 256}, 2, 0.5},
+};
+
+void ViewImageBenchmark(benchmark::State &state, const WaitedView &v, ImageWay way) {
+  std::string error;
+  if (!StartImageMachine(24, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  BetweenLineCheck = LineCheck;
+  SetBenchView(v.view, v.power, v.fraction);
+  UsePath(way == ImageWay::Scalar ? BenchPath::Scalar : BenchPath::Auto);
+  if (way == ImageWay::OneCore) LimitLineThreads(1);
+  for (auto _ : state) {
+    FullSurface();
+    benchmark::ClobberMemory();
+  }
+  ResetPath();
+  StopImageMachine();
+}
+
 }  // namespace
+
+void RegisterViewImageBenchmarks() {
+  const std::pair<const char *, ImageWay> ways[] = {
+      {"all", ImageWay::AllCores}, {"one", ImageWay::OneCore}, {"scalar", ImageWay::Scalar}};
+  for (const WaitedView &v : WaitedViews) {
+    for (auto [name, way] : ways) {
+      std::string bname = "image/" + v.view.name + "/" + name;
+      benchmark::RegisterBenchmark(bname.c_str(), [&v, way = way](benchmark::State &s) {
+        ViewImageBenchmark(s, v, way);
+      })->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+  }
+}
 
 void RegisterImageBenchmarks() {
   const std::pair<const char *, int> screens[] = {{"palette256", 8}, {"truecolour", 24}};

@@ -5,6 +5,7 @@
 
 #include "bench_view.h"
 #include "core/state.h"
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/polar.h"
 
@@ -47,8 +48,9 @@ std::vector<int32_t> RowsFor(const BenchKernel &k, const BenchView &v) {
   return BandRows(v.height, k.rowsScale == 1 ? 2 : 64);
 }
 
-const BenchPath Paths[] = {BenchPath::Scalar, BenchPath::Sse2One, BenchPath::Avx2One,
-                           BenchPath::AllThreads, BenchPath::Auto};
+const BenchPath Paths[] = {BenchPath::Scalar,     BenchPath::Sse2One,      BenchPath::Avx2One,
+                           BenchPath::Avx512One,  BenchPath::Avx512YmmOne, BenchPath::AllThreads,
+                           BenchPath::Auto};
 
 }  // namespace
 
@@ -60,6 +62,9 @@ void RegisterKernelBenchmarks() {
         if (!PathRuns(path)) continue;
         if (path == BenchPath::Auto && v.maxCnt > 32) continue;
         if (k.rowsScale == 1 && v.maxCnt > 1024) continue;
+        // The polar kernel has no lanes: the targets differ only in the integer powers.
+        if (k.rowsScale == 1 && (path == BenchPath::Avx512One || path == BenchPath::Avx512YmmOne))
+          continue;
         std::string name = std::string("kernel/") + k.name + "/" + v.name + "/" + PathName(path);
         // The machine's own ceiling where lines are shared.
         if (path == BenchPath::AllThreads && v.maxCnt > 32 && PathRuns(BenchPath::Avx2One)) {
@@ -77,7 +82,6 @@ void RegisterKernelBenchmarks() {
           // as without the cycle exit (bench_cycles.cpp measures that one).
           UseCycleExit(CycleRule::Never);
           RunRows(state, k.kernel, RowsFor(k, v));
-          UseCycleExit(CycleRule::Auto);
           ResetPath();
         })->UseRealTime()->Unit(benchmark::kMillisecond);
       }

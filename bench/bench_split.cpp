@@ -1,14 +1,12 @@
-// Where sharing a line among the threads starts to pay: one line at growing
-// counts, on one thread and on all, with the work of the line as a counter.
-// The dispatch's thresholds (SplitAboveInteger, SplitAbovePolar) come from the
-// work at which the two times cross.
+// Whether sharing a line among the threads pays at every amount of work: lines
+// at growing counts, on one thread and on all, with the work of the line as a
+// counter (the dispatch shares every line when it has threads).
 #include <string>
 #include <vector>
 
 #include "bench_view.h"
 #include "core/state.h"
-#include "fractal/kernels.h"
-#include "fractal/polar.h"
+#include "fractal/dispatch.h"
 
 namespace {
 

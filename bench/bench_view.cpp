@@ -10,6 +10,7 @@
 #endif
 
 #include "core/state.h"
+#include "fractal/dispatch.h"
 #include "fractal/pixels.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
@@ -38,17 +39,26 @@ const char *PathName(BenchPath path) {
     case BenchPath::Scalar: return "scalar";
     case BenchPath::Sse2One: return "sse2";
     case BenchPath::Avx2One: return "avx2";
+    case BenchPath::Avx512One: return "avx512";
+    case BenchPath::Avx512YmmOne: return "avx512ymm";
     case BenchPath::AllThreads: return "all";
     case BenchPath::Auto: return "auto";
   }
   return "?";
 }
 
-bool PathRuns(BenchPath path) {
-  if (path == BenchPath::Sse2One) return TargetRuns(KernelTarget::Sse2);
-  if (path == BenchPath::Avx2One) return TargetRuns(KernelTarget::Avx2);
-  return true;
+// The target a one-thread path forces, or Scalar for the others.
+KernelTarget TargetOf(BenchPath path) {
+  switch (path) {
+    case BenchPath::Sse2One: return KernelTarget::Sse2;
+    case BenchPath::Avx2One: return KernelTarget::Avx2;
+    case BenchPath::Avx512One: return KernelTarget::Avx512;
+    case BenchPath::Avx512YmmOne: return KernelTarget::Avx512Ymm;
+    default: return KernelTarget::Scalar;
+  }
 }
+
+bool PathRuns(BenchPath path) { return TargetRuns(TargetOf(path)); }
 
 // ORVI_BENCH_THREADS=N limits the shared lines to N threads (a scaling curve).
 int32_t BenchThreads() {
@@ -59,18 +69,6 @@ int32_t BenchThreads() {
 void UsePath(BenchPath path) {
   LimitLineThreads(BenchThreads());
   switch (path) {
-    case BenchPath::Scalar:
-      ForceTarget(KernelTarget::Scalar);
-      ForceSplit(SplitRule::Never);
-      break;
-    case BenchPath::Sse2One:
-      ForceTarget(KernelTarget::Sse2);
-      ForceSplit(SplitRule::Never);
-      break;
-    case BenchPath::Avx2One:
-      ForceTarget(KernelTarget::Avx2);
-      ForceSplit(SplitRule::Never);
-      break;
     case BenchPath::AllThreads:
       ForceTarget(BestTarget());
       ForceSplit(SplitRule::Always);
@@ -78,14 +76,14 @@ void UsePath(BenchPath path) {
     case BenchPath::Auto:
       ResetPath();
       break;
+    default:
+      ForceTarget(TargetOf(path));
+      ForceSplit(SplitRule::Never);
+      break;
   }
 }
 
-void ResetPath() {
-  ForceTarget(BestTarget());
-  ForceSplit(SplitRule::Auto);
-  LimitLineThreads(0);
-}
+void ResetPath() { ResetDispatch(); }
 
 double TscHz() {
   static double hz = [] {

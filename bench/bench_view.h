@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/render.h"
-#include "fractal/line.h"
 
 // A view as the render driver sees it: width x height pixels about the centre
 // c, span units of the plane across, the bound the driver sets.
@@ -23,8 +22,9 @@ struct BenchView {
 void SetBenchView(const BenchView &view, int16_t power, double fraction);
 
 // How a line is computed: the scalar reference, one vector target on one
-// thread, the best target on every thread, or the dispatch left to itself.
-enum class BenchPath { Scalar, Sse2One, Avx2One, AllThreads, Auto };
+// thread (AVX-512 in 512-bit and in 256-bit vectors), the best target on
+// every thread, or the dispatch left to itself.
+enum class BenchPath { Scalar, Sse2One, Avx2One, Avx512One, Avx512YmmOne, AllThreads, Auto };
 const char *PathName(BenchPath path);
 bool PathRuns(BenchPath path);
 void UsePath(BenchPath path);

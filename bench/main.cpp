@@ -14,6 +14,7 @@
 void RegisterKernelBenchmarks();
 void RegisterSplitBenchmarks();
 void RegisterImageBenchmarks();
+void RegisterViewImageBenchmarks();
 void RegisterCycleBenchmarks();
 
 namespace {
@@ -105,6 +106,20 @@ void CycleSummary(const RatioReporter &r) {
   }
 }
 
+// Whole 1024 x 768 images through the program: every core and one against
+// the scalar reference, every core against one.
+void ImageSummary(const RatioReporter &r, int threads) {
+  for (const char *v : {"default", "wholeset256", "wholeset4096", "seahorse4096", "interior",
+                        "polar2.5"}) {
+    const std::string base = std::string("image/") + v + "/";
+    if (const Result *all = Find(r, base + "all"))
+      std::printf("  %-44s %8.2f ms\n", (base + " all cores").c_str(), 1e3 * all->seconds);
+    Ratio(r, base + " all / scalar", base + "all", base + "scalar");
+    Ratio(r, base + " one / scalar", base + "one", base + "scalar");
+    Ratio(r, base + " all / one", base + "all", base + "one", threads);
+  }
+}
+
 void Summary(const RatioReporter &r) {
   UsePath(BenchPath::AllThreads);
   const int threads = LineThreads();
@@ -119,6 +134,8 @@ void Summary(const RatioReporter &r) {
       std::string base = std::string("kernel/") + k + "/" + v + "/";
       Ratio(r, base + " avx2 / scalar", base + "avx2", base + "scalar");
       Ratio(r, base + " sse2 / scalar", base + "sse2", base + "scalar");
+      Ratio(r, base + " avx512 / avx2", base + "avx512", base + "avx2");
+      Ratio(r, base + " avx512ymm / avx2", base + "avx512ymm", base + "avx2");
       Ratio(r, base + " all / avx2", base + "all", base + "avx2", threads);
       // The ceiling does the threads' number of times the one-core work.
       if (const Result *one = Find(r, base + "avx2"), *ceiling = Find(r, base + "ceiling"); one && ceiling)
@@ -126,11 +143,14 @@ void Summary(const RatioReporter &r) {
                     threads * one->seconds / ceiling->seconds, one->seconds / ceiling->seconds, threads);
       Ratio(r, base + " all / scalar", base + "all", base + "scalar");
       Ratio(r, base + " auto / scalar", base + "auto", base + "scalar");
-      if (const Result *one = Find(r, base + "avx2"))
-        std::printf("  %-44s %7.3f iterations per cycle\n", (base + " avx2").c_str(), one->perCycle);
+      for (const char *target : {"avx2", "avx512", "avx512ymm"})
+        if (const Result *one = Find(r, base + target))
+          std::printf("  %-44s %7.3f iterations per cycle\n", (base + " " + target).c_str(),
+                      one->perCycle);
     }
   }
   CycleSummary(r);
+  ImageSummary(r, threads);
   for (const char *screen : {"palette256", "truecolour"}) {
     std::string base = std::string("image/") + screen + "/";
     // FullSurface over lines computed beforehand is the driver and the host
@@ -153,6 +173,7 @@ int main(int argc, char **argv) {
   RegisterKernelBenchmarks();
   RegisterSplitBenchmarks();
   RegisterImageBenchmarks();
+  RegisterViewImageBenchmarks();
   RegisterCycleBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

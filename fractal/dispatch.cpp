@@ -1,53 +1,41 @@
 // The kernels the render driver calls: each line goes to the fastest code this
-// processor runs, and is shared among the worker threads when it is long
-// enough to pay for it. Every path gives the scalar reference's bits.
-#include <algorithm>
+// processor runs, and is shared among the worker threads whenever there are
+// any. Every path gives the scalar reference's bits.
+#include "fractal/dispatch.h"
+
 #include <bit>
-#include <chrono>
 #include <vector>
 
 #include "core/render.h"
 #include "core/state.h"
 #include "fractal/kernels.h"
-#include "fractal/line.h"
+#include "fractal/lane_sets.h"
 #include "fractal/pixels.h"
 #include "fractal/polar.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
 
-// Waking the workers and gathering them again costs some microseconds; below
-// these amounts of work one thread finishes the line sooner (see
-// bench/bench_split.cpp). The integer lines go to the stream, where the
-// workers are at the next line already: sharing paid there down to lines of
-// 323 pixels at a count of 4 (about 1000 iterations); 4000 keeps the lines of
-// almost no work alone, and made whole images a quarter to a third faster than
-// the 60000 a line needed when every line gathered its threads.
-int64_t SplitAboveInteger = 4000;
-int64_t SplitAbovePolar = 1500;
-int64_t LastLineWork = 0;
-int64_t LastLineSteps = 0;
-int32_t LastLineWidth = 0;
+// Of the two AVX-512 sets, the one bench/bench_kernels.cpp found faster: on
+// Zen 4 the 512-bit vectors were 1.01-1.25x faster than the 256-bit ones on
+// every view of powers 2 and 7 (and 1.15-1.56x faster than AVX2), though each
+// of their operations takes two passes of a 256-bit unit.
+constexpr KernelTarget BestAvx512 = KernelTarget::Avx512;
+
+DispatchState Dispatch;
 // Pixels that end within a few passes keep refilling lanes, and there the
-// scalar loop is quicker: below this mean count per pixel of the previous
-// line, the next one is computed by it (see bench/bench_kernels.cpp, the
-// default views).
+// lock-step blocks (or the scalar loop) are quicker: below this mean count per
+// pixel of the previous line, the next one is computed by them (see
+// bench/bench_kernels.cpp, the default views). On the views of many passes the
+// lanes were faster (P2 interior 1.38 against 1.18 iterations per cycle with
+// AVX-512, boundary 0.72 against 0.56); on the default view the blocks were
+// 1.6-1.85x faster than the lanes.
 int32_t VectorFromMeanCount = 8;
 
 namespace {
 
 constexpr uint16_t NeverEscaped = 0xFFFF;
 
-bool TargetChosen = false;
-KernelTarget Target = KernelTarget::Scalar;
-SplitRule Split = SplitRule::Auto;
-CycleRule Cycles = CycleRule::Auto;
-// The work of the last line's never-escaped pixels: where it is a small part
-// of the line, no exit can save much.
-int64_t LastNeverWork = 0;
-
-// Lines Auto still runs without the cycle test.
-int32_t PlainLinesLeft = 0;
 // After a line where the test saved less than this share of the work, Auto
 // leaves it out for PlainStretch lines: on the busy boundary the orbits of the
 // inside do not close within the count, and the test cost some 10 % there.
@@ -58,13 +46,13 @@ std::vector<double> LineRe;
 std::vector<uint16_t> LineIndex;
 
 using ScalarLine = void (*)(double y);
-const ScalarLine ScalarLines[6] = {ScalarLineP2, ScalarLineP3, ScalarLineP4,
-                                   ScalarLineP5, ScalarLineP6, ScalarLineP7};
+const ScalarLine ScalarLines[KernelPowers] = {ScalarLineP2, ScalarLineP3, ScalarLineP4,
+                                              ScalarLineP5, ScalarLineP6, ScalarLineP7};
 
-// Pixels a thread takes at a time. The integer lines flow into the next ones,
-// so a line's end need not be even: 32 pixels (several per lane) halved the
-// time spent taking pixels against 8, where every thread fought for the
-// counter. A polar pixel is long enough on its own, and the line's end counts.
+// Pixels a thread takes at a time. The lines flow into the next ones, so a
+// line's end need not be even: 32 pixels (several per lane) halved the time
+// spent taking pixels against 8, where every thread fought for the counter. A
+// polar pixel is long enough on its own.
 constexpr int32_t IntegerBatch = 32;
 constexpr int32_t PolarBatch = 1;
 
@@ -73,10 +61,10 @@ constexpr int32_t PolarBatch = 1;
 void PrepareJob(LineJob &job, double im) {
   const int32_t width = RightEdge;
   if (static_cast<int32_t>(LineIndex.size()) < width) LineIndex.resize(width);
-  job.re = LineRe.data();
+  job.k.re = LineRe.data();
   job.im = im;
-  job.width = width;
-  SetLineConstants(job);
+  job.k.width = width;
+  SetLineConstants(job.k);
   job.index = LineIndex.data();
   const bool trueColour = BPP >= 2;
   job.out = trueColour ? LPixelBuf : nullptr;
@@ -126,93 +114,36 @@ void FillColumnQuotients(int32_t width) {
   for (int32_t k = 0; k < width; ++k) LineRe[k] = (k - XCenter) / Factor;
 }
 
-struct Shared {
-  JobKernel kernel;
-  LineJob *job;
-};
-
-void RunShared(void *ctx) {
-  Shared *s = static_cast<Shared *>(ctx);
-  s->kernel(*s->job);
-}
-
-// How fast heavy lines went, shared and alone, in nanoseconds per unit of work.
-// On a machine whose cores are busy with other programs a shared line waits for
-// the workers that lost their core, and one thread does the line sooner: the
-// faster way is kept, and the other is tried again now and then.
-struct Pace {
-  double shared = 0, alone = 0;
-  int sinceProbe = 0;
-};
-Pace IntegerPace, PolarPace;
-constexpr int ProbeEvery = 64;
-
-bool SplitPays(int64_t threshold, Pace &pace) {
-  if (Split == SplitRule::Never) return false;
-  if (Split == SplitRule::Always) return true;
-  if (LastLineWork <= threshold || LineThreads() <= 1) return false;
-  if (pace.shared == 0) return true;
-  if (pace.alone == 0) return false;
-  const bool sharedFaster = pace.shared < pace.alone;
-  if (++pace.sinceProbe < ProbeEvery) return sharedFaster;
-  pace.sinceProbe = 0;
-  return !sharedFaster;
-}
-
-// The previous line's work stands for this one's, as it does for the choice.
-void NotePace(double &pace, std::chrono::steady_clock::duration took) {
-  const double ns = std::chrono::duration<double, std::nano>(took).count();
-  const double now = ns / static_cast<double>(std::max<int64_t>(LastLineWork, 1));
-  pace = pace == 0 ? now : 0.75 * pace + 0.25 * now;
-}
-
-// A polar line, shared with the threads gathered for it or alone.
-void Compute(JobKernel kernel, LineJob &job, int64_t threshold, int32_t batch, Pace &pace) {
-  const bool heavy = Split == SplitRule::Auto && LastLineWork > threshold;
-  const bool shared = SplitPays(threshold, pace);
-  const auto start = std::chrono::steady_clock::now();
-  // Shared: batches of at least batch pixels, the first ones a share of the
-  // line so that the threads start apart; alone: the whole line at once.
-  job.batch = shared ? batch : job.width;
-  job.shares = shared ? 2 * LineThreads() : 1;
-  if (shared) {
-    Shared s{kernel, &job};
-    ShareWork(RunShared, &s);
-  } else {
-    kernel(job);
-  }
-  if (heavy) NotePace(shared ? pace.shared : pace.alone, std::chrono::steady_clock::now() - start);
-}
-
 // The row of the image the driver is at, when y is that row's: the rows
 // after it can be computed ahead.
 int32_t DriverRow(double y) {
   return std::bit_cast<uint64_t>(LineY(ytemp)) == std::bit_cast<uint64_t>(y) ? ytemp : -1;
 }
 
-// An integer line by one of the lane kernels: shared in the stream, which
-// goes on with the rows after it, or alone on this thread. Returns the line.
-const LineJob &ComputeLanes(int power, LaneKernel kernel, bool cycles, LineJob &job) {
-  const bool heavy = Split == SplitRule::Auto && LastLineWork > SplitAboveInteger;
-  const bool shared = SplitPays(SplitAboveInteger, IntegerPace);
-  const auto start = std::chrono::steady_clock::now();
+// Whether the line goes to the stream: whenever there are threads to share
+// it, unless a test forbids. A line computed alone ends the stream, and with
+// it the rows ahead that the workers had begun; deciding per line by its work
+// did that on every light line near the threshold.
+bool Shared() {
+  if (Dispatch.split != SplitRule::Auto) return Dispatch.split == SplitRule::Always;
+  return LineThreads() > 1;
+}
+
+// A line by a kernel over sources: shared in the stream, which goes on with
+// the rows after it, or alone on this thread. Returns the line.
+const LineJob &ComputeLine(LaneKernel kernel, bool cycles, int32_t batch, LineJob &job) {
+  const bool shared = Shared();
   // In a stream the threads come to a line at different times, from the line
   // before: equal small batches, or the first comer's big one holds the line up.
-  job.batch = shared ? IntegerBatch : job.width;
-  job.shares = shared ? job.width : 1;
-  const LineJob *line = &job;
-  if (shared) {
-    line = &StreamLine(job, power, kernel, cycles, job.im, DriverRow(job.im));
-  } else {
-    // Lines computed ahead would only take cores from this one.
-    CloseStream();
-    job.cycleTest = cycles;
-    LineSource source{&job, nullptr, &job, job.number};
-    kernel(source);
-  }
-  if (heavy)
-    NotePace(shared ? IntegerPace.shared : IntegerPace.alone, std::chrono::steady_clock::now() - start);
-  return *line;
+  job.k.batch = shared ? batch : job.k.width;
+  job.k.shares = shared ? job.k.width : 1;
+  if (shared) return StreamLine(job.k, kernel, cycles, job.im, DriverRow(job.im));
+  // Lines computed ahead would only take cores from this one.
+  CloseStream();
+  job.cycleTest = cycles;
+  LineSource source{&job.k, nullptr, &job, job.number};
+  kernel(source);
+  return job;
 }
 
 // The pens in column order (palette screens); on true colour the colour table
@@ -220,20 +151,20 @@ const LineJob &ComputeLanes(int power, LaneKernel kernel, bool cycles, LineJob &
 // for the next decision.
 void Emit(const LineJob &job) {
   int64_t work = 0, never = 0;
-  for (int32_t k = 0; k < job.width; ++k) {
-    if (job.index[k] == NeverEscaped) never += job.maxCnt;
+  for (int32_t k = 0; k < job.k.width; ++k) {
+    if (job.index[k] == NeverEscaped) never += job.k.maxCnt;
     else work += job.index[k];
   }
-  LastLineWork = work + never;
-  LastNeverWork = never;
-  LastLineSteps = job.steps.load(std::memory_order_relaxed);
-  LastLineWidth = job.width;
+  Dispatch.lineWork = work + never;
+  Dispatch.neverWork = never;
+  Dispatch.lineSteps = job.steps.load(std::memory_order_relaxed);
+  Dispatch.lineWidth = job.k.width;
   if (BPP >= 2) {
     if (!job.out)
-      for (int32_t k = 0; k < job.width; ++k) LPixelBuf[k] = ColorTable32[job.index[k]];
-    LPixelBuf += job.width;
+      for (int32_t k = 0; k < job.k.width; ++k) LPixelBuf[k] = ColorTable32[job.index[k]];
+    LPixelBuf += job.k.width;
   } else {
-    for (int32_t k = 0; k < job.width; ++k) PlotIt(job.index[k]);
+    for (int32_t k = 0; k < job.k.width; ++k) PlotIt(job.index[k]);
   }
 }
 
@@ -242,121 +173,125 @@ void Emit(const LineJob &job) {
 // may be computed ahead, before the lines before it are judged: the judgement
 // follows the line that ran the test, whenever it comes.
 bool CycleTestThisLine() {
-  if (Cycles != CycleRule::Auto) return Cycles == CycleRule::Always;
-  if (LastNeverWork * WorthShare < LastLineWork) return false;
-  if (PlainLinesLeft > 0) {
-    --PlainLinesLeft;
+  if (Dispatch.cycles != CycleRule::Auto) return Dispatch.cycles == CycleRule::Always;
+  if (Dispatch.neverWork * WorthShare < Dispatch.lineWork) return false;
+  if (Dispatch.plainLinesLeft > 0) {
+    --Dispatch.plainLinesLeft;
     return false;
   }
-  PlainLinesLeft = PlainStretch;
+  Dispatch.plainLinesLeft = PlainStretch;
   return true;
 }
 
 // Called after a line with the cycle test.
 void JudgeCycleTest() {
-  if (Cycles == CycleRule::Auto && (LastLineWork - LastLineSteps) * WorthShare >= LastLineWork)
-    PlainLinesLeft = 0;
+  if (Dispatch.cycles == CycleRule::Auto && (Dispatch.lineWork - Dispatch.lineSteps) * WorthShare >= Dispatch.lineWork)
+    Dispatch.plainLinesLeft = 0;
 }
 
 // Whether the previous line's pixels ended so soon that the scalar loop does
 // this one better. Only when the dispatch decides by itself.
 bool ShortOrbits() {
-  return Split == SplitRule::Auto && LastLineWidth > 0 &&
-         LastLineWork < static_cast<int64_t>(VectorFromMeanCount) * LastLineWidth;
+  return Dispatch.split == SplitRule::Auto && Dispatch.lineWidth > 0 &&
+         Dispatch.lineWork < static_cast<int64_t>(VectorFromMeanCount) * Dispatch.lineWidth;
 }
 
 // The kernels of the target, with or without the cycle exit; null for the
 // scalar reference.
+const LaneSet &SetOf(KernelTarget target) {
+  switch (target) {
+    case KernelTarget::Avx512: return Avx512Set;
+    case KernelTarget::Avx512Ymm: return Avx512YmmSet;
+    case KernelTarget::Avx2: return Avx2Set;
+    case KernelTarget::Sse2: return Sse2Set;
+    case KernelTarget::Scalar: break;
+  }
+  return OneLaneSet;
+}
+
+// The kernels for lines of short orbits: lock-step blocks where the target
+// has them, else the one-lane loop.
+const LaneSet &ShortOrbitSetOf(KernelTarget target) {
+  switch (target) {
+    case KernelTarget::Avx512:
+    case KernelTarget::Avx512Ymm: return Avx512BlockSet;
+    case KernelTarget::Avx2: return Avx2BlockSet;
+    default: return OneLaneSet;
+  }
+}
+
 const LaneKernel *KernelSet(KernelTarget target, bool cycles) {
-  if (target == KernelTarget::Scalar) return cycles ? ScalarCycleKernels : nullptr;
-  if (ShortOrbits()) return cycles ? ScalarCycleKernels : OneLaneKernels;
-  if (target == KernelTarget::Avx2) return cycles ? Avx2CycleKernels : Avx2Kernels;
-  return cycles ? Sse2CycleKernels : Sse2Kernels;
+  if (target == KernelTarget::Scalar) return cycles ? OneLaneSet.cycles : nullptr;
+  const LaneSet &set = ShortOrbits() ? ShortOrbitSetOf(target) : SetOf(target);
+  return cycles ? set.cycles : set.plain;
 }
 
 void IntegerLine(int power, double y) {
   const bool cycles = CycleTestThisLine();
   const LaneKernel *set = KernelSet(CurrentTarget(), cycles);
   if (!set || RightEdge <= 0) {
-    ScalarLines[power - 2](y);
-    LastLineSteps = 0;
+    ScalarLines[power - LowestKernelPower](y);
+    Dispatch.lineSteps = 0;
     return;
   }
   FillRunningSum(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  const LineJob &line = ComputeLanes(power, set[power - 2], cycles, job);
+  job.k.power = power;
+  const LineJob &line = ComputeLine(set[power - LowestKernelPower], cycles, IntegerBatch, job);
   Emit(line);
   if (line.cycleTest) JudgeCycleTest();
 }
 
-template <bool Cycles>
-void PolarPixels(LineJob &job) {
-  int64_t steps = 0;
-  int32_t start = 0, end = 0;
-  for (int32_t col; (col = NextColumn(job, start, end)) >= 0;) {
-    uint16_t index = Cycles ? PolarIndexCycles(job.re[col], job.im, steps)
-                            : PolarIndex(job.re[col], job.im);
-    job.index[col] = index;
-    if (job.out) job.out[col] = job.table[index];
-  }
-  if (Cycles) job.steps.fetch_add(steps, std::memory_order_relaxed);
-}
-
 }  // namespace
 
-void SetLineConstants(LineJob &job) {
-  job.maxCnt = MaxCnt;
-  job.limit = Limit;
-  job.two = Two;
-  job.three = (Two + Two + Two) / Two;
-  job.four = Two + Two;
-}
-
 bool TargetRuns(KernelTarget target) {
+  if (target == KernelTarget::Scalar) return true;
+  if (!SetOf(target).plain[0]) return false;
+#if defined(__x86_64__) || defined(__i386__)
   switch (target) {
-    case KernelTarget::Scalar:
-      return true;
-    case KernelTarget::Sse2:
-#if defined(__x86_64__) || defined(__i386__)
-      return Sse2Kernels[0] && __builtin_cpu_supports("sse2");
-#else
-      return false;
-#endif
-    case KernelTarget::Avx2:
-#if defined(__x86_64__) || defined(__i386__)
-      return Avx2Kernels[0] && __builtin_cpu_supports("avx2");
-#else
-      return false;
-#endif
+    case KernelTarget::Avx512:
+    case KernelTarget::Avx512Ymm:
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+             __builtin_cpu_supports("avx512dq");
+    case KernelTarget::Avx2: return __builtin_cpu_supports("avx2");
+    case KernelTarget::Sse2: return __builtin_cpu_supports("sse2");
+    case KernelTarget::Scalar: break;
   }
+#endif
   return false;
 }
 
 KernelTarget BestTarget() {
+  if (TargetRuns(BestAvx512)) return BestAvx512;
   if (TargetRuns(KernelTarget::Avx2)) return KernelTarget::Avx2;
   if (TargetRuns(KernelTarget::Sse2)) return KernelTarget::Sse2;
   return KernelTarget::Scalar;
 }
 
 KernelTarget CurrentTarget() {
-  if (!TargetChosen) {
-    Target = BestTarget();
-    TargetChosen = true;
+  if (!Dispatch.targetChosen) {
+    Dispatch.target = BestTarget();
+    Dispatch.targetChosen = true;
   }
-  return Target;
+  return Dispatch.target;
 }
 
 void ForceTarget(KernelTarget target) {
-  Target = TargetRuns(target) ? target : BestTarget();
-  TargetChosen = true;
+  Dispatch.target = TargetRuns(target) ? target : BestTarget();
+  Dispatch.targetChosen = true;
 }
 
-void ForceSplit(SplitRule rule) { Split = rule; }
+void ForceSplit(SplitRule rule) { Dispatch.split = rule; }
 
 void UseCycleExit(CycleRule rule) {
-  Cycles = rule;
-  PlainLinesLeft = 0;
+  Dispatch.cycles = rule;
+  Dispatch.plainLinesLeft = 0;
+}
+
+void ResetDispatch() {
+  Dispatch = DispatchState{};
+  LimitLineThreads(0);
 }
 
 void UseLibP2(double y) { IntegerLine(2, y); }
@@ -369,18 +304,19 @@ void UseLibP7(double y) { IntegerLine(7, y); }
 void FncFnd(double y) {
   // A few comparisons beside a step of seven calls of the maths library: Auto
   // always takes the test here.
-  const bool cycles = Cycles != CycleRule::Never;
+  const bool cycles = Dispatch.cycles != CycleRule::Never;
   if ((!cycles && CurrentTarget() == KernelTarget::Scalar) || RightEdge <= 0) {
     FncFndScalar(y);
-    LastLineSteps = 0;
+    Dispatch.lineSteps = 0;
     return;
   }
   FillColumnQuotients(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  Compute(cycles ? PolarPixels<true> : PolarPixels<false>, job, SplitAbovePolar, PolarBatch,
-          PolarPace);
-  Emit(job);
+  SetPolarConstants(job.k);
+  const LineJob &line =
+      ComputeLine(cycles ? OnePolarSet.cycles : OnePolarSet.plain, cycles, PolarBatch, job);
+  Emit(line);
   // Where the scalar loop leaves its column counter.
-  xtemp = job.width;
+  xtemp = line.k.width;
 }

@@ -1,5 +1,6 @@
+#include "fractal/kernels.h"
+
 #include "core/state.h"
-#include "fractal/line.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 

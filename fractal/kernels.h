@@ -1,10 +1,11 @@
-// The integer-power iteration kernels z -> z^n + c, n = 2 ... 7: one image line
-// each, the argument being the line's imaginary part.
+// The scalar reference of the integer-power kernels z -> z^n + c, n = 2 ... 7:
+// one whole line each, in column order, the argument being the line's
+// imaginary part. Every faster path gives their bits.
 #pragma once
 
-void UseLibP2(double y);
-void UseLibP3(double y);
-void UseLibP4(double y);
-void UseLibP5(double y);
-void UseLibP6(double y);
-void UseLibP7(double y);
+void ScalarLineP2(double y);
+void ScalarLineP3(double y);
+void ScalarLineP4(double y);
+void ScalarLineP5(double y);
+void ScalarLineP6(double y);
+void ScalarLineP7(double y);

@@ -1,41 +1,50 @@
-// One image line as the fast kernels share it out: the real part of every
-// column, the colour index of every column, and where the pixels are handed
-// out from. The scalar kernels stay the reference that every path must match
+// The lane protocol: one image line as the fast kernels share it out (the
+// real part of every column, the colour index of every column, and where the
+// pixels are handed out from), and the stream of lines that the threads take
+// them from. The scalar kernels stay the reference that every path must match
 // bit for bit.
 #pragma once
 #include <atomic>
 #include <cstdint>
 
-// The scalar reference kernels: one whole line each, in column order.
-void ScalarLineP2(double y);
-void ScalarLineP3(double y);
-void ScalarLineP4(double y);
-void ScalarLineP5(double y);
-void ScalarLineP6(double y);
-void ScalarLineP7(double y);
-void FncFndScalar(double y);
-// The polar kernel's colour index of one pixel c = re + im i.
-uint16_t PolarIndex(double re, double im);
-// One step of the polar iteration from modulus r, tracked argument theta and
-// squared modulus m, for c of modulus rho, angle thetaC and |c|^2 csq.
-void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, double csq);
-// The same, ending the pixel as never escaped once its orbit repeats; the
-// bound tests run are added to steps.
-uint16_t PolarIndexCycles(double re, double im, int64_t &steps);
-
 struct LineSource;
 using LaneKernel = void (*)(LineSource &source);
 
-struct LineJob {
-  const double *re;       // the real part of every column, as the running sum gives it
-  double im;
+// What every line of a stream has in common: the columns, the count, the
+// bound, the update constants and the powers, and how its pixels are handed
+// out. Copied whole and compared whole (as bits: a changed sign of zero or a
+// NaN computes other bits), so that no field can be missed.
+struct LineConstants {
+  const double *re;  // the real part of every column, as the line's kernel forms them
   int32_t width;
   int32_t maxCnt;
   double limit;
   double two, three, four;  // the update constants, formed from Two as the scalar loop forms them
-  uint16_t *index;          // out: the colour index of every column
-  uint32_t *out;            // true colour: the line's first pixel in the image, else null
-  const uint32_t *table;    // ColorTable32 when out is set
+  int32_t batch = 1;   // the smallest batch
+  int32_t shares = 1;  // a batch is at most this share of the columns left
+  // The kernel's power: for the polar kernel (polar 1) Power, PowerF and
+  // PowerN as the line began, and Pi, TwoPi and PiD2; the integer kernels
+  // leave them 0.
+  int32_t power = 0;
+  int32_t polar = 0;
+  double powerF = 0, powerN = 0;
+  double pi = 0, twoPi = 0, piD2 = 0;
+};
+bool SameConstants(const LineConstants &a, const LineConstants &b);
+// The count, the bound and the update constants from the program's state, as
+// the integer kernels' scalar loop forms them.
+void SetLineConstants(LineConstants &k);
+// The rest of a polar line's constants from the program's state: polar 1,
+// Power, PowerF, PowerN, Pi, TwoPi and PiD2. A line computed ahead reads no
+// program variable.
+void SetPolarConstants(LineConstants &k);
+
+struct LineJob {
+  LineConstants k;
+  double im;
+  uint16_t *index;        // out: the colour index of every column
+  uint32_t *out;          // true colour: the line's first pixel in the image, else null
+  const uint32_t *table;  // ColorTable32 when out is set
   // The line's number in its stream (0 outside one): the high half of next, so
   // that a thread that still looks at a stream's slot after it took a later
   // line never takes that line's pixels for this one's.
@@ -43,8 +52,6 @@ struct LineJob {
   // Pixels are taken from here a batch at a time, so that every thread keeps
   // its lanes full until the line runs out: number << 32 | the next column.
   alignas(64) std::atomic<uint64_t> next{0};
-  int32_t batch = 1;   // the smallest batch
-  int32_t shares = 1;  // a batch is at most this share of the columns left
   // Bound tests run, added up by every thread as it finishes; with the vector
   // kernels also the pixels finished (release: their indices are written).
   alignas(64) std::atomic<int64_t> steps{0};
@@ -68,7 +75,7 @@ struct LineStream;
 // Where a thread takes its pixels: the constants, the line it takes from now
 // and, with a stream, the lines after it.
 struct LineSource {
-  const LineJob *proto;
+  const LineConstants *proto;
   LineStream *stream;  // null: this one line only
   LineJob *line;
   uint32_t number;
@@ -80,9 +87,8 @@ struct LineSource {
   LaneKernel running = nullptr;
 };
 struct LineStream {
-  LineJob proto;
+  LineConstants proto;
   LineJob slot[StreamSlots];
-  int32_t power = 0;
   // The number of the next line to be posted, and Closed once the stream ends.
   alignas(64) std::atomic<uint64_t> word{0};
   // Lines before this one are finished: a thread that joins starts there.
@@ -93,7 +99,7 @@ constexpr uint64_t StreamClosed = uint64_t{1} << 32;
 // Takes the next batch of the source's line: false when it has none left or
 // the slot holds a later line now.
 static inline bool TakeBatch(LineSource &s) {
-  const LineJob &c = *s.proto;
+  const LineConstants &c = *s.proto;
   const uint64_t tag = uint64_t{s.number} << 32;
   std::atomic<uint64_t> &next = s.line->next;
   uint64_t word = next.load(std::memory_order_acquire);
@@ -128,82 +134,3 @@ static inline bool NextLine(LineSource &s) {
   s.line = &s.stream->slot[s.number % StreamSlots];
   return true;
 }
-
-// Takes the next column of the job, or -1 when the line is handed out.
-// start/end hold the caller's current batch. Batches shrink as the line runs
-// out (a share of what is left, at least job.batch), so the threads write
-// apart early and end together. Static: each file keeps a copy built for its
-// own instruction set.
-static inline int32_t NextColumn(LineJob &job, int32_t &start, int32_t &end) {
-  if (start == end) {
-    LineSource s{&job, nullptr, &job, job.number};
-    if (!TakeBatch(s)) return -1;
-    start = s.start;
-    end = s.end;
-  }
-  return start++;
-}
-
-// Computes every pixel the job still hands out: colour index, and on true
-// colour the table entry at out (the polar kernel's lines).
-using JobKernel = void (*)(LineJob &job);
-
-// The integer kernels of powers 2 ... 7, by power - 2, over a source: every
-// pixel it hands out, of its line or, with a stream, of the lines after it as
-// they are posted; they return when nothing is left to take and every lane is
-// idle. The vector sets have null entries where the build has no such code.
-// Nothing else of those files is called: their code may use instructions this
-// processor lacks. The Cycle sets end a pixel as never escaped as soon as its
-// orbit repeats; the others run every pixel to its end. Both look at the bound
-// once every few steps (see DeferredStretch).
-extern const LaneKernel Avx2Kernels[6];
-extern const LaneKernel Sse2Kernels[6];
-extern const LaneKernel Avx2CycleKernels[6];
-extern const LaneKernel Sse2CycleKernels[6];
-// One pixel after the other (any processor): the scalar loop in the lanes'
-// form, for lines of short orbits, and the same with the cycle test, for those
-// lines and where no vector set runs.
-extern const LaneKernel OneLaneKernels[6];
-extern const LaneKernel ScalarCycleKernels[6];
-
-// The count, the bound and the update constants of a line from the program's
-// state, as the integer kernels' scalar loop forms them.
-void SetLineConstants(LineJob &job);
-
-// Which code computes the lines: the scalar reference, or a vector set.
-enum class KernelTarget { Scalar, Sse2, Avx2 };
-// Whether a line is shared among the worker threads.
-enum class SplitRule { Auto, Never, Always };
-
-// The best target this processor runs, and whether it runs a given one.
-KernelTarget BestTarget();
-bool TargetRuns(KernelTarget target);
-// Test and benchmark hooks: force a target (it must run here) and a split rule.
-void ForceTarget(KernelTarget target);
-void ForceSplit(SplitRule rule);
-KernelTarget CurrentTarget();
-// When the kernels end a pixel at the repeat of its orbit. The test costs a
-// little in every step, so Auto leaves it out of the integer kernels for a
-// while after a line where it saved almost nothing (the polar kernel always
-// takes it); Never runs every pixel to its end, as the reference
-// does (on the scalar target the reference itself runs).
-enum class CycleRule { Auto, Always, Never };
-// Test and benchmark hook.
-void UseCycleExit(CycleRule rule);
-
-// Work, in iterations, above which a line is shared among the threads, for
-// the integer and the polar kernels; the previous line's count decides.
-extern int64_t SplitAboveInteger;
-extern int64_t SplitAbovePolar;
-// Iterations of the line computed last (every pixel's count, the never-escaped
-// ones at MaxCnt).
-extern int64_t LastLineWork;
-// Bound tests the kernels ran on the line computed last, with the cycle exits
-// (equal to LastLineWork less one per pixel that ran to MaxCnt when none was
-// taken). Zero after a line of the reference kernels and of the polar kernel
-// without the exit.
-extern int64_t LastLineSteps;
-extern int32_t LastLineWidth;
-// Below this mean count per pixel of the previous line the dispatch computes
-// the next one with the one-lane loop.
-extern int32_t VectorFromMeanCount;

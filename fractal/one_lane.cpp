@@ -2,6 +2,8 @@
 // lanes on plain doubles, with the bound test and the count of the scalar
 // reference. They take lines whose pixels end too soon to fill lanes, and with
 // the cycle test the lines of processors that run none of the vector sets.
+#include "fractal/lane_sets.h"
+
 #include <cmath>
 
 #include "fractal/line.h"
@@ -26,7 +28,7 @@ using D = Vd<OneLane>;
 // never escaped (see Repeated in fractal/vector_lanes.h for why values
 // suffice).
 template <template <class> class Step, bool Cycles>
-uint16_t EscapeOrRepeat(D re, D im, const LineJob &job, const VConstants<OneLane> &k,
+uint16_t EscapeOrRepeat(D re, D im, const LineConstants &job, const VConstants<OneLane> &k,
                         int64_t &steps) {
   D x = re, y = im;
   double sx = NAN, sy = NAN;
@@ -56,7 +58,7 @@ uint16_t EscapeOrRepeat(D re, D im, const LineJob &job, const VConstants<OneLane
 
 template <template <class> class Step, bool Cycles>
 void Pixels(LineSource &src) {
-  const LineJob &c = *src.proto;
+  const LineConstants &c = *src.proto;
   const VConstants<OneLane> k{{c.two}, {c.three}, {c.four}};
   Tally tally;
   for (int32_t col; (col = TakeColumn(src, tally)) >= 0;) {
@@ -69,11 +71,11 @@ void Pixels(LineSource &src) {
   }
 }
 
+template <template <class> class Step, bool Cycles>
+struct OneLaneRun {
+  static void Line(LineSource &src) { Pixels<Step, Cycles>(src); }
+};
+
 }  // namespace
 
-const LaneKernel OneLaneKernels[6] = {Pixels<VStepP2, false>, Pixels<VStepP3, false>,
-                                     Pixels<VStepP4, false>, Pixels<VStepP5, false>,
-                                     Pixels<VStepP6, false>, Pixels<VStepP7, false>};
-const LaneKernel ScalarCycleKernels[6] = {Pixels<VStepP2, true>, Pixels<VStepP3, true>,
-                                         Pixels<VStepP4, true>, Pixels<VStepP5, true>,
-                                         Pixels<VStepP6, true>, Pixels<VStepP7, true>};
+const LaneSet OneLaneSet = LaneSetOf<OneLaneRun>();

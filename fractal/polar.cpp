@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/state.h"
-#include "fractal/line.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 
@@ -14,12 +13,13 @@ constexpr uint16_t NeverEscaped = 0xFFFF;
 }  // namespace
 
 // Under z -> z^p + c, z carried as modulus and tracked argument.
-void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, double csq) {
-  double p = GetRadN(r);
-  double phi = PowerN * theta - thetaC;
+void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC, double csq,
+                 const LineConstants &k) {
+  double p = RadN(r, k);
+  double phi = k.powerN * theta - thetaC;
   // The law of cosines: |z^p + c|^2 from the two moduli and the angle between
   // them.
-  m = (csq + p * p) + ((Two * rho) * p) * std::cos(phi);
+  m = (csq + p * p) + ((k.two * rho) * p) * std::cos(phi);
   // Mathematically never negative; a rounding residue below 0 would make the
   // modulus NaN and the pixel pass for escaped.
   if (m < 0) m = 0;
@@ -27,34 +27,45 @@ void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, d
   // The next z in a frame turned so that c lies on the positive real axis.
   double xr = std::cos(phi) * p + rho;
   double yr = std::sin(phi) * p;
-  theta = GetTheta(xr, yr) + thetaC;
+  theta = ThetaOf(xr, yr, k) + thetaC;
 }
 
-uint16_t PolarIndex(double re, double im) {
+uint16_t PolarIndexOf(double re, double im, const LineConstants &k) {
   const double csq = re * re + im * im;
-  const double thetaC = GetTheta(re, im);
+  const double thetaC = ThetaOf(re, im, k);
   const double rho = std::sqrt(csq);
   double r = rho;
   // Never reduced to one turn: the power multiplies this angle, and that is
   // what chooses the branch of a non-integer power at every step.
   double theta = thetaC;
   double m = r * r;
-  for (int32_t count = 1; count < MaxCnt; ++count) {
-    if (!(m <= Limit)) return static_cast<uint16_t>(count);
+  for (int32_t count = 1; count < k.maxCnt; ++count) {
+    if (!(m <= k.limit)) return static_cast<uint16_t>(count);
     // Before any logarithm: z = 0 leads back to c, so the orbit repeats and
     // never escapes.
     if (r == 0) return NeverEscaped;
-    PolarStep(r, theta, m, rho, thetaC, csq);
+    PolarStepOf(r, theta, m, rho, thetaC, csq, k);
   }
   return NeverEscaped;
 }
 
+LineConstants PolarConstantsNow() {
+  LineConstants k{};
+  SetLineConstants(k);
+  SetPolarConstants(k);
+  return k;
+}
+
+uint16_t PolarIndex(double re, double im) { return PolarIndexOf(re, im, PolarConstantsNow()); }
+
 void FncFndScalar(double y) {
   const bool trueColour = BPP >= 2;
+  // Nothing the pixels read changes during a line.
+  const LineConstants k = PolarConstantsNow();
   for (xtemp = 0; xtemp < RightEdge; ++xtemp) {
     // Computed afresh for every column, unlike the integer kernels.
     double re = (xtemp - XCenter) / Factor;
-    uint16_t index = PolarIndex(re, y);
+    uint16_t index = PolarIndexOf(re, y, k);
     if (trueColour)
       *LPixelBuf++ = ColorTable32[index];
     else
@@ -62,24 +73,28 @@ void FncFndScalar(double y) {
   }
 }
 
-double GetTheta(double x, double y) {
+double ThetaOf(double x, double y, const LineConstants &k) {
   double t = y / x;
   double theta;
   if (t * t > 10000) {
     // Near the imaginary axis (x = 0 included) the quotient is useless.
-    theta = PiD2 - std::atan2(x, y);
-    if (theta < 0) theta += TwoPi;
+    theta = k.piD2 - std::atan2(x, y);
+    if (theta < 0) theta += k.twoPi;
   } else {
     theta = std::atan(t);
-    if (x < 0) theta += Pi;
-    if (theta < 0) theta += TwoPi;
+    if (x < 0) theta += k.pi;
+    if (theta < 0) theta += k.twoPi;
   }
   return theta;
 }
 
-double GetRadN(double r) {
+double GetTheta(double x, double y) { return ThetaOf(x, y, PolarConstantsNow()); }
+
+double RadN(double r, const LineConstants &k) {
   double a = r;
-  for (int i = 1; i < Power; ++i) a *= r;
-  double f = std::exp(std::log(r) * PowerF);
+  for (int i = 1; i < k.power; ++i) a *= r;
+  double f = std::exp(std::log(r) * k.powerF);
   return a * f;
 }
+
+double GetRadN(double r) { return RadN(r, PolarConstantsNow()); }

@@ -1,11 +1,11 @@
-// The polar kernel with the cycle test: the steps of PolarIndex
+// The polar kernel with the cycle test: the steps of PolarIndexOf
 // (fractal/polar.cpp), operation for operation, and a pixel ends as never
 // escaped as soon as its state comes back.
+#include "fractal/polar_cycles.h"
+
 #include <bit>
 #include <cmath>
 
-#include "core/state.h"
-#include "fractal/line.h"
 #include "fractal/polar.h"
 
 namespace {
@@ -30,9 +30,9 @@ bool SameBits(const PolarState &a, const PolarState &b) {
 
 }  // namespace
 
-uint16_t PolarIndexCycles(double re, double im, int64_t &steps) {
+uint16_t PolarIndexCycles(double re, double im, const LineConstants &k, int64_t &steps) {
   const double csq = re * re + im * im;
-  const double thetaC = GetTheta(re, im);
+  const double thetaC = ThetaOf(re, im, k);
   const double rho = std::sqrt(csq);
   double r = rho;
   double theta = thetaC;
@@ -40,8 +40,8 @@ uint16_t PolarIndexCycles(double re, double im, int64_t &steps) {
   // A NaN m escapes before any comparison, so this state matches nothing.
   PolarState saved{NAN, NAN, NAN};
   int32_t saveAt = 1;
-  for (int32_t count = 1; count < MaxCnt; ++count) {
-    if (!(m <= Limit)) {
+  for (int32_t count = 1; count < k.maxCnt; ++count) {
+    if (!(m <= k.limit)) {
       steps += count;
       return static_cast<uint16_t>(count);
     }
@@ -54,8 +54,8 @@ uint16_t PolarIndexCycles(double re, double im, int64_t &steps) {
       saved = now;
       saveAt *= 2;
     }
-    PolarStep(r, theta, m, rho, thetaC, csq);
+    PolarStepOf(r, theta, m, rho, thetaC, csq, k);
   }
-  if (MaxCnt > 1) steps += MaxCnt - 1;
+  if (k.maxCnt > 1) steps += k.maxCnt - 1;
   return NeverEscaped;
 }

@@ -20,26 +20,8 @@ uint32_t Claimed = 0;  // the oldest line not yet handed to the driver
 int32_t Rows[StreamSlots];
 std::vector<uint16_t> Indices[StreamSlots];
 
-bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
-
-void CopyConstants(LineJob &to, const LineJob &from) {
-  to.re = from.re;
-  to.width = from.width;
-  to.maxCnt = from.maxCnt;
-  to.limit = from.limit;
-  to.two = from.two;
-  to.three = from.three;
-  to.four = from.four;
-  to.batch = from.batch;
-  to.shares = from.shares;
-}
-
-bool Matches(const LineJob &p, int32_t power) {
-  const LineJob &s = Stream.proto;
-  return Open && Stream.power == power && Threads == LineThreads() && s.re == p.re &&
-         s.width == p.width && s.maxCnt == p.maxCnt && SameBits(s.limit, p.limit) &&
-         SameBits(s.two, p.two) && SameBits(s.three, p.three) && SameBits(s.four, p.four) &&
-         s.batch == p.batch && s.shares == p.shares;
+bool Matches(const LineConstants &k) {
+  return Open && Threads == LineThreads() && SameConstants(Stream.proto, k);
 }
 
 // A worker's part: every line posted, until the stream closes. The word is
@@ -61,9 +43,8 @@ void ServeStream(void *) {
   }
 }
 
-void OpenStream(const LineJob &proto, int32_t power) {
-  CopyConstants(Stream.proto, proto);
-  Stream.power = power;
+void OpenStream(const LineConstants &proto) {
+  Stream.proto = proto;
   Threads = LineThreads();
   Claimed = NextNumber;
   Stream.claimed.store(Claimed, std::memory_order_release);
@@ -76,9 +57,9 @@ void Post(double im, int32_t row, LaneKernel kernel, bool cycleTest) {
   const uint32_t n = NextNumber;
   LineJob &line = Stream.slot[n % StreamSlots];
   std::vector<uint16_t> &index = Indices[n % StreamSlots];
-  const LineJob &c = Stream.proto;
+  const LineConstants &c = Stream.proto;
   if (index.size() < static_cast<size_t>(c.width)) index.resize(c.width);
-  CopyConstants(line, c);
+  line.k = c;
   line.im = im;
   line.index = index.data();
   // Written out by the driver's thread: the colour table may change while
@@ -108,7 +89,7 @@ void PostAhead(LaneKernel kernel, bool cycleTest) {
 
 bool LineDone(void *ctx) {
   const LineJob &line = *static_cast<const LineJob *>(ctx);
-  return line.done.load(std::memory_order_acquire) == line.width;
+  return line.done.load(std::memory_order_acquire) == line.k.width;
 }
 
 }  // namespace
@@ -124,16 +105,17 @@ void CloseStream() {
   FinishRound();
 }
 
-const LineJob &StreamLine(const LineJob &proto, int32_t power, LaneKernel kernel, bool cycleTest,
-                          double im, int32_t row) {
-  if (!Matches(proto, power)) {
+const LineJob &StreamLine(const LineConstants &proto, LaneKernel kernel, bool cycleTest, double im,
+                          int32_t row) {
+  if (!Matches(proto)) {
     CloseStream();
-    OpenStream(proto, power);
+    OpenStream(proto);
   }
-  if (Claimed != NextNumber && !SameBits(Stream.slot[Claimed % StreamSlots].im, im)) {
+  if (Claimed != NextNumber &&
+      std::bit_cast<uint64_t>(Stream.slot[Claimed % StreamSlots].im) != std::bit_cast<uint64_t>(im)) {
     // Not the line looked ahead to: the lines ahead are of no use.
     CloseStream();
-    OpenStream(proto, power);
+    OpenStream(proto);
   }
   if (Claimed == NextNumber) Post(im, row, kernel, cycleTest);
   const uint32_t n = Claimed;

@@ -14,16 +14,16 @@
 // when the stream ends.
 constexpr int32_t StreamAhead = StreamSlots - 2;
 
-// Computes the line at imaginary part im of the power, with the constants,
-// batches and shares of proto, on the main thread and the workers; returns it
+// Computes the line at imaginary part im with the constants (the power among
+// them), batches and shares of proto, on the main thread and the workers; returns it
 // finished (its index, steps, width and whether the cycle test ran) until the
 // next call. The lines posted now get kernel (cycleTest tells whether it has
 // the cycle test); a line posted earlier keeps the kernel it was posted for.
 // row is the line's row of the image when the driver's LineY gives im for it,
 // else -1: then no row after it is computed ahead. A stream of other
 // constants, or whose next line is not this one, ends first.
-const LineJob &StreamLine(const LineJob &proto, int32_t power, LaneKernel kernel, bool cycleTest,
-                          double im, int32_t row);
+const LineJob &StreamLine(const LineConstants &proto, LaneKernel kernel, bool cycleTest, double im,
+                          int32_t row);
 // Ends the stream: the lines computed ahead are dropped and every worker has
 // left before it returns. Called before the lines' real parts change.
 void CloseStream();

@@ -1,20 +1,25 @@
 // The integer-power kernels on four lanes of 256-bit vectors. Built with AVX2
 // enabled (see the top CMakeLists.txt) and called only where the processor has
 // it; multiplications and additions stay separate, never fused.
-#include "fractal/line.h"
+#include "fractal/lane_sets.h"
 
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-#include "fractal/vector_lanes.h"
+#include "fractal/vector_blocks.h"
 
 namespace {
 
 struct Avx2 {
   using V = __m256d;
+  using M = V;
   static constexpr int Lanes = 4;
+  // Three vectors hide the latencies of the short updates, two those of the
+  // longer ones within the sixteen registers.
+  static constexpr int Vectors(int power) { return power <= 3 ? 3 : 2; }
   static V Set1(double a) { return _mm256_set1_pd(a); }
   static V Load(const double *p) { return _mm256_load_pd(p); }
+  static V LoadU(const double *p) { return _mm256_loadu_pd(p); }
   static void Store(double *p, V a) { _mm256_store_pd(p, a); }
   static V Add(V a, V b) { return _mm256_add_pd(a, b); }
   static V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
@@ -39,22 +44,10 @@ struct Avx2 {
 
 }  // namespace
 
-const LaneKernel Avx2Kernels[6] = {
-    RunLanes<Avx2, VStepP2, 3, false>,
-    RunLanes<Avx2, VStepP3, 3, false>,
-    RunLanes<Avx2, VStepP4, 2, false>,
-    RunLanes<Avx2, VStepP5, 2, false>,
-    RunLanes<Avx2, VStepP6, 2, false>,
-    RunLanes<Avx2, VStepP7, 2, false>};
-const LaneKernel Avx2CycleKernels[6] = {
-    RunLanes<Avx2, VStepP2, 3, true>,
-    RunLanes<Avx2, VStepP3, 3, true>,
-    RunLanes<Avx2, VStepP4, 2, true>,
-    RunLanes<Avx2, VStepP5, 2, true>,
-    RunLanes<Avx2, VStepP6, 2, true>,
-    RunLanes<Avx2, VStepP7, 2, true>};
+const LaneSet Avx2Set = LaneSetOf<LanesOf<Avx2>::Run>();
+const LaneSet Avx2BlockSet = LaneSetOf<BlocksOf<Avx2>::Run>();
 
 #else
-const LaneKernel Avx2Kernels[6] = {};
-const LaneKernel Avx2CycleKernels[6] = {};
+const LaneSet Avx2Set = {};
+const LaneSet Avx2BlockSet = {};
 #endif

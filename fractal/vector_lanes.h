@@ -1,7 +1,8 @@
 // The lane engine of the vector kernels, written once over an instruction set
 // I (see vector_avx2.cpp and vector_sse2.cpp). Everything here is a template
 // of I, whose types are local to each of those files, so every file gets its
-// own copy built for its own instructions.
+// own copy built for its own instructions. I::V is a vector of doubles, I::M
+// a mask of its lanes (a vector of all-ones lanes, or a mask register).
 //
 // Every lane runs exactly the scalar loop of its pixel: the same operations in
 // the same order, the same bound test, the same count. A lane whose pixel is
@@ -9,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "fractal/lane_sets.h"
 #include "fractal/line.h"
 
 template <class I>
@@ -36,6 +38,7 @@ struct VConstants {
 // The updates, term for term those of the scalar kernels (fractal/kernels.cpp).
 template <class I>
 struct VStepP2 {
+  static constexpr int Power = 2;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> nx = re + (x2 - y2);
@@ -47,6 +50,7 @@ struct VStepP2 {
 
 template <class I>
 struct VStepP3 {
+  static constexpr int Power = 3;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> nx = re + (x2 - k.three * y2) * x;
@@ -58,6 +62,7 @@ struct VStepP3 {
 
 template <class I>
 struct VStepP4 {
+  static constexpr int Power = 4;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> nx = re + ((x2 - y2) * (x2 - y2) - (k.four * x2) * y2);
@@ -69,6 +74,7 @@ struct VStepP4 {
 
 template <class I>
 struct VStepP5 {
+  static constexpr int Power = 5;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> nx = re + (((x2 - y2) * (x2 - k.three * y2)) * x +
@@ -82,6 +88,7 @@ struct VStepP5 {
 
 template <class I>
 struct VStepP6 {
+  static constexpr int Power = 6;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> a = (x2 - k.three * y2) * x;  // z^3
@@ -95,6 +102,7 @@ struct VStepP6 {
 
 template <class I>
 struct VStepP7 {
+  static constexpr int Power = 7;
   static void Next(Vd<I> &x, Vd<I> &y, Vd<I> x2, Vd<I> y2, Vd<I> re, Vd<I> im,
                    const VConstants<I> &k) {
     Vd<I> a = (x2 - k.three * y2) * x;  // z^3
@@ -137,11 +145,12 @@ struct Tally {
 
   Entry &Of(const LineJob *line) { return entry[line->number % StreamSlots]; }
   void Took(const LineJob *line, int32_t pixels) { Of(line).pending += pixels; }
-  void Finished(LineJob *line, int64_t steps) {
+  // pixels of the line finished, with steps bound tests in all.
+  void Finished(LineJob *line, int64_t steps, int32_t pixels = 1) {
     Entry &e = Of(line);
-    ++e.finished;
+    e.finished += pixels;
     e.steps += steps;
-    if (--e.pending > 0) return;
+    if ((e.pending -= pixels) > 0) return;
     line->steps.fetch_add(e.steps, std::memory_order_relaxed);
     line->done.fetch_add(e.finished, std::memory_order_release);
     e = Entry{};
@@ -155,7 +164,7 @@ struct Tally {
 static inline int32_t TakeColumn(LineSource &s, Tally &tally) {
   for (;;) {
     if (s.start < s.end) return s.start++;
-    if (s.until && s.until->done.load(std::memory_order_relaxed) == s.until->width) return -1;
+    if (s.until && s.until->done.load(std::memory_order_relaxed) == s.until->k.width) return -1;
     if (s.line && TakeBatch(s)) {
       tally.Took(s.line, s.end - s.start);
       continue;
@@ -177,8 +186,8 @@ constexpr double IdleCount = -1e300;
 template <class I, bool Cycles>
 int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally) {
   constexpr int L = I::Lanes;
-  const LineJob &c = *src.proto;
-  alignas(32) double count[L];
+  const LineConstants &c = *src.proto;
+  alignas(64) double count[L];
   I::Store(count, p.count.v);
   int32_t source[L] = {};  // the new pixel's column; 0 (always there) for the others
   // The new pixels' lines: mostly one, whose imaginary part every lane takes.
@@ -217,7 +226,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
     }
   }
   if (took) {
-    const typename I::V fresh = I::Gather(c.re, source), m = I::MaskOf(took);
+    const typename I::V fresh = I::Gather(c.re, source);
+    const typename I::M m = I::MaskOf(took);
     // Loaded one by one: a whole vector loaded from the lanes' separate
     // stores waits for them to reach the cache.
     static constexpr int32_t EachLane[] = {0, 1, 2, 3, 4, 5, 6, 7};
@@ -229,7 +239,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
     p.count.v = I::Select(m, I::Set1(1.0), p.count.v);
   }
   if (idle) {
-    const typename I::V m = I::MaskOf(idle), zero = I::Set1(0.0);
+    const typename I::M m = I::MaskOf(idle);
+    const typename I::V zero = I::Set1(0.0);
     p.x.v = I::Select(m, zero, p.x.v);
     p.re.v = I::Select(m, zero, p.re.v);
     p.y.v = I::Select(m, zero, p.y.v);
@@ -238,7 +249,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
   }
   if constexpr (Cycles) {
     // No earlier iterate yet: NaN equals nothing.
-    const typename I::V m = I::MaskOf(mask), nan = I::Set1(__builtin_nan(""));
+    const typename I::M m = I::MaskOf(mask);
+    const typename I::V nan = I::Set1(__builtin_nan(""));
     p.sx.v = I::Select(m, nan, p.sx.v);
     p.sy.v = I::Select(m, nan, p.sy.v);
     p.saveAt.v = I::Select(m, I::Set1(1.0), p.saveAt.v);
@@ -253,7 +265,7 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
 // test sees values only, and z_a ... z_(b-1) passed it, so the orbit never
 // escapes. NaN equals nothing, so it is never taken for a repeat.
 template <class I>
-inline typename I::V Repeated(const Pack<I> &p) {
+inline typename I::M Repeated(const Pack<I> &p) {
   return I::And(I::Equal(p.x.v, p.sx.v), I::Equal(p.y.v, p.sy.v));
 }
 
@@ -262,7 +274,7 @@ inline typename I::V Repeated(const Pack<I> &p) {
 // gaps grow until one holds a whole period).
 template <class I>
 inline void SaveIterate(Pack<I> &p) {
-  typename I::V due = I::GreaterEqual(p.count.v, p.saveAt.v);
+  typename I::M due = I::GreaterEqual(p.count.v, p.saveAt.v);
   p.sx.v = I::Select(due, p.x.v, p.sx.v);
   p.sy.v = I::Select(due, p.y.v, p.sy.v);
   p.saveAt.v = I::Select(due, I::Add(p.count.v, p.count.v), p.saveAt.v);
@@ -272,12 +284,12 @@ inline void SaveIterate(Pack<I> &p) {
 // the repeat test; returns the lanes whose pixels ended, escaped those of them
 // that escaped.
 template <class I, template <class> class Step, bool Cycles>
-inline typename I::V TestedStep(Pack<I> &p, Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
-                                const VConstants<I> &k, typename I::V &escaped) {
+inline typename I::M TestedStep(Pack<I> &p, Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
+                                const VConstants<I> &k, typename I::M &escaped) {
   Vd<I> x2 = p.x * p.x, y2 = p.y * p.y;
   // Not (sum <= limit): a NaN sum is escaped too.
   escaped = I::NotLessEqual((x2 + y2).v, limit.v);
-  typename I::V done = I::Or(escaped, I::GreaterEqual(p.count.v, maxCnt.v));
+  typename I::M done = I::Or(escaped, I::GreaterEqual(p.count.v, maxCnt.v));
   if constexpr (Cycles) done = I::Or(done, Repeated(p));
   Step<I>::Next(p.x, p.y, x2, y2, p.re, p.im, k);
   p.count = p.count + one;
@@ -302,7 +314,7 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
                      const VConstants<I> &k, LineSource &src, Tally &tally, int &busy) {
   const Vd<I> last{I::Set1(DeferSteps - 1)}, stretch{I::Set1(DeferSteps)};
   Vd<I> x[N], y[N];
-  typename I::V flagged[N];
+  typename I::M flagged[N];
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
     x[v] = p[v].x;
@@ -332,7 +344,7 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
       continue;
     }
     for (int d = 0; d < DeferSteps; ++d) {
-      typename I::V escaped;
+      typename I::M escaped;
       int mask = I::MoveMask(TestedStep<I, Step, Cycles>(p[v], limit, maxCnt, one, k, escaped));
       if (mask) busy += RefillLanes<I, Cycles>(p[v], mask, I::MoveMask(escaped), src, tally);
     }
@@ -344,7 +356,7 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
 // With Cycles a lane whose orbit repeats ends at once as never escaped.
 template <class I, template <class> class Step, int N, bool Cycles>
 void RunLanes(LineSource &src) {
-  const LineJob &c = *src.proto;
+  const LineConstants &c = *src.proto;
   const Vd<I> limit{I::Set1(c.limit)};
   const Vd<I> maxCnt{I::Set1(static_cast<double>(c.maxCnt))};
   const Vd<I> one{I::Set1(1.0)};
@@ -359,4 +371,26 @@ void RunLanes(LineSource &src) {
     busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, src, tally);
   }
   while (busy > 0) DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, src, tally, busy);
+}
+
+// The kernels of instruction set I for every power, as LaneSetOf binds them:
+// I::Vectors(power) vectors interleaved, so that their latencies overlap.
+template <class I>
+struct LanesOf {
+  template <template <class> class Step, bool Cycles>
+  struct Run {
+    static void Line(LineSource &src) {
+      RunLanes<I, Step, I::Vectors(Step<I>::Power), Cycles>(src);
+    }
+  };
+};
+
+// The one table of a set: Run<Step, Cycles>::Line for every power, plain and
+// with the cycle test.
+template <template <template <class> class, bool> class Run>
+constexpr LaneSet LaneSetOf() {
+  return {{Run<VStepP2, false>::Line, Run<VStepP3, false>::Line, Run<VStepP4, false>::Line,
+           Run<VStepP5, false>::Line, Run<VStepP6, false>::Line, Run<VStepP7, false>::Line},
+          {Run<VStepP2, true>::Line, Run<VStepP3, true>::Line, Run<VStepP4, true>::Line,
+           Run<VStepP5, true>::Line, Run<VStepP6, true>::Line, Run<VStepP7, true>::Line}};
 }

@@ -1,6 +1,6 @@
 // The integer-power kernels on two lanes of 128-bit vectors, for processors
 // without AVX2. Multiplications and additions stay separate, never fused.
-#include "fractal/line.h"
+#include "fractal/lane_sets.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -11,7 +11,9 @@ namespace {
 
 struct Sse2 {
   using V = __m128d;
+  using M = V;
   static constexpr int Lanes = 2;
+  static constexpr int Vectors(int power) { return power <= 3 ? 4 : 3; }
   static V Set1(double a) { return _mm_set1_pd(a); }
   static V Load(const double *p) { return _mm_load_pd(p); }
   static void Store(double *p, V a) { _mm_store_pd(p, a); }
@@ -35,22 +37,8 @@ struct Sse2 {
 
 }  // namespace
 
-const LaneKernel Sse2Kernels[6] = {
-    RunLanes<Sse2, VStepP2, 4, false>,
-    RunLanes<Sse2, VStepP3, 4, false>,
-    RunLanes<Sse2, VStepP4, 3, false>,
-    RunLanes<Sse2, VStepP5, 3, false>,
-    RunLanes<Sse2, VStepP6, 3, false>,
-    RunLanes<Sse2, VStepP7, 3, false>};
-const LaneKernel Sse2CycleKernels[6] = {
-    RunLanes<Sse2, VStepP2, 4, true>,
-    RunLanes<Sse2, VStepP3, 4, true>,
-    RunLanes<Sse2, VStepP4, 3, true>,
-    RunLanes<Sse2, VStepP5, 3, true>,
-    RunLanes<Sse2, VStepP6, 3, true>,
-    RunLanes<Sse2, VStepP7, 3, true>};
+const LaneSet Sse2Set = LaneSetOf<LanesOf<Sse2>::Run>();
 
 #else
-const LaneKernel Sse2Kernels[6] = {};
-const LaneKernel Sse2CycleKernels[6] = {};
+const LaneSet Sse2Set = {};
 #endif

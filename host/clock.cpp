@@ -22,6 +22,7 @@ constexpr int64_t kFastStartMicros = 1700000000LL * 1000000;
 
 struct ClockState {
   bool fast = false;
+  bool ending = false;
   int64_t waited = 0;
   int emptyPolls = 0;
 };
@@ -60,6 +61,8 @@ int64_t WaitedMicros() { return Clock().waited; }
 
 bool FastClock() { return Clock().fast; }
 
+void NoteRunEnding() { Clock().ending = true; }
+
 int64_t SystemMicros() {
   if (Clock().fast) return kFastStartMicros + Clock().waited;
   timespec now{};
@@ -97,7 +100,7 @@ void Delay(int32_t ticks) {
   host::ProgramWaits();
   if (ticks <= 0) {
     host::Pump();
-  } else if (clock.fast && host::ScriptPending()) {
+  } else if (clock.fast && (host::ScriptPending() || clock.ending)) {
     clock.waited += ticks * host::kTickMicros;
     host::Pump();
   } else {

@@ -176,6 +176,7 @@ void RepeatDesktopQuit() {
 }
 
 void CloseRequest(bool everyWindow) {
+  NoteRunEnding();
   Display *d = TheDisplay();
   if (!d) return;
   if (everyWindow) {

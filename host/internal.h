@@ -67,6 +67,10 @@ int64_t WaitedMicros();
 // the machine's own (a fixed start plus the waited time).
 int64_t SystemMicros();
 bool FastClock();  // --clock fast
+// The run was asked to end (the program's windows to close): with --clock
+// fast nothing is waited for any more, so its waits cost no real time even
+// once the script is over.
+void NoteRunEnding();
 // The program polled an empty port; past a few in a row it is busy-waiting.
 void NoteEmptyPoll();
 // The program did something other than polling an empty port (a message came,

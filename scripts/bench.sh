@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds with the benchmarks (into build-bench/) and runs them; extra arguments
 # go to the benchmark program (for example --benchmark_filter=kernel/P2/).
-# The run ends with the ratios measured in it and the machine it ran on.
+# The run ends with the ratios measured in it (kernels, and whole images of the
+# views users wait for on all cores and on one) and the machine it ran on.
 # ORVI_BENCH_THREADS=N limits the shared lines to N threads; ORVI_JOBS=N the
 # build's parallel jobs.
 #   scripts/bench.sh [benchmark options...]

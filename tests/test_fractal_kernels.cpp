@@ -6,8 +6,7 @@
 #include <limits>
 #include <set>
 
-#include "fractal/kernels.h"
-#include "fractal/polar.h"
+#include "fractal/dispatch.h"
 #include "test_fractal_line.h"
 #include "test_fractal_reference.h"
 

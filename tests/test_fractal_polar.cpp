@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "fractal/dispatch.h"
 #include "fractal/polar.h"
 #include "test_fractal_line.h"
 #include "test_fractal_reference.h"

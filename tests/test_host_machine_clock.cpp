@@ -117,6 +117,28 @@ TEST_F(MachineClock, RealClockTimeIsTheHostsAndDelaySleeps) {
   EXPECT_EQ(host::WaitedMicros(), 60000);
 }
 
+// After the script the program waits for whoever drives it, in real time;
+// once the run is asked to end (the script's quit, --exit-after-script, the
+// desktop window closed) nothing is waited for, and with the fast clock the
+// waits before the program ends are free. The real clock still sleeps them.
+TEST_F(MachineClock, FastWaitsOfARunThatEndsAreFreeAfterTheScript) {
+  Start("");
+  host::CloseRequest(false);
+  const int64_t start = SysMicros();
+  const auto realStart = std::chrono::steady_clock::now();
+  Delay(250);  // five seconds of program time
+  EXPECT_EQ(SysMicros() - start, 5000000);
+  EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::milliseconds(2500));
+}
+
+TEST_F(MachineClock, RealWaitsOfARunThatEndsStillSleep) {
+  Start("", host::ClockMode::Real);
+  host::CloseRequest(false);
+  const auto sleepStart = std::chrono::steady_clock::now();
+  Delay(3);
+  EXPECT_GE(std::chrono::steady_clock::now() - sleepStart, std::chrono::milliseconds(59));
+}
+
 TEST_F(MachineClock, QueuedLinesCountTheirWaitsFromNow) {
   Start("");
   Delay(30);  // the script is over; program time goes on

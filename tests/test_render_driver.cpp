@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fractal/kernels.h"
-#include "fractal/polar.h"
+#include "fractal/dispatch.h"
 #include "host/dos.h"
 #include "test_render_machine.h"
 

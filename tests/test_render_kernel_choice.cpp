@@ -3,8 +3,7 @@
 
 #include "core/render.h"
 #include "core/state.h"
-#include "fractal/kernels.h"
-#include "fractal/polar.h"
+#include "fractal/dispatch.h"
 
 namespace {
 

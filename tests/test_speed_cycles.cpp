@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
-#include "fractal/line.h"
 #include "fractal/polar.h"
 #include "fractal/workers.h"
 #include "test_fractal_line.h"
@@ -29,15 +29,14 @@ const Path Paths[] = {{"scalar", KernelTarget::Scalar, SplitRule::Never},
                       {"sse2", KernelTarget::Sse2, SplitRule::Never},
                       {"avx2", KernelTarget::Avx2, SplitRule::Never},
                       {"avx2 all threads", KernelTarget::Avx2, SplitRule::Always},
+                      {"avx512", KernelTarget::Avx512, SplitRule::Never},
+                      {"avx512 in 256 bits", KernelTarget::Avx512Ymm, SplitRule::Never},
+                      {"avx512 all threads", KernelTarget::Avx512, SplitRule::Always},
                       {"sse2 all threads", KernelTarget::Sse2, SplitRule::Always}};
 
 class SpeedCycles : public testing::Test {
  protected:
-  void TearDown() override {
-    UseCycleExit(CycleRule::Auto);
-    ForceTarget(BestTarget());
-    ForceSplit(SplitRule::Auto);
-  }
+  void TearDown() override { ResetDispatch(); }
   // The line through every path with the exit always on; each must match the
   // reference. Returns the fewest bound tests any path ran.
   int64_t Check(LineKernel fast, LineKernel scalar, double re0, double step, double im,
@@ -50,7 +49,7 @@ class SpeedCycles : public testing::Test {
       ForceTarget(p.target);
       ForceSplit(p.split);
       EXPECT_EQ(Indices(fast, re0, step, im, width, maxCnt), want) << what << ", " << p.name;
-      fewest = std::min(fewest, LastLineSteps);
+      fewest = std::min(fewest, Dispatch.lineSteps);
     }
     return fewest;
   }

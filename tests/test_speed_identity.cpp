@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
-#include "fractal/line.h"
 #include "fractal/polar.h"
 #include "fractal/workers.h"
 #include "test_fractal_line.h"
@@ -23,7 +24,7 @@ constexpr uint32_t Never = 0xFFFF;
 
 // One way of computing a line: a target, a split rule, a thread count (0:
 // all), the cycle exit, and whether the line follows one of short orbits (then
-// the dispatch left to itself takes the one-lane loop). The vector kernels
+// the dispatch left to itself takes the lock-step blocks or the one-lane loop). The vector kernels
 // without the cycle exit look at the bound once every few steps.
 struct Path {
   std::string name;
@@ -37,8 +38,11 @@ struct Path {
 std::vector<Path> FastPaths() {
   std::vector<Path> paths = {{"scalar cycles one thread", KernelTarget::Scalar, SplitRule::Never, 0},
                              {"scalar cycles all threads", KernelTarget::Scalar, SplitRule::Always, 0}};
-  const std::pair<const char *, KernelTarget> targets[] = {{"sse2", KernelTarget::Sse2},
-                                                           {"avx2", KernelTarget::Avx2}};
+  const std::pair<const char *, KernelTarget> targets[] = {
+      {"sse2", KernelTarget::Sse2},
+      {"avx2", KernelTarget::Avx2},
+      {"avx512", KernelTarget::Avx512},
+      {"avx512 in 256 bits", KernelTarget::Avx512Ymm}};
   for (auto [name, target] : targets) {
     if (!TargetRuns(target)) continue;
     std::string n = name;
@@ -48,6 +52,10 @@ std::vector<Path> FastPaths() {
     paths.push_back({n + " all threads", target, SplitRule::Always, 0});
     paths.push_back({n + " without cycle exit", target, SplitRule::Never, 0, CycleRule::Never});
     paths.push_back({n + " all threads without cycle exit", target, SplitRule::Always, 0, CycleRule::Never});
+    // After a line of short orbits: lock-step blocks where the target has them.
+    paths.push_back({n + " after short orbits", target, SplitRule::Auto, 1, CycleRule::Always, true});
+    paths.push_back({n + " after short orbits without cycle exit", target, SplitRule::Auto, 0,
+                     CycleRule::Never, true});
   }
   paths.push_back({"one lane", BestTarget(), SplitRule::Auto, 0, CycleRule::Always, true});
   paths.push_back({"one lane without cycle exit", BestTarget(), SplitRule::Auto, 0, CycleRule::Never, true});
@@ -56,22 +64,22 @@ std::vector<Path> FastPaths() {
 
 class SpeedIdentity : public testing::Test {
  protected:
+  void SetUp() override {
+    // The paths are those this processor runs; say which ones are left out.
+    if (!TargetRuns(KernelTarget::Avx512))
+      std::printf("[ SKIPPED  ] the AVX-512 paths: this processor lacks AVX-512\n");
+  }
   void Use(const Path &p) {
     ForceTarget(p.target);
     ForceSplit(p.split);
     LimitLineThreads(p.threads);
     UseCycleExit(p.cycles);
     if (p.afterShortLine) {
-      LastLineWork = 0;
-      LastLineWidth = 1;
+      Dispatch.lineWork = 0;
+      Dispatch.lineWidth = 1;
     }
   }
-  void TearDown() override {
-    UseCycleExit(CycleRule::Auto);
-    ForceTarget(BestTarget());
-    ForceSplit(SplitRule::Auto);
-    LimitLineThreads(0);
-  }
+  void TearDown() override { ResetDispatch(); }
   KernelLine line;
 };
 
@@ -329,19 +337,21 @@ TEST_F(SpeedIdentity, PolarKernelOverRandomViews) {
   }
 }
 
-// Left to itself the dispatch shares a line only after a heavy one, and the
-// bits do not depend on the choice.
-TEST_F(SpeedIdentity, AutomaticSplitGivesTheSameBits) {
+// Left to itself the dispatch takes the one-lane loop after a line of short
+// orbits and the vector lanes after a heavy one, and the bits do not depend on
+// the choice.
+TEST_F(SpeedIdentity, AutomaticChoiceGivesTheSameBits) {
   ForceSplit(SplitRule::Auto);
   View heavy{-0.5, 1.0 / 128, 0.01, 256, 1000, 65536};
   View light{-0.5, 1.0 / 128, 0.01, 256, 4, 65536};
   std::vector<uint32_t> heavyWant = LineOf(line, ScalarLineP2, heavy);
   std::vector<uint32_t> lightWant = LineOf(line, ScalarLineP2, light);
+  const int64_t shortOrbits = int64_t{VectorFromMeanCount} * heavy.width;
   for (int round = 0; round < 3; ++round) {
     EXPECT_EQ(LineOf(line, UseLibP2, heavy), heavyWant);
-    EXPECT_GT(LastLineWork, SplitAboveInteger);
+    EXPECT_GT(Dispatch.lineWork, shortOrbits);
     EXPECT_EQ(LineOf(line, UseLibP2, light), lightWant);
-    EXPECT_LT(LastLineWork, SplitAboveInteger);
+    EXPECT_LT(Dispatch.lineWork, shortOrbits);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "fractal/line.h"
+#include "fractal/dispatch.h"
 #include "fractal/workers.h"
 #include "test_render_machine.h"
 
@@ -14,8 +14,7 @@ namespace {
 class SpeedImage : public RenderMachine {
  protected:
   void TearDown() override {
-    ForceTarget(BestTarget());
-    ForceSplit(SplitRule::Auto);
+    ResetDispatch();
     RenderMachine::TearDown();
   }
 
@@ -49,7 +48,8 @@ class SpeedImage : public RenderMachine {
       PowerF = s.fraction;
       MaxCnt = s.maxCnt;
       std::vector<uint32_t> want = Image(KernelTarget::Scalar, SplitRule::Never);
-      for (KernelTarget target : {KernelTarget::Sse2, KernelTarget::Avx2}) {
+      for (KernelTarget target : {KernelTarget::Sse2, KernelTarget::Avx2, KernelTarget::Avx512,
+                                  KernelTarget::Avx512Ymm}) {
         if (!TargetRuns(target)) continue;
         for (SplitRule split : {SplitRule::Never, SplitRule::Always, SplitRule::Auto})
           ASSERT_EQ(Image(target, split), want)

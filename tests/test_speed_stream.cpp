@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
-#include "fractal/line.h"
+#include "fractal/polar.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "test_fractal_line.h"
@@ -31,12 +32,7 @@ class SpeedStream : public testing::Test {
     Limit = 4;
     table = line.identity;
   }
-  void TearDown() override {
-    UseCycleExit(CycleRule::Auto);
-    ForceTarget(BestTarget());
-    ForceSplit(SplitRule::Auto);
-    LimitLineThreads(0);
-  }
+  void TearDown() override { ResetDispatch(); }
 
   // The row as the driver asks for it, through the current colour table.
   std::vector<uint32_t> Row(LineKernel kernel, int32_t row) {
@@ -81,14 +77,45 @@ TEST_F(SpeedStream, TheRowsAfterTheOneAskedForAreComputedAhead) {
   }
 }
 
+// Left to itself, with threads to share them, the dispatch sends every line
+// to the stream: light ones, heavy ones and the polar kernel's.
+TEST_F(SpeedStream, EveryLineGoesToTheStreamByItself) {
+  if (LineThreads() < 2) GTEST_SKIP() << "one thread: no line is shared";
+  ForceSplit(SplitRule::Auto);
+  struct Case {
+    const char *what;
+    LineKernel fast, scalar;
+    int32_t maxCnt;
+    int16_t power;
+    double fraction;
+  };
+  const Case cases[] = {{"light", UseLibP2, ScalarLineP2, 4, 2, 0},
+                        {"heavy", UseLibP2, ScalarLineP2, 700, 2, 0},
+                        {"polar", FncFnd, FncFndScalar, 40, 2, 0.5},
+                        {"polar above 7", FncFnd, FncFndScalar, 30, 9, 0}};
+  for (const Case &c : cases) {
+    MaxCnt = c.maxCnt;
+    SetPower(c.power, c.fraction);
+    for (int32_t row = 0; row < Rows; ++row) {
+      ExpectRow(c.what, c.fast, c.scalar, row);
+      EXPECT_EQ(StreamLinesAhead(), std::min(StreamAhead, Rows - 1 - row)) << c.what << ", row " << row;
+    }
+  }
+}
+
 TEST_F(SpeedStream, RowsInAnyOrderGiveTheReferenceBits) {
   // Back to an earlier row, a jump, the same row twice, the last row, and a new
   // image from the top.
   const int32_t order[] = {0, 1, 2, 3, 4, 2, 3, 8, 9, 9, 10, 11, 0, 1, 6, 7};
-  const std::pair<LineKernel, LineKernel> kernels[] = {{UseLibP2, ScalarLineP2},
-                                                        {UseLibP5, ScalarLineP5}};
-  for (const auto &[fast, scalar] : kernels) {
-    for (int32_t row : order) ExpectRow("out of order", fast, scalar, row);
+  struct Kernel {
+    LineKernel fast, scalar;
+    double fraction;
+  };
+  const Kernel kernels[] = {{UseLibP2, ScalarLineP2, 0}, {UseLibP5, ScalarLineP5, 0},
+                            {FncFnd, FncFndScalar, 0.5}};
+  for (const Kernel &k : kernels) {
+    SetPower(2, k.fraction);
+    for (int32_t row : order) ExpectRow("out of order", k.fast, k.scalar, row);
   }
 }
 
@@ -123,6 +150,34 @@ TEST_F(SpeedStream, ChangesBetweenRowsAreNotMissed) {
     c.apply();
     ExpectRow(c.what, UseLibP3, ScalarLineP3, (row + 1) % Rows);
     ExpectRow(c.what, UseLibP3, ScalarLineP3, (row + 2) % Rows);
+    row += 3;
+  }
+}
+
+// The polar kernel's lines ahead read the powers of the line they were
+// posted with: a change of any of them between rows is not missed.
+TEST_F(SpeedStream, PolarPowersChangedBetweenRowsAreNotMissed) {
+  struct Change {
+    const char *what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"fraction", [] { PowerF = 0.75; }},
+      {"power", [] { Power = 3; }},
+      {"image power", [] { PowerN = Power + PowerF; }},
+      {"count", [] { MaxCnt = 25; }},
+      {"bound", [] { Limit = 65536; }},
+      {"above 7", [] { SetPower(8, 0); }},
+      {"back to the first power", [] { SetPower(2, 0.5); }},
+  };
+  SetPower(2, 0.5);
+  MaxCnt = 40;
+  int32_t row = 0;
+  for (const Change &c : changes) {
+    ExpectRow(c.what, FncFnd, FncFndScalar, row % Rows);
+    c.apply();
+    ExpectRow(c.what, FncFnd, FncFndScalar, (row + 1) % Rows);
+    ExpectRow(c.what, FncFnd, FncFndScalar, (row + 2) % Rows);
     row += 3;
   }
 }
