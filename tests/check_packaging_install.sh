@@ -26,6 +26,8 @@ kernels=$(sed -n 's/^Kernels on this processor: //p' <<< "$text")
 expected=scalar
 grep -qw sse2 /proc/cpuinfo && expected=SSE2
 grep -qw avx2 /proc/cpuinfo && expected=AVX2
+grep -qw avx512f /proc/cpuinfo && grep -qw avx512vl /proc/cpuinfo &&
+  grep -qw avx512dq /proc/cpuinfo && expected=AVX-512
 [ "${kernels%% *}" = "$expected" ] || bad "--version's kernels \"$kernels\", not $expected first"
 [ "${kernels##* }" = scalar ] || bad "--version's kernels do not end with scalar: $kernels"
 
