@@ -1,8 +1,7 @@
-// Input and command dispatch: the two message readers, the hardware probe that
-// gates reading between image lines, the between-line check, the idle loop, the
-// Project menu and the zoom box's wait for the pointer.
+// Command dispatch: the between-line check, the idle loop and the Project menu.
 #include "core/input.h"
 
+#include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
 #include "display/info.h"
@@ -12,9 +11,7 @@
 #include "files/prm.h"
 #include "host/dos.h"
 #include "host/intuition.h"
-#include "host/probe.h"
 #include "navigation/changes.h"
-#include "navigation/zoombox.h"
 
 namespace {
 
@@ -26,21 +23,8 @@ constexpr uint16_t CodeSavePrm = 0xF880;
 constexpr uint16_t CodeLoadPrm = 0xF8A0;
 constexpr uint16_t CodeQuit = 0xF8C0;
 
-constexpr uint8_t RightAmigaDown = KeyboardByte(0x67);
-
 bool IsMenuNumber(uint16_t code) { return (code & 0xF800) != 0; }
 uint16_t MenuOf(uint16_t code) { return code & 0xF; }
-
-// The reply is sent at once: only the class and the code are kept.
-uint32_t TakeMessage(MsgPort *port, uint16_t *code) {
-  Message *message = GetMsg(port);
-  if (!message) return 0;
-  auto *intui = reinterpret_cast<IntuiMessage *>(message);
-  uint32_t msgClass = intui->Class;
-  if (code) *code = intui->Code;
-  ReplyMsg(message);
-  return msgClass;
-}
 
 void DrawingForward(bool activate) {
   ScreenToFront(IntWindow->WScreen);
@@ -128,23 +112,6 @@ void IdleMenuCommand() {
 
 }  // namespace
 
-void CheckMsg() { IMClass = TakeMessage(MyPort, nullptr); }
-
-void CheckIntMsg() {
-  MenVal = 0;
-  IMClass = TakeMessage(IntPort, &MenVal);
-}
-
-uint16_t InputCheck() {
-  WriteReg8(DDRAV, 3);
-  uint8_t key = ReadReg8(SDRV);
-  if (key != 0) WriteReg8(SDRV, 0);
-  if (key == RightAmigaDown) return 1;
-  if ((ReadReg8(PDRAAV) & 0x40) == 0) return 1;
-  if ((ReadReg16(POTGOR) & 0x400) == 0) return 1;
-  return 0;
-}
-
 void FullCheck() {
   MenVal = 0;
   IMClass = 0;
@@ -211,12 +178,5 @@ void OrviMen() {
       break;
     default:  // Redraw and Quit are the caller's to act on.
       break;
-  }
-}
-
-void WaitChg() {
-  while (Box::x2 - Box::x1 < 5) {
-    Box::x2 = IntWindow->MouseX;
-    Delay(1);
   }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/input.h"
+#include "core/messages.h"
 #include "core/render.h"
 #include "core/state.h"
 #include "display/info.h"

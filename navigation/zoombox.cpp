@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/input.h"
+#include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
 #include "display/windows.h"
@@ -128,6 +128,13 @@ void DoZoom() {
   if (Resized) {
     GetWindowSize();
     MenVal = NewImage;
+  }
+}
+
+void WaitChg() {
+  while (Box::x2 - Box::x1 < 5) {
+    Box::x2 = IntWindow->MouseX;
+    Delay(1);
   }
 }
 
