@@ -5,6 +5,7 @@
 #include "core/params.h"
 #include "core/state.h"
 #include "display/info.h"
+#include "display/menus.h"
 #include "display/windows.h"
 #include "files/bmp.h"
 #include "files/iff.h"
@@ -14,17 +15,6 @@
 #include "navigation/changes.h"
 
 namespace {
-
-constexpr uint16_t CodeAbout = 0xF800;
-constexpr uint16_t CodeRedraw = 0xF820;
-constexpr uint16_t CodeSaveBmp = 0xF840;
-constexpr uint16_t CodeSaveIff = 0xF860;
-constexpr uint16_t CodeSavePrm = 0xF880;
-constexpr uint16_t CodeLoadPrm = 0xF8A0;
-constexpr uint16_t CodeQuit = 0xF8C0;
-
-bool IsMenuNumber(uint16_t code) { return (code & 0xF800) != 0; }
-uint16_t MenuOf(uint16_t code) { return code & 0xF; }
 
 void DrawingForward(bool activate) {
   ScreenToFront(IntWindow->WScreen);
@@ -60,10 +50,10 @@ void SkipMenuDown() {
 
 // The commands that run between two lines without any further reading.
 void LineMenuCommand() {
-  if (MenuOf(MenVal) == 1) {
+  if (MenuOf(MenVal) == MenuCount) {
     CountChange();
     MenVal = 0;
-  } else if (MenuOf(MenVal) == 3) {
+  } else if (MenuOf(MenVal) == MenuPower) {
     PowerChange();
   } else if (MenVal == CodeAbout) {
     AboutCommand();
@@ -82,32 +72,33 @@ void LateWindowEvent() {
   }
 }
 
-// Step 5 of the between-line check: true abandons the image.
+// The commands the between-line check runs once it has read a pick; true
+// abandons the image.
 bool LineDispatch() {
-  if (MenuOf(MenVal) == 1) CountChange();
+  if (MenuOf(MenVal) == MenuCount) CountChange();
   if (MenVal == CodeQuit) return true;
-  if (MenuOf(MenVal) == 2) {
+  if (MenuOf(MenVal) == MenuChanges) {
     Zoom();
     if (MenVal == CodeRedraw) return true;
   }
-  if (MenuOf(MenVal) == 0) {
+  if (MenuOf(MenVal) == MenuProject) {
     OrviMen();
-    if ((MenVal & 0xFF) == 0x20) return true;
+    if (IsPick(MenVal, CodeRedraw)) return true;
   }
-  if (MenuOf(MenVal) == 3) PowerChange();
+  if (MenuOf(MenVal) == MenuPower) PowerChange();
   return false;
 }
 
 void IdleMenuCommand() {
   if (MenVal == MENUNULL) MenVal = 0;
-  if (!IsMenuNumber(MenVal)) return;
-  if (MenuOf(MenVal) == 0) {
+  if (!IsMenuPick(MenVal)) return;
+  if (MenuOf(MenVal) == MenuProject) {
     OrviMen();
     if (MenVal == CodeAbout) MenVal = 0;
   }
-  if (MenuOf(MenVal) == 1) CountChange();
-  if (MenuOf(MenVal) == 2) Zoom();
-  if (MenuOf(MenVal) == 3) PowerChange();
+  if (MenuOf(MenVal) == MenuCount) CountChange();
+  if (MenuOf(MenVal) == MenuChanges) Zoom();
+  if (MenuOf(MenVal) == MenuPower) PowerChange();
 }
 
 }  // namespace
@@ -125,7 +116,7 @@ void FullCheck() {
   }
   if (MenVal != 0) SkipMenuDown();
   if (IMClass == IDCMP_NEWSIZE) TakeNewSize();
-  if (IsMenuNumber(MenVal)) LineMenuCommand();
+  if (IsMenuPick(MenVal)) LineMenuCommand();
 }
 
 bool LineCheck() {

@@ -5,7 +5,7 @@
 
 void FullCheck();
 // The between-line check: the probe, then FullCheck and the handlers; true when
-// the image is to be abandoned (MenVal then holds 0xF8C0 or 0xF820).
+// the image is to be abandoned (MenVal then holds CodeQuit or CodeRedraw).
 bool LineCheck();
 void Status();
 void OrviMen();

@@ -12,6 +12,7 @@
 #include "core/render.h"
 #include "core/state.h"
 #include "display/info.h"
+#include "display/menus.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "host/cybergraphics.h"
@@ -31,11 +32,8 @@ Library *CyberGfxBase;
 
 namespace {
 
-constexpr uint16_t CodeQuit = 0xF8C0;
-constexpr uint16_t CodeSaveIff = 0xF860;
-constexpr uint16_t CodePalette = 0xF8C2;
 // Any code but Quit: the first image is drawn however the wait ended.
-constexpr uint16_t CodeFirstImage = 0xF801;
+constexpr uint16_t CodeFirstImage = CodeCountUp;
 constexpr uint32_t ImageMemory = MEMF_FAST | MEMF_CLEAR | MEMF_REVERSE;
 constexpr uint32_t LineRasterFlags = BMF_CLEAR | BMF_DISPLAYABLE;
 

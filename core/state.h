@@ -26,6 +26,15 @@ extern double Limit;
 // The largest MaxCnt: escape counts stay at or below 65534, since 65535 is the
 // never-escaped index and the true-colour table has 65536 entries.
 constexpr int32_t MaxCntBound = 65535;
+// The smallest MaxCnt the count commands and a loaded file keep.
+constexpr int32_t MaxCntMin = 8;
+// The escape index of a point that never escaped.
+constexpr uint16_t NeverEscaped = 0xFFFF;
+static_assert(MaxCntBound == NeverEscaped);
+// The bounds of Power that the power commands keep and a loaded file is held to.
+// Power Down stops at PowerLowWhole when there is no fraction and at PowerLow when
+// there is one; a power stepped past PowerHigh wraps to PowerWrap, a single digit.
+constexpr int16_t PowerLow = 1, PowerLowWhole = 2, PowerHigh = 99, PowerWrap = 9;
 
 // Constants, set once by start-up.
 extern double Pi, TwoPi, PiD2, Two;

@@ -91,7 +91,7 @@ static void TakeOver(const double view[5]) {
   Factor = view[4];
   DX = 1.0 / Factor;
   const int32_t count = static_cast<int32_t>(GetLong(PrmBuf + 40));
-  MaxCnt = count < 8 ? 8 : count > MaxCntBound ? MaxCntBound : count;
+  MaxCnt = count < MaxCntMin ? MaxCntMin : count > MaxCntBound ? MaxCntBound : count;
   const int16_t power = static_cast<int16_t>(GetLong(PrmBuf + 44) & 0xFFFF);
   Power = power < PowerLow ? PowerLow : power > PowerHigh ? PowerHigh : power;
 }

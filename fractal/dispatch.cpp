@@ -36,8 +36,6 @@ int32_t VectorFromMeanCount = 8;
 
 namespace {
 
-constexpr uint16_t NeverEscaped = 0xFFFF;
-
 bool TargetChosen = false;
 KernelTarget Target = KernelTarget::Scalar;
 SplitRule Split = SplitRule::Auto;

@@ -40,7 +40,7 @@ uint16_t EscapeOrRepeat(D re, D im, const LineJob &job, const VConstants<OneLane
     if constexpr (Cycles) {
       if (x.v == sx && y.v == sy) {
         steps += count;
-        return 0xFFFF;
+        return NeverEscaped;
       }
       if (count == saveAt) {
         sx = x.v;
@@ -51,7 +51,7 @@ uint16_t EscapeOrRepeat(D re, D im, const LineJob &job, const VConstants<OneLane
     Step<OneLane>::Next(x, y, x2, y2, re, im, k);
   }
   if (job.maxCnt > 1) steps += job.maxCnt - 1;
-  return 0xFFFF;
+  return NeverEscaped;
 }
 
 template <template <class> class Step, bool Cycles>

@@ -7,12 +7,6 @@
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 
-namespace {
-
-constexpr uint16_t NeverEscaped = 0xFFFF;
-
-}  // namespace
-
 // Under z -> z^p + c, z carried as modulus and tracked argument.
 void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, double csq) {
   double p = GetRadN(r);

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint16_t NeverEscaped = 0xFFFF;
-
 // Everything the following steps read: the modulus, the tracked argument and
 // the squared modulus the bound test sees.
 struct PolarState {

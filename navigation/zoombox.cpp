@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
+#include "display/menus.h"
 #include "display/windows.h"
 #include "host/cybergraphics.h"
 #include "host/dos.h"
@@ -23,8 +24,6 @@ int PolyPnt;
 }  // namespace Box
 
 namespace {
-
-constexpr uint16_t NewImage = 0xF820;  // Project > Redraw(Same P)
 
 // A resize while the box is chosen must not be lost; it is taken over once the
 // box has been applied to the view of the image the user saw.
@@ -127,7 +126,7 @@ void DoZoom() {
   ApplyBox();
   if (Resized) {
     GetWindowSize();
-    MenVal = NewImage;
+    MenVal = CodeRedraw;
   }
 }
 
