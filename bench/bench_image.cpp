@@ -13,6 +13,7 @@
 #include "bench_view.h"
 #include "core/input.h"
 #include "core/render.h"
+#include "core/view.h"
 #include "core/state.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/render.h"
+#include "core/view.h"
 #include "fractal/line.h"
 
 // A view as the render driver sees it: width x height pixels about the centre

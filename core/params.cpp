@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/state.h"
+#include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
@@ -91,19 +92,12 @@ void PowerChange() {
 void GetWindowSize() {
   int16_t oldWidth = WWidth;
   int16_t oldHeight = WHeight;
-  BLeft = IntWindow->BorderLeft;
-  BTop = IntWindow->BorderTop;
-  RightEdge = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
-  FarEdge = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
-  WWidth = static_cast<int16_t>(RightEdge);
-  WHeight = static_cast<int16_t>(FarEdge);
+  TakeDrawingArea();
   XWidth = WWidth;
-  XC = RightEdge >> 1;
-  YC = FarEdge >> 1;
   HWidth = XC;
   HHeight = YC;
   // The point at the middle of the area stays at the middle.
-  XCenter = XCenter + static_cast<double>(WWidth - oldWidth) * 0.5;
-  YCenter = YCenter + static_cast<double>(WHeight - oldHeight) * 0.5;
+  SetView(XCenter + static_cast<double>(WWidth - oldWidth) * 0.5,
+          YCenter + static_cast<double>(WHeight - oldHeight) * 0.5, Factor);
   WriteStuff();
 }

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/render.h"
 #include "core/state.h"
+#include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
@@ -22,13 +23,6 @@
 #include "palette/show.h"
 #include "timing/clock.h"
 #include "timing/timer.h"
-
-Library *DOSBase;
-Library *DiskfontBase;
-GraphicsLibrary *GfxBase;
-Library *WarpBase;
-Library *IntuitionBase;
-Library *CyberGfxBase;
 
 namespace {
 
@@ -109,8 +103,7 @@ bool ScreenUsable() {
 
 void SetStartMagnification() {
   if (WBScreen->Width < 600) MltPlr = 64;
-  Factor = MltPlr;
-  DX = 1 / Factor;
+  SetView(XCenter, YCenter, MltPlr);
   LastFactor = Factor;
 }
 
@@ -208,8 +201,9 @@ void WaitForClick() {
 
 void SetStartView() {
   XWidth = WWidth;
-  HWidth = XCenter = XC;
-  HHeight = YCenter = YC;
+  HWidth = XC;
+  HHeight = YC;
+  SetView(XC, YC, Factor);
   LastX = XCenter;
   LastY = YCenter;
 }

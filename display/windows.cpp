@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "core/startup.h"
 #include "core/state.h"
+#include "core/view.h"
 #include "display/menus.h"
 #include "host/cybergraphics.h"
 #include "host/dos.h"
@@ -83,15 +83,8 @@ void IdentifyMode() {
   if (CyberGfxBase && IsCyberModeID(ThisMode)) InitVS();
 }
 
-void TakeDrawingArea() {
-  BLeft = IntWindow->BorderLeft;
-  BTop = IntWindow->BorderTop;
-  RightEdge = WWidth = static_cast<int16_t>(IntWindow->Width - IntWindow->BorderLeft -
-                                            IntWindow->BorderRight);
-  FarEdge = WHeight = static_cast<int16_t>(IntWindow->Height - IntWindow->BorderTop -
-                                           IntWindow->BorderBottom);
-  XC = RightEdge >> 1;
-  YC = FarEdge >> 1;
+void TakeDrawingWindow() {
+  TakeDrawingArea();
   CWRast = IntWindow->RPort;
   IntPort = IntWindow->UserPort;
 }
@@ -139,7 +132,7 @@ void ScreenSet() {
   }
   IntWindow = OpenWindow(&nw);
   if (!IntWindow) return;
-  TakeDrawingArea();
+  TakeDrawingWindow();
   MenuSet();
 }
 

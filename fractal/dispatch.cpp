@@ -6,7 +6,7 @@
 #include <chrono>
 #include <vector>
 
-#include "core/render.h"
+#include "core/view.h"
 #include "core/state.h"
 #include "fractal/kernels.h"
 #include "fractal/line.h"

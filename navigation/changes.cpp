@@ -3,10 +3,8 @@
 // commands keep their own code so that an image in progress goes on.
 #include "navigation/changes.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "core/state.h"
+#include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
@@ -55,43 +53,12 @@ void NextPalette() {
 
 }  // namespace
 
-void SaveView() {
-  LastFactor = Factor;
-  LastX = XCenter;
-  LastY = YCenter;
-}
-
-bool UsableView(double xCenter, double yCenter, double factor) {
-  const double bound = (2.0 * factor) * (2.0 * factor);
-  return std::isfinite(xCenter) && std::isfinite(yCenter) && std::isfinite(factor) &&
-         factor != 0.0 && std::isfinite(1.0 / factor) && std::isfinite(bound);
-}
-
-// Doubles run out after about a thousand Magnify or Reduce steps (fewer zooms);
-// past that point the view could neither be drawn nor scaled back.
-void TakeScaledView(double xCenter, double yCenter, double factor) {
-  if (!UsableView(xCenter, yCenter, factor)) {
-    std::printf("The view can't be scaled any further: it is unchanged.\n");
-    MenVal = 0;
-    return;
-  }
-  SaveView();
-  XCenter = xCenter;
-  YCenter = yCenter;
-  Factor = factor;
-  DX = 1 / Factor;
-  MenVal = CodeRedraw;
-}
-
 void Magnify() { ScaleAboutCentre(2.0); }
 
 void Reduce() { ScaleAboutCentre(0.5); }
 
 void Restore() {
-  Factor = LastFactor;
-  DX = 1 / Factor;
-  XCenter = LastX;
-  YCenter = LastY;
+  SetView(LastX, LastY, LastFactor);
   MenVal = CodeRedraw;
 }
 
