@@ -5,7 +5,6 @@
 
 #include "core/state.h"
 #include "display/menus.h"
-#include "display/windows.h"
 
 void SetView(double xCenter, double yCenter, double factor) {
   XCenter = xCenter;
@@ -40,14 +39,3 @@ void TakeScaledView(double xCenter, double yCenter, double factor) {
 }
 
 double LineY(int32_t row) { return (static_cast<double>(row) - YCenter) * DX; }
-
-void TakeDrawingArea() {
-  BLeft = IntWindow->BorderLeft;
-  BTop = IntWindow->BorderTop;
-  RightEdge = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
-  FarEdge = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
-  WWidth = static_cast<int16_t>(RightEdge);
-  WHeight = static_cast<int16_t>(FarEdge);
-  XC = RightEdge >> 1;
-  YC = FarEdge >> 1;
-}

@@ -1,6 +1,6 @@
-// The view and the drawing area: the one place that writes XCenter, YCenter,
-// Factor and DX (so that DX is always 1 / Factor), the saved view for Restore, the
-// check every new view passes, and the drawing area read from the drawing window.
+// The view: the one place that writes XCenter, YCenter, Factor and DX (so that DX
+// is always 1 / Factor), the saved view for Restore, the check every new view
+// passes, and the imaginary part of each image row.
 #pragma once
 #include <cstdint>
 
@@ -20,7 +20,3 @@ void TakeScaledView(double xCenter, double yCenter, double factor);
 // kernels look ahead with it: the row after the one they compute is most
 // often the next one asked for.
 double LineY(int32_t row);
-
-// The drawing area (BLeft, BTop, RightEdge, FarEdge, WWidth, WHeight, XC, YC): the
-// drawing window's inner part, as it is now.
-void TakeDrawingArea();

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/state.h"
-#include "core/view.h"
 #include "display/menus.h"
 #include "host/cybergraphics.h"
 #include "host/dos.h"
@@ -90,6 +89,17 @@ void TakeDrawingWindow() {
 }
 
 }  // namespace
+
+void TakeDrawingArea() {
+  BLeft = IntWindow->BorderLeft;
+  BTop = IntWindow->BorderTop;
+  RightEdge = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
+  FarEdge = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
+  WWidth = static_cast<int16_t>(RightEdge);
+  WHeight = static_cast<int16_t>(FarEdge);
+  XC = RightEdge >> 1;
+  YC = FarEdge >> 1;
+}
 
 void WindowSet() {
   SetNewWindow(Title, 64, 30, IDCMP_CLOSEWINDOW, InfoFlags);
