@@ -12,6 +12,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "navigation/zoombox.h"
+#include "program_windows.h"
 #include "test_machine.h"
 
 namespace {
@@ -35,29 +36,14 @@ class BoxTest : public testing::Test {
     depth_ = depth;
     ASSERT_TRUE(StartHeadless(ScreenText(ScreenW, ScreenH, depth)));
     started_ = true;
-    NewWindow n{};
-    n.LeftEdge = WinLeft;
-    n.TopEdge = WinTop;
-    n.Width = 648;
-    n.Height = 493;
-    n.IDCMPFlags = IDCMP_MOUSEBUTTONS | IDCMP_CLOSEWINDOW;
-    n.Flags = WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_ACTIVATE;
-    n.Title = "box";
-    n.MinWidth = 100;
-    n.MinHeight = 75;
-    n.MaxWidth = ScreenW;
-    n.MaxHeight = ScreenH;
-    n.Type = PUBLICSCREEN;
-    IntWindow = OpenWindow(&n);
-    ASSERT_NE(nullptr, IntWindow);
-    CWRast = IntWindow->RPort;
-    IntPort = IntWindow->UserPort;
+    ASSERT_NE(nullptr, OpenProgramDrawingWindow({"box", 648, 493,
+                                                 IDCMP_MOUSEBUTTONS | IDCMP_CLOSEWINDOW,
+                                                 WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_ACTIVATE,
+                                                 ScreenW, ScreenH, 75, WinLeft, WinTop}));
     WBScreen = IntWindow->WScreen;
     SDepth = depth > 8 ? depth : 0;
-    BLeft = IntWindow->BorderLeft;
-    BTop = IntWindow->BorderTop;
-    WWidth = 640;
-    WHeight = 480;
+    ASSERT_EQ(640, WWidth);
+    ASSERT_EQ(480, WHeight);
     XWidth = 640;
     XCenter = HWidth = 320;
     YCenter = HHeight = 240;

@@ -13,6 +13,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "navigation/zoombox.h"
+#include "program_windows.h"
 #include "test_machine.h"
 
 namespace {
@@ -28,28 +29,11 @@ class OutlineTest : public testing::TestWithParam<int> {
   void SetUp() override {
     depth_ = GetParam();
     ASSERT_TRUE(StartHeadless(ScreenText(ScreenW, ScreenH, depth_)));
-    NewWindow n{};
-    n.LeftEdge = WinLeft;
-    n.TopEdge = WinTop;
-    n.Width = 648;
-    n.Height = 493;
-    n.IDCMPFlags = IDCMP_MOUSEBUTTONS;
-    n.Flags = WFLG_DRAGBAR | WFLG_ACTIVATE;
-    n.Title = "box";
-    n.MinWidth = 100;
-    n.MinHeight = 75;
-    n.MaxWidth = ScreenW;
-    n.MaxHeight = ScreenH;
-    n.Type = PUBLICSCREEN;
-    IntWindow = OpenWindow(&n);
-    ASSERT_NE(nullptr, IntWindow);
-    CWRast = IntWindow->RPort;
+    ASSERT_NE(nullptr, OpenProgramDrawingWindow({"box", 648, 493, IDCMP_MOUSEBUTTONS,
+                                                 WFLG_DRAGBAR | WFLG_ACTIVATE, ScreenW, ScreenH,
+                                                 75, WinLeft, WinTop}));
     WBScreen = IntWindow->WScreen;
     SDepth = depth_ > 8 ? depth_ : 0;
-    BLeft = IntWindow->BorderLeft;
-    BTop = IntWindow->BorderTop;
-    WWidth = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
-    WHeight = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
     ASSERT_EQ(640, WWidth);
     ASSERT_EQ(480, WHeight);
     FillPattern();
