@@ -96,11 +96,7 @@ bool StartImageMachine(int depth, std::string &error) {
 }
 
 void StopImageMachine() {
-  if (MWBitMap) FreeBitMap(MWBitMap);
-  MWBitMap = nullptr;
-  MainWRast.BitMap = nullptr;
-  CloseWindow(IntWindow);
-  CloseWindow(InfoWindow);
+  CloseProgramWindows();
   CloseTimer();
   host::MachineStop();
 }

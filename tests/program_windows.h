@@ -4,10 +4,12 @@
 // drawing area by the program's own rule).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/state.h"
 #include "display/windows.h"
 #include "host/intuition.h"
+#include "host/machine.h"
 
 struct WindowPlan {
   const char *title;
@@ -43,4 +45,29 @@ inline Window *OpenProgramDrawingWindow(const WindowPlan &plan) {
   IntPort = IntWindow->UserPort;
   TakeDrawingArea();
   return IntWindow;
+}
+
+// Frees the line raster and closes both windows, as the program's shutdown does.
+inline void CloseProgramWindows() {
+  if (MWBitMap) FreeBitMap(MWBitMap);
+  MWBitMap = nullptr;
+  MainWRast.BitMap = nullptr;
+  CloseWindow(IntWindow);
+  CloseWindow(InfoWindow);
+}
+
+// What the screen shows, position by position: inside the drawing window (its
+// outer corner at left, top) its pens on a palette screen, where two pens may
+// share a colour; elsewhere the composed picture, which includes what was drawn
+// through the screen's own rastport.
+inline std::vector<uint32_t> ShownScreen(int width, int height, int depth, int left, int top) {
+  std::vector<uint32_t> all(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++) {
+      int wx = x - left, wy = y - top;
+      bool inWindow = wx >= 0 && wy >= 0 && wx < IntWindow->Width && wy < IntWindow->Height;
+      all[y * width + x] = depth <= 8 && inWindow ? host::WindowPen(IntWindow, wx, wy)
+                                                  : host::ScreenPixel(x, y);
+    }
+  return all;
 }

@@ -75,15 +75,7 @@ class BoxTest : public testing::Test {
   }
 
   std::vector<uint32_t> Screen() const {
-    std::vector<uint32_t> all(ScreenW * ScreenH);
-    for (int y = 0; y < ScreenH; y++)
-      for (int x = 0; x < ScreenW; x++) {
-        int wx = x - WinLeft, wy = y - WinTop;
-        bool inWindow = wx >= 0 && wy >= 0 && wx < IntWindow->Width && wy < IntWindow->Height;
-        all[y * ScreenW + x] = depth_ <= 8 && inWindow ? host::WindowPen(IntWindow, wx, wy)
-                                                       : host::ScreenPixel(x, y);
-      }
-    return all;
+    return ShownScreen(ScreenW, ScreenH, depth_, WinLeft, WinTop);
   }
 
   // Runs DoZoom on the script; afterwards no message may wait at the port that

@@ -64,19 +64,8 @@ class OutlineTest : public testing::TestWithParam<int> {
                     RECTFMT_ARGB);
   }
 
-  // What the screen shows, position by position: inside the window its pens on a
-  // palette screen (two pens may share a colour), elsewhere the composed picture,
-  // which includes what was drawn through the screen's own rastport.
   std::vector<uint32_t> Screen() const {
-    std::vector<uint32_t> all(ScreenW * ScreenH);
-    for (int y = 0; y < ScreenH; y++)
-      for (int x = 0; x < ScreenW; x++) {
-        int wx = x - WinLeft, wy = y - WinTop;
-        bool inWindow = wx >= 0 && wy >= 0 && wx < IntWindow->Width && wy < IntWindow->Height;
-        all[y * ScreenW + x] = depth_ <= 8 && inWindow ? host::WindowPen(IntWindow, wx, wy)
-                                                       : host::ScreenPixel(x, y);
-      }
-    return all;
+    return ShownScreen(ScreenW, ScreenH, depth_, WinLeft, WinTop);
   }
 
   // A window position (outer coordinates) in a snapshot.

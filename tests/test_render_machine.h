@@ -56,11 +56,7 @@ class RenderMachine : public testing::Test {
 
   void TearDown() override {
     if (!started_) return;
-    if (MWBitMap) FreeBitMap(MWBitMap);
-    MWBitMap = nullptr;
-    MainWRast.BitMap = nullptr;
-    CloseWindow(IntWindow);
-    CloseWindow(InfoWindow);
+    CloseProgramWindows();
     CloseTimer();
     host::MachineStop();
   }
