@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "navigation/changes.h"
+#include "core/view.h"
 
 namespace {
 

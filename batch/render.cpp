@@ -15,7 +15,7 @@
 #include "batch/run.h"
 #include "batch/source.h"
 #include "batch/video.h"
-#include "navigation/changes.h"
+#include "core/view.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "navigation/changes.h"
+#include "core/view.h"
 
 namespace {
 

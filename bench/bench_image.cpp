@@ -14,6 +14,7 @@
 #include "core/input.h"
 #include "core/render.h"
 #include "core/state.h"
+#include "core/view.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
@@ -22,6 +23,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "palette/palette.h"
+#include "tests/program_windows.h"
 #include "timing/timer.h"
 
 namespace {
@@ -34,18 +36,7 @@ std::vector<uint32_t> Table;
 
 Window *OpenBenchWindow(int16_t width, int16_t height, uint32_t idcmp, uint32_t flags,
                         const char *title) {
-  NewWindow n{};
-  n.Width = width;
-  n.Height = height;
-  n.IDCMPFlags = idcmp;
-  n.Flags = flags;
-  n.Title = title;
-  n.Type = PUBLICSCREEN;
-  n.MinWidth = 100;
-  n.MinHeight = 50;
-  n.MaxWidth = ScreenWidth;
-  n.MaxHeight = ScreenHeight;
-  return OpenWindow(&n);
+  return OpenPlannedWindow({title, width, height, idcmp, flags, ScreenWidth, ScreenHeight, 50});
 }
 
 // The machine with the two windows, a drawing area of 1024 x 768 and the
@@ -84,13 +75,8 @@ bool StartImageMachine(int depth, std::string &error) {
   }
   WBRast = InfoWindow->RPort;
   TFHeight = 8;
-  BLeft = IntWindow->BorderLeft;
-  BTop = IntWindow->BorderTop;
-  RightEdge = IntWindow->Width - bw;
-  FarEdge = IntWindow->Height - bh;
+  TakeDrawingArea();
   NearEdge = 0;
-  WWidth = static_cast<int16_t>(RightEdge);
-  WHeight = static_cast<int16_t>(FarEdge);
   Image.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
   WindowBuf = reinterpret_cast<uint8_t *>(Image.data());
   if (depth <= 8) {
@@ -111,11 +97,7 @@ bool StartImageMachine(int depth, std::string &error) {
 }
 
 void StopImageMachine() {
-  if (MWBitMap) FreeBitMap(MWBitMap);
-  MWBitMap = nullptr;
-  MainWRast.BitMap = nullptr;
-  CloseWindow(IntWindow);
-  CloseWindow(InfoWindow);
+  CloseProgramWindows();
   CloseTimer();
   host::MachineStop();
 }

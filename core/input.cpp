@@ -1,46 +1,20 @@
-// Input and command dispatch: the two message readers, the hardware probe that
-// gates reading between image lines, the between-line check, the idle loop, the
-// Project menu and the zoom box's wait for the pointer.
+// Command dispatch: the between-line check, the idle loop and the Project menu.
 #include "core/input.h"
 
+#include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
 #include "display/info.h"
+#include "display/menus.h"
 #include "display/windows.h"
 #include "files/bmp.h"
 #include "files/iff.h"
 #include "files/prm.h"
 #include "host/dos.h"
 #include "host/intuition.h"
-#include "host/probe.h"
 #include "navigation/changes.h"
-#include "navigation/zoombox.h"
 
 namespace {
-
-constexpr uint16_t CodeAbout = 0xF800;
-constexpr uint16_t CodeRedraw = 0xF820;
-constexpr uint16_t CodeSaveBmp = 0xF840;
-constexpr uint16_t CodeSaveIff = 0xF860;
-constexpr uint16_t CodeSavePrm = 0xF880;
-constexpr uint16_t CodeLoadPrm = 0xF8A0;
-constexpr uint16_t CodeQuit = 0xF8C0;
-
-constexpr uint8_t RightAmigaDown = KeyboardByte(0x67);
-
-bool IsMenuNumber(uint16_t code) { return (code & 0xF800) != 0; }
-uint16_t MenuOf(uint16_t code) { return code & 0xF; }
-
-// The reply is sent at once: only the class and the code are kept.
-uint32_t TakeMessage(MsgPort *port, uint16_t *code) {
-  Message *message = GetMsg(port);
-  if (!message) return 0;
-  auto *intui = reinterpret_cast<IntuiMessage *>(message);
-  uint32_t msgClass = intui->Class;
-  if (code) *code = intui->Code;
-  ReplyMsg(message);
-  return msgClass;
-}
 
 void DrawingForward(bool activate) {
   ScreenToFront(IntWindow->WScreen);
@@ -76,10 +50,10 @@ void SkipMenuDown() {
 
 // The commands that run between two lines without any further reading.
 void LineMenuCommand() {
-  if (MenuOf(MenVal) == 1) {
+  if (MenuOf(MenVal) == MenuCount) {
     CountChange();
     MenVal = 0;
-  } else if (MenuOf(MenVal) == 3) {
+  } else if (MenuOf(MenVal) == MenuPower) {
     PowerChange();
   } else if (MenVal == CodeAbout) {
     AboutCommand();
@@ -98,52 +72,36 @@ void LateWindowEvent() {
   }
 }
 
-// Step 5 of the between-line check: true abandons the image.
+// The commands the between-line check runs once it has read a pick; true
+// abandons the image.
 bool LineDispatch() {
-  if (MenuOf(MenVal) == 1) CountChange();
+  if (MenuOf(MenVal) == MenuCount) CountChange();
   if (MenVal == CodeQuit) return true;
-  if (MenuOf(MenVal) == 2) {
+  if (MenuOf(MenVal) == MenuChanges) {
     Zoom();
     if (MenVal == CodeRedraw) return true;
   }
-  if (MenuOf(MenVal) == 0) {
+  if (MenuOf(MenVal) == MenuProject) {
     OrviMen();
-    if ((MenVal & 0xFF) == 0x20) return true;
+    if (IsPick(MenVal, CodeRedraw)) return true;
   }
-  if (MenuOf(MenVal) == 3) PowerChange();
+  if (MenuOf(MenVal) == MenuPower) PowerChange();
   return false;
 }
 
 void IdleMenuCommand() {
   if (MenVal == MENUNULL) MenVal = 0;
-  if (!IsMenuNumber(MenVal)) return;
-  if (MenuOf(MenVal) == 0) {
+  if (!IsMenuPick(MenVal)) return;
+  if (MenuOf(MenVal) == MenuProject) {
     OrviMen();
     if (MenVal == CodeAbout) MenVal = 0;
   }
-  if (MenuOf(MenVal) == 1) CountChange();
-  if (MenuOf(MenVal) == 2) Zoom();
-  if (MenuOf(MenVal) == 3) PowerChange();
+  if (MenuOf(MenVal) == MenuCount) CountChange();
+  if (MenuOf(MenVal) == MenuChanges) Zoom();
+  if (MenuOf(MenVal) == MenuPower) PowerChange();
 }
 
 }  // namespace
-
-void CheckMsg() { IMClass = TakeMessage(MyPort, nullptr); }
-
-void CheckIntMsg() {
-  MenVal = 0;
-  IMClass = TakeMessage(IntPort, &MenVal);
-}
-
-uint16_t InputCheck() {
-  WriteReg8(DDRAV, 3);
-  uint8_t key = ReadReg8(SDRV);
-  if (key != 0) WriteReg8(SDRV, 0);
-  if (key == RightAmigaDown) return 1;
-  if ((ReadReg8(PDRAAV) & 0x40) == 0) return 1;
-  if ((ReadReg16(POTGOR) & 0x400) == 0) return 1;
-  return 0;
-}
 
 void FullCheck() {
   MenVal = 0;
@@ -158,7 +116,7 @@ void FullCheck() {
   }
   if (MenVal != 0) SkipMenuDown();
   if (IMClass == IDCMP_NEWSIZE) TakeNewSize();
-  if (IsMenuNumber(MenVal)) LineMenuCommand();
+  if (IsMenuPick(MenVal)) LineMenuCommand();
 }
 
 bool LineCheck() {
@@ -211,12 +169,5 @@ void OrviMen() {
       break;
     default:  // Redraw and Quit are the caller's to act on.
       break;
-  }
-}
-
-void WaitChg() {
-  while (Box::x2 - Box::x1 < 5) {
-    Box::x2 = IntWindow->MouseX;
-    Delay(1);
   }
 }

@@ -1,15 +1,11 @@
-// Input events and command dispatch: the message readers, the hardware probe, the
-// between-line check, the idle loop and the Project-menu handler.
+// Command dispatch: the between-line check, the idle loop and the Project-menu
+// handler.
 #pragma once
 #include <cstdint>
 
-void CheckMsg();
-void CheckIntMsg();
-uint16_t InputCheck();
 void FullCheck();
 // The between-line check: the probe, then FullCheck and the handlers; true when
-// the image is to be abandoned (MenVal then holds 0xF8C0 or 0xF820).
+// the image is to be abandoned (MenVal then holds CodeQuit or CodeRedraw).
 bool LineCheck();
 void Status();
 void OrviMen();
-void WaitChg();

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "core/state.h"
+#include "core/view.h"
 #include "display/info.h"
+#include "display/menus.h"
 #include "display/windows.h"
 #include "host/graphics.h"
 #include "host/intuition.h"
@@ -18,64 +20,58 @@ constexpr double DeltaPMin = std::bit_cast<double>(uint64_t{0x3D06849B86A12B9C})
 constexpr double DeltaPMax = std::bit_cast<double>(uint64_t{0x3FB999999999999A});
 static_assert(DeltaPMax == 0.1);
 
-constexpr int32_t MaxCntMin = 8;
-constexpr int16_t PowerMax = 99;
-// Past 99 the power falls back to a single digit, where it started out.
-constexpr int16_t PowerWrap = 9;
-
 // The new count for the item, before the limits; wide enough that no doubling of a
 // count within the limits can overflow.
-int64_t SteppedCount(uint16_t item) {
+int64_t SteppedCount(uint16_t code) {
   int64_t count = MaxCnt;
-  switch (item) {
-    case 0x01: return count + 8;
-    case 0x21: return count - 8;
-    case 0x41: return count << 1;
-    case 0x61: return count >> 1;
-    default: return count;
+  if (IsPick(code, CodeCountUp)) return count + 8;
+  if (IsPick(code, CodeCountDown)) return count - 8;
+  if (IsPick(code, CodeCountDouble)) return count << 1;
+  if (IsPick(code, CodeCountHalve)) return count >> 1;
+  return count;
+}
+
+void FractionUp() {
+  PowerF = PowerF + DeltaP;
+  if (PowerF >= 1.0) {
+    PowerF = PowerF - 1.0;
+    Power = static_cast<int16_t>(Power + 1);
+    if (Power > PowerHigh) Power = PowerWrap;
   }
 }
 
-void StepFraction(uint16_t item) {
-  switch (item) {
-    case 0x00:
-      DeltaP = 0.1;
-      break;
-    case 0x20:
-      DeltaP = 0;
-      PowerF = 0;
-      break;
-    case 0x40:
-      DeltaP = DeltaP / 10;
-      if (DeltaP < DeltaPMin) DeltaP = DeltaPMin;
-      break;
-    case 0x60:
-      DeltaP = DeltaP * 10;
-      if (DeltaP > DeltaPMax) DeltaP = DeltaPMax;
-      break;
-    case 0x80:
-      PowerF = PowerF + DeltaP;
-      if (PowerF >= 1.0) {
-        PowerF = PowerF - 1.0;
-        Power = static_cast<int16_t>(Power + 1);
-        if (Power > PowerMax) Power = PowerWrap;
-      }
-      break;
-    case 0xA0:
-      PowerF = PowerF - DeltaP;
-      if (PowerF < 0.0) {
-        Power = static_cast<int16_t>(Power - 1);
-        PowerF = PowerF + 1.0;
-        if (Power < 1) Power = 1;
-      }
-      break;
+void FractionDown() {
+  PowerF = PowerF - DeltaP;
+  if (PowerF < 0.0) {
+    Power = static_cast<int16_t>(Power - 1);
+    PowerF = PowerF + 1.0;
+    if (Power < PowerLow) Power = PowerLow;
+  }
+}
+
+void StepFraction(uint16_t code) {
+  if (IsPick(code, CodeSizeTenth)) {
+    DeltaP = 0.1;
+  } else if (IsPick(code, CodeSizeZero)) {
+    DeltaP = 0;
+    PowerF = 0;
+  } else if (IsPick(code, CodeSizeDivide)) {
+    DeltaP = DeltaP / 10;
+    if (DeltaP < DeltaPMin) DeltaP = DeltaPMin;
+  } else if (IsPick(code, CodeSizeMultiply)) {
+    DeltaP = DeltaP * 10;
+    if (DeltaP > DeltaPMax) DeltaP = DeltaPMax;
+  } else if (IsPick(code, CodeFractionUp)) {
+    FractionUp();
+  } else if (IsPick(code, CodeFractionDown)) {
+    FractionDown();
   }
 }
 
 }  // namespace
 
 void CountChange() {
-  int64_t count = SteppedCount(MenVal & 0xFF);
+  int64_t count = SteppedCount(MenVal);
   if (count < MaxCntMin) count = MaxCntMin;
   if (count > MaxCntBound) count = MaxCntBound;
   MaxCnt = static_cast<int32_t>(count);
@@ -84,7 +80,7 @@ void CountChange() {
 }
 
 void PowerChange() {
-  StepFraction(MenVal & 0xF0);
+  StepFraction(MenVal);
   // The formula line changes length with the power: clear before redrawing.
   SetRast(WBRast, 0);
   ActivateWindow(InfoWindow);
@@ -96,19 +92,12 @@ void PowerChange() {
 void GetWindowSize() {
   int16_t oldWidth = WWidth;
   int16_t oldHeight = WHeight;
-  BLeft = IntWindow->BorderLeft;
-  BTop = IntWindow->BorderTop;
-  RightEdge = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
-  FarEdge = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
-  WWidth = static_cast<int16_t>(RightEdge);
-  WHeight = static_cast<int16_t>(FarEdge);
+  TakeDrawingArea();
   XWidth = WWidth;
-  XC = RightEdge >> 1;
-  YC = FarEdge >> 1;
   HWidth = XC;
   HHeight = YC;
   // The point at the middle of the area stays at the middle.
-  XCenter = XCenter + static_cast<double>(WWidth - oldWidth) * 0.5;
-  YCenter = YCenter + static_cast<double>(WHeight - oldHeight) * 0.5;
+  SetView(XCenter + static_cast<double>(WWidth - oldWidth) * 0.5,
+          YCenter + static_cast<double>(WHeight - oldHeight) * 0.5, Factor);
   WriteStuff();
 }

@@ -5,6 +5,7 @@
 
 #include "core/input.h"
 #include "core/state.h"
+#include "core/view.h"
 #include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
@@ -86,8 +87,6 @@ void ShowTime() {
 }
 
 }  // namespace
-
-double LineY(int32_t row) { return (static_cast<double>(row) - YCenter) * DX; }
 
 void FullSurface() {
   const uint16_t bl = static_cast<uint8_t>(IntWindow->BorderLeft);

@@ -8,11 +8,6 @@ void DisCnt();
 // code's LineCheck by default; tests may put their own in its place.
 extern bool (*BetweenLineCheck)();
 
-// The imaginary part the driver gives the kernel for a row of the image. The
-// kernels look ahead with it: the row after the one they compute is most
-// often the next one asked for.
-double LineY(int32_t row);
-
 // A kernel computes one image line; its argument is the line's imaginary part.
 using LineKernel = void (*)(double y);
 // The kernel for the current Power and PowerF. Where no integer kernel applies

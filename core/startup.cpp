@@ -8,9 +8,12 @@
 #include <cstring>
 
 #include "core/input.h"
+#include "core/messages.h"
 #include "core/render.h"
 #include "core/state.h"
+#include "core/view.h"
 #include "display/info.h"
+#include "display/menus.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "host/cybergraphics.h"
@@ -21,20 +24,10 @@
 #include "timing/clock.h"
 #include "timing/timer.h"
 
-Library *DOSBase;
-Library *DiskfontBase;
-GraphicsLibrary *GfxBase;
-Library *WarpBase;
-Library *IntuitionBase;
-Library *CyberGfxBase;
-
 namespace {
 
-constexpr uint16_t CodeQuit = 0xF8C0;
-constexpr uint16_t CodeSaveIff = 0xF860;
-constexpr uint16_t CodePalette = 0xF8C2;
 // Any code but Quit: the first image is drawn however the wait ended.
-constexpr uint16_t CodeFirstImage = 0xF801;
+constexpr uint16_t CodeFirstImage = CodeCountUp;
 constexpr uint32_t ImageMemory = MEMF_FAST | MEMF_CLEAR | MEMF_REVERSE;
 constexpr uint32_t LineRasterFlags = BMF_CLEAR | BMF_DISPLAYABLE;
 
@@ -110,8 +103,7 @@ bool ScreenUsable() {
 
 void SetStartMagnification() {
   if (WBScreen->Width < 600) MltPlr = 64;
-  Factor = MltPlr;
-  DX = 1 / Factor;
+  SetView(XCenter, YCenter, MltPlr);
   LastFactor = Factor;
 }
 
@@ -209,8 +201,9 @@ void WaitForClick() {
 
 void SetStartView() {
   XWidth = WWidth;
-  HWidth = XCenter = XC;
-  HHeight = YCenter = YC;
+  HWidth = XC;
+  HHeight = YC;
+  SetView(XC, YC, Factor);
   LastX = XCenter;
   LastY = YCenter;
 }

@@ -2,16 +2,6 @@
 // The host's entry point sets the machine up and calls OrviMain, the program's
 // main; it reads no arguments and returns 0.
 #pragma once
-#include "host/exec.h"
-#include "host/graphics.h"
-
-extern Library *DOSBase;
-extern Library *DiskfontBase;
-extern GraphicsLibrary *GfxBase;
-extern Library *WarpBase;
-extern Library *IntuitionBase;
-extern Library *CyberGfxBase;
-
 int OrviMain(int argc, char **argv);
 void LibsOpen();
 void LibsClose();

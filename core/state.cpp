@@ -37,6 +37,13 @@ Task *MyTask;
 HwReg8 PDRAAV, DDRAV, SDRV;
 HwReg16 POTGOR;
 
+Library *DOSBase;
+Library *DiskfontBase;
+GraphicsLibrary *GfxBase;
+Library *WarpBase;
+Library *IntuitionBase;
+Library *CyberGfxBase;
+
 BitMap *MWBitMap;
 RastPort MainWRast;
 

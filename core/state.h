@@ -1,6 +1,7 @@
 // Program-wide state: the view, the iteration, the drawing area, the pending
-// command, the timing of the last image and the machine facts. Every subsystem
-// reads and writes these directly; each is defined once, in core/state.cpp.
+// command, the timing of the last image, the machine facts and the libraries.
+// Every subsystem reads and writes these directly, but for the view, which only
+// core/view.cpp writes; each is defined once, in core/state.cpp.
 #pragma once
 #include <cstdint>
 #include "host/graphics.h"
@@ -10,7 +11,7 @@
 // The view: column col, line line shows ((col - XCenter) / Factor, (line - YCenter) * DX).
 extern double XCenter, YCenter;
 extern double Factor;
-extern double DX;  // always 1 / Factor
+extern double DX;  // always 1 / Factor: core/view.cpp writes the view
 extern int32_t MltPlr;
 extern double LastX, LastY, LastFactor;  // the saved view, for Restore
 extern double HWidth, HHeight;           // the centre pixel
@@ -26,6 +27,15 @@ extern double Limit;
 // The largest MaxCnt: escape counts stay at or below 65534, since 65535 is the
 // never-escaped index and the true-colour table has 65536 entries.
 constexpr int32_t MaxCntBound = 65535;
+// The smallest MaxCnt the count commands and a loaded file keep.
+constexpr int32_t MaxCntMin = 8;
+// The escape index of a point that never escaped.
+constexpr uint16_t NeverEscaped = 0xFFFF;
+static_assert(MaxCntBound == NeverEscaped);
+// The bounds of Power that the power commands keep and a loaded file is held to.
+// Power Down stops at PowerLowWhole when there is no fraction and at PowerLow when
+// there is one; a power stepped past PowerHigh wraps to PowerWrap, a single digit.
+constexpr int16_t PowerLow = 1, PowerLowWhole = 2, PowerHigh = 99, PowerWrap = 9;
 
 // Constants, set once by start-up.
 extern double Pi, TwoPi, PiD2, Two;
@@ -54,6 +64,14 @@ extern uint16_t SysFlag;
 extern Task *MyTask;
 extern HwReg8 PDRAAV, DDRAV, SDRV;
 extern HwReg16 POTGOR;
+
+// The libraries, opened by start-up; null where one could not be opened.
+extern Library *DOSBase;
+extern Library *DiskfontBase;
+extern GraphicsLibrary *GfxBase;
+extern Library *WarpBase;
+extern Library *IntuitionBase;
+extern Library *CyberGfxBase;
 
 // The off-screen line raster of palette screens.
 extern BitMap *MWBitMap;

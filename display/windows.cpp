@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "core/startup.h"
 #include "core/state.h"
 #include "display/menus.h"
 #include "host/cybergraphics.h"
@@ -83,20 +82,24 @@ void IdentifyMode() {
   if (CyberGfxBase && IsCyberModeID(ThisMode)) InitVS();
 }
 
-void TakeDrawingArea() {
-  BLeft = IntWindow->BorderLeft;
-  BTop = IntWindow->BorderTop;
-  RightEdge = WWidth = static_cast<int16_t>(IntWindow->Width - IntWindow->BorderLeft -
-                                            IntWindow->BorderRight);
-  FarEdge = WHeight = static_cast<int16_t>(IntWindow->Height - IntWindow->BorderTop -
-                                           IntWindow->BorderBottom);
-  XC = RightEdge >> 1;
-  YC = FarEdge >> 1;
+void TakeDrawingWindow() {
+  TakeDrawingArea();
   CWRast = IntWindow->RPort;
   IntPort = IntWindow->UserPort;
 }
 
 }  // namespace
+
+void TakeDrawingArea() {
+  BLeft = IntWindow->BorderLeft;
+  BTop = IntWindow->BorderTop;
+  RightEdge = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
+  FarEdge = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
+  WWidth = static_cast<int16_t>(RightEdge);
+  WHeight = static_cast<int16_t>(FarEdge);
+  XC = RightEdge >> 1;
+  YC = FarEdge >> 1;
+}
 
 void WindowSet() {
   SetNewWindow(Title, 64, 30, IDCMP_CLOSEWINDOW, InfoFlags);
@@ -139,7 +142,7 @@ void ScreenSet() {
   }
   IntWindow = OpenWindow(&nw);
   if (!IntWindow) return;
-  TakeDrawingArea();
+  TakeDrawingWindow();
   MenuSet();
 }
 

@@ -29,4 +29,7 @@ constexpr uint32_t CmpFlg = IDCMP_MOUSEBUTTONS | IDCMP_MENUPICK;
 void WindowSet();
 void InitVS();
 void ScreenSet();
+// The drawing area (BLeft, BTop, RightEdge, FarEdge, WWidth, WHeight, XC, YC): the
+// drawing window's inner part as it is now; ScreenSet and a new size take it.
+void TakeDrawingArea();
 void ScreensClose();

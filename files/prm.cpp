@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 #include "core/state.h"
+#include "core/view.h"
 #include "display/info.h"
 #include "files/iff.h"
 #include "files/prm.h"
-#include "navigation/changes.h"
 
 uint8_t *PrmBuf;
 
@@ -81,17 +81,12 @@ static bool UsableFileView(const double view[5]) {
 
 // MaxCnt and Power are held to the bounds that the count and power commands keep.
 static void TakeOver(const double view[5]) {
-  LastX = XCenter;
-  LastY = YCenter;
-  LastFactor = Factor;
-  XCenter = view[0];
-  YCenter = view[1];
+  SaveView();
+  SetView(view[0], view[1], view[4]);
   HWidth = view[2];
   HHeight = view[3];
-  Factor = view[4];
-  DX = 1.0 / Factor;
   const int32_t count = static_cast<int32_t>(GetLong(PrmBuf + 40));
-  MaxCnt = count < 8 ? 8 : count > MaxCntBound ? MaxCntBound : count;
+  MaxCnt = count < MaxCntMin ? MaxCntMin : count > MaxCntBound ? MaxCntBound : count;
   const int16_t power = static_cast<int16_t>(GetLong(PrmBuf + 44) & 0xFFFF);
   Power = power < PowerLow ? PowerLow : power > PowerHigh ? PowerHigh : power;
 }

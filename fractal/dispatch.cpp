@@ -6,7 +6,7 @@
 #include <bit>
 #include <vector>
 
-#include "core/render.h"
+#include "core/view.h"
 #include "core/state.h"
 #include "fractal/kernels.h"
 #include "fractal/lane_sets.h"
@@ -33,8 +33,6 @@ DispatchState Dispatch;
 int32_t VectorFromMeanCount = 8;
 
 namespace {
-
-constexpr uint16_t NeverEscaped = 0xFFFF;
 
 // After a line where the test saved less than this share of the work, Auto
 // leaves it out for PlainStretch lines: on the busy boundary the orbits of the

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint16_t NeverEscaped = 0xFFFF;
-
 // The constants of the updates, formed from Two as the original formulas form
 // them.
 struct Constants {

@@ -42,7 +42,7 @@ uint16_t EscapeOrRepeat(D re, D im, const LineConstants &job, const VConstants<O
     if constexpr (Cycles) {
       if (x.v == sx && y.v == sy) {
         steps += count;
-        return 0xFFFF;
+        return NeverEscaped;
       }
       if (count == saveAt) {
         sx = x.v;
@@ -53,7 +53,7 @@ uint16_t EscapeOrRepeat(D re, D im, const LineConstants &job, const VConstants<O
     Step<OneLane>::Next(x, y, x2, y2, re, im, k);
   }
   if (job.maxCnt > 1) steps += job.maxCnt - 1;
-  return 0xFFFF;
+  return NeverEscaped;
 }
 
 template <template <class> class Step, bool Cycles>

@@ -1,5 +1,6 @@
 #include "fractal/pixels.h"
 
+#include "core/state.h"
 #include "palette/palette.h"
 
 uint8_t *WindowBuf;
@@ -7,8 +8,6 @@ uint8_t *PixelBuf;
 uint32_t *LPixelBuf;
 
 namespace {
-
-constexpr uint16_t NeverEscaped = 0xFFFF;
 
 // Pens 0-3 belong to the screen's own colours on every palette but the
 // 16-colour one. A screen of fewer than 16 pens gets the whole range, so the

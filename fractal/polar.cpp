@@ -6,12 +6,6 @@
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 
-namespace {
-
-constexpr uint16_t NeverEscaped = 0xFFFF;
-
-}  // namespace
-
 // Under z -> z^p + c, z carried as modulus and tracked argument.
 void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC, double csq,
                  const LineConstants &k) {

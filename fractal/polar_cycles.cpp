@@ -6,11 +6,10 @@
 #include <bit>
 #include <cmath>
 
+#include "core/state.h"
 #include "fractal/polar.h"
 
 namespace {
-
-constexpr uint16_t NeverEscaped = 0xFFFF;
 
 // Everything the following steps read: the modulus, the tracked argument and
 // the squared modulus the bound test sees.

@@ -3,7 +3,7 @@
 #include <bit>
 #include <vector>
 
-#include "core/render.h"
+#include "core/view.h"
 #include "core/state.h"
 #include "fractal/workers.h"
 #include "host/exec.h"

@@ -74,7 +74,7 @@ bool FillBlock(Block<I> &b, LineSource &src, Tally &tally) {
 template <class I>
 void EndLanes(Block<I> &b, int lanes, bool never, const LineConstants &c, Tally &tally) {
   const int32_t tested = b.count;
-  const uint16_t index = never ? 0xFFFF : static_cast<uint16_t>(tested);
+  const uint16_t index = never ? NeverEscaped : static_cast<uint16_t>(tested);
   int64_t steps = tested;
   if (tested >= c.maxCnt) steps = c.maxCnt > 1 ? c.maxCnt - 1 : 0;
   // The lanes' lines go to the tally a run of lanes at a time: mostly one.

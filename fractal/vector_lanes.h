@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/state.h"
 #include "fractal/lane_sets.h"
 #include "fractal/line.h"
 
@@ -201,7 +202,7 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
       double tested = count[l] - 1;
       // The maximum is checked before the bound, as in the scalar loop.
       bool never = tested >= c.maxCnt || !(escaped >> l & 1);
-      uint16_t index = never ? 0xFFFF : static_cast<uint16_t>(tested);
+      uint16_t index = never ? NeverEscaped : static_cast<uint16_t>(tested);
       LineJob &owner = *p.line[l];
       owner.index[p.column[l]] = index;
       if (owner.out) owner.out[p.column[l]] = owner.table[index];

@@ -1,5 +1,5 @@
 // Seams between the machine side of the layer (exec, dos, timer, clock, probe,
-// scripts, backends: machine_*.cpp and friends) and its display side (graphics,
+// scripts, backends: machine.cpp and its neighbours) and its display side (graphics,
 // cybergraphics, intuition: the screen, windows, menus and the input handler).
 // Not for the program: only host/*.cpp include this.
 #pragma once

@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/input.h"
+#include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
+#include "core/view.h"
+#include "display/menus.h"
 #include "display/windows.h"
 #include "host/cybergraphics.h"
 #include "host/dos.h"
 #include "host/graphics.h"
 #include "host/intuition.h"
-#include "navigation/changes.h"
 
 namespace Box {
 int16_t x1, y1, x2, y2;
@@ -23,8 +24,6 @@ int PolyPnt;
 }  // namespace Box
 
 namespace {
-
-constexpr uint16_t NewImage = 0xF820;  // Project > Redraw(Same P)
 
 // A resize while the box is chosen must not be lost; it is taken over once the
 // box has been applied to the view of the image the user saw.
@@ -127,7 +126,14 @@ void DoZoom() {
   ApplyBox();
   if (Resized) {
     GetWindowSize();
-    MenVal = NewImage;
+    MenVal = CodeRedraw;
+  }
+}
+
+void WaitChg() {
+  while (Box::x2 - Box::x1 < 5) {
+    Box::x2 = IntWindow->MouseX;
+    Delay(1);
   }
 }
 

@@ -12,8 +12,11 @@ extern int PolyPnt;
 }  // namespace Box
 
 void DoZoom();
+// Waits until the pointer is at least five pixels right of the anchor, so that the
+// box has a width before it is first drawn.
+void WaitChg();
 // The box's effect on the view (DoZoom's last step): the anchor pixel becomes the
-// top-left pixel and DeltaX old pixels fill the width; MenVal 0xF820. A box without
+// top-left pixel and DeltaX old pixels fill the width; MenVal CodeRedraw. A box without
 // width, or one that would scale past the range of doubles, leaves the view as it
 // was and MenVal 0.
 void ApplyBox();

@@ -160,6 +160,9 @@ struct DispatchCase {
   std::function<void(const Session &)> check;
 };
 
+// ctest and failures name the case, not its bytes.
+void PrintTo(const DispatchCase &c, std::ostream *os) { *os << c.name; }
+
 void LoadedView(const Session &s) {
   EXPECT_EQ(s.after.factor, 512);
   EXPECT_EQ(s.after.xCenter, 200.5);

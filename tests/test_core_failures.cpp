@@ -70,6 +70,9 @@ struct SweepCase {
   const char *goOnMessage;  // a failure after which the image must still be right
 };
 
+// ctest and failures name the case, not its bytes.
+void PrintTo(const SweepCase &c, std::ostream *os) { *os << c.screen; }
+
 class CoreAllocationFailures : public ::testing::TestWithParam<SweepCase> {};
 
 TEST_P(CoreAllocationFailures, EachEndsCleanlyOrLeavesTheImageRight) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/messages.h"
 #include "core/params.h"
 #include "core/startup.h"
 #include "core/state.h"

@@ -130,6 +130,9 @@ struct StartCase {
   int16_t width, height;  // inner size of the drawing window
 };
 
+// ctest and failures name the case, not its bytes.
+void PrintTo(const StartCase &c, std::ostream *os) { *os << c.screen; }
+
 class CoreFirstImage : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(CoreFirstImage, ClickStartsTheDefaultView) {
@@ -205,6 +208,9 @@ struct NoticeCase {
   bool trueColour;
 };
 
+// ctest and failures name the case, not its bytes.
+void PrintTo(const NoticeCase &c, std::ostream *os) { *os << c.screen; }
+
 class CoreNotice : public ::testing::TestWithParam<NoticeCase> {};
 
 TEST_P(CoreNotice, TextStandsWhereItBelongs) {
@@ -268,6 +274,9 @@ struct WaitCase {
   bool starts;         // the first image starts without a click
 };
 
+// ctest and failures name the case, not its bytes.
+void PrintTo(const WaitCase &c, std::ostream *os) { *os << c.name; }
+
 class CoreFirstClick : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(CoreFirstClick, OnlyClickQuitAndCloseEndTheColourDisplay) {
@@ -327,6 +336,9 @@ struct FlagsCase {
   bool warns;
 };
 
+// ctest and failures name the case, not its bytes.
+void PrintTo(const FlagsCase &c, std::ostream *os) { *os << "AttnFlags 0x" << std::hex << c.flags << std::dec; }
+
 class CoreCoprocessor : public ::testing::TestWithParam<FlagsCase> {};
 
 TEST_P(CoreCoprocessor, WarningFollowsQuitWithoutACoprocessor) {
@@ -382,6 +394,9 @@ struct LibraryCase {
   const char *screen;
   bool runs;
 };
+
+// ctest and failures name the case, not its bytes.
+void PrintTo(const LibraryCase &c, std::ostream *os) { *os << c.library << " missing on " << c.screen; }
 
 class CoreLibraries : public ::testing::TestWithParam<LibraryCase> {};
 

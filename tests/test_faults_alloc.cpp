@@ -25,6 +25,9 @@ struct Session {
   std::vector<std::string> files;  // what the session saves
 };
 
+// ctest and failures name the case, not its bytes.
+void PrintTo(const Session &c, std::ostream *os) { *os << c.name; }
+
 // Each command gets the waits it needs: a script line after "wait N" arrives
 // once the program has waited N ticks, and the IFF writer waits a tick a row.
 const char kScript[] =

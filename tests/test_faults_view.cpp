@@ -22,6 +22,9 @@ struct EdgeCase {
   int refusals;  // commands that must be refused
 };
 
+// ctest and failures name the case, not its bytes.
+void PrintTo(const EdgeCase &c, std::ostream *os) { *os << c.name; }
+
 const char kRefused[] = "The view can't be scaled any further: it is unchanged.\n";
 
 // A zoom box pressed at (100, 100) and dragged 10 pixels to the right: the

@@ -221,10 +221,7 @@ class FilesTest : public testing::Test {
     Window *w = IntWindow;
     ChangeWindowBox(w, 0, 0, width + w->BorderLeft + w->BorderRight,
                     height + w->BorderTop + w->BorderBottom);
-    RightEdge = WWidth = static_cast<int16_t>(w->Width - w->BorderLeft - w->BorderRight);
-    FarEdge = WHeight = static_cast<int16_t>(w->Height - w->BorderTop - w->BorderBottom);
-    XC = RightEdge >> 1;
-    YC = FarEdge >> 1;
+    TakeDrawingArea();
     HWidth = XC;
     HHeight = YC;
     XWidth = WWidth;

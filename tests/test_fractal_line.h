@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/render.h"
+#include "core/view.h"
 #include "core/state.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "core/state.h"
 #include "display/windows.h"
 #include "host/exec.h"
 #include "host/intuition.h"

@@ -12,6 +12,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "navigation/zoombox.h"
+#include "program_windows.h"
 #include "test_machine.h"
 
 namespace {
@@ -35,29 +36,14 @@ class BoxTest : public testing::Test {
     depth_ = depth;
     ASSERT_TRUE(StartHeadless(ScreenText(ScreenW, ScreenH, depth)));
     started_ = true;
-    NewWindow n{};
-    n.LeftEdge = WinLeft;
-    n.TopEdge = WinTop;
-    n.Width = 648;
-    n.Height = 493;
-    n.IDCMPFlags = IDCMP_MOUSEBUTTONS | IDCMP_CLOSEWINDOW;
-    n.Flags = WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_ACTIVATE;
-    n.Title = "box";
-    n.MinWidth = 100;
-    n.MinHeight = 75;
-    n.MaxWidth = ScreenW;
-    n.MaxHeight = ScreenH;
-    n.Type = PUBLICSCREEN;
-    IntWindow = OpenWindow(&n);
-    ASSERT_NE(nullptr, IntWindow);
-    CWRast = IntWindow->RPort;
-    IntPort = IntWindow->UserPort;
+    ASSERT_NE(nullptr, OpenProgramDrawingWindow({"box", 648, 493,
+                                                 IDCMP_MOUSEBUTTONS | IDCMP_CLOSEWINDOW,
+                                                 WFLG_DRAGBAR | WFLG_CLOSEGADGET | WFLG_ACTIVATE,
+                                                 ScreenW, ScreenH, 75, WinLeft, WinTop}));
     WBScreen = IntWindow->WScreen;
     SDepth = depth > 8 ? depth : 0;
-    BLeft = IntWindow->BorderLeft;
-    BTop = IntWindow->BorderTop;
-    WWidth = 640;
-    WHeight = 480;
+    ASSERT_EQ(640, WWidth);
+    ASSERT_EQ(480, WHeight);
     XWidth = 640;
     XCenter = HWidth = 320;
     YCenter = HHeight = 240;
@@ -89,15 +75,7 @@ class BoxTest : public testing::Test {
   }
 
   std::vector<uint32_t> Screen() const {
-    std::vector<uint32_t> all(ScreenW * ScreenH);
-    for (int y = 0; y < ScreenH; y++)
-      for (int x = 0; x < ScreenW; x++) {
-        int wx = x - WinLeft, wy = y - WinTop;
-        bool inWindow = wx >= 0 && wy >= 0 && wx < IntWindow->Width && wy < IntWindow->Height;
-        all[y * ScreenW + x] = depth_ <= 8 && inWindow ? host::WindowPen(IntWindow, wx, wy)
-                                                       : host::ScreenPixel(x, y);
-      }
-    return all;
+    return ShownScreen(ScreenW, ScreenH, depth_, WinLeft, WinTop);
   }
 
   // Runs DoZoom on the script; afterwards no message may wait at the port that

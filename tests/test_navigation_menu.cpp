@@ -11,25 +11,15 @@
 #include "host/machine.h"
 #include "navigation/changes.h"
 #include "palette/palette.h"
+#include "program_windows.h"
 #include "test_machine.h"
 
 namespace {
 
 Window *Open(int left, int top, int width, int height, uint32_t idcmp) {
-  NewWindow n{};
-  n.LeftEdge = static_cast<int16_t>(left);
-  n.TopEdge = static_cast<int16_t>(top);
-  n.Width = static_cast<int16_t>(width);
-  n.Height = static_cast<int16_t>(height);
-  n.IDCMPFlags = idcmp;
-  n.Flags = WFLG_DRAGBAR | WFLG_ACTIVATE;
-  n.Title = "w";
-  n.MinWidth = 100;
-  n.MinHeight = 75;
-  n.MaxWidth = 800;
-  n.MaxHeight = 600;
-  n.Type = PUBLICSCREEN;
-  return OpenWindow(&n);
+  return OpenPlannedWindow({"w", static_cast<int16_t>(width), static_cast<int16_t>(height), idcmp,
+                            WFLG_DRAGBAR | WFLG_ACTIVATE, 800, 600, 75,
+                            static_cast<int16_t>(left), static_cast<int16_t>(top)});
 }
 
 // Both windows of the program, so that the handler can clear, draw and activate.

@@ -13,6 +13,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "navigation/zoombox.h"
+#include "program_windows.h"
 #include "test_machine.h"
 
 namespace {
@@ -28,28 +29,11 @@ class OutlineTest : public testing::TestWithParam<int> {
   void SetUp() override {
     depth_ = GetParam();
     ASSERT_TRUE(StartHeadless(ScreenText(ScreenW, ScreenH, depth_)));
-    NewWindow n{};
-    n.LeftEdge = WinLeft;
-    n.TopEdge = WinTop;
-    n.Width = 648;
-    n.Height = 493;
-    n.IDCMPFlags = IDCMP_MOUSEBUTTONS;
-    n.Flags = WFLG_DRAGBAR | WFLG_ACTIVATE;
-    n.Title = "box";
-    n.MinWidth = 100;
-    n.MinHeight = 75;
-    n.MaxWidth = ScreenW;
-    n.MaxHeight = ScreenH;
-    n.Type = PUBLICSCREEN;
-    IntWindow = OpenWindow(&n);
-    ASSERT_NE(nullptr, IntWindow);
-    CWRast = IntWindow->RPort;
+    ASSERT_NE(nullptr, OpenProgramDrawingWindow({"box", 648, 493, IDCMP_MOUSEBUTTONS,
+                                                 WFLG_DRAGBAR | WFLG_ACTIVATE, ScreenW, ScreenH,
+                                                 75, WinLeft, WinTop}));
     WBScreen = IntWindow->WScreen;
     SDepth = depth_ > 8 ? depth_ : 0;
-    BLeft = IntWindow->BorderLeft;
-    BTop = IntWindow->BorderTop;
-    WWidth = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
-    WHeight = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
     ASSERT_EQ(640, WWidth);
     ASSERT_EQ(480, WHeight);
     FillPattern();
@@ -80,19 +64,8 @@ class OutlineTest : public testing::TestWithParam<int> {
                     RECTFMT_ARGB);
   }
 
-  // What the screen shows, position by position: inside the window its pens on a
-  // palette screen (two pens may share a colour), elsewhere the composed picture,
-  // which includes what was drawn through the screen's own rastport.
   std::vector<uint32_t> Screen() const {
-    std::vector<uint32_t> all(ScreenW * ScreenH);
-    for (int y = 0; y < ScreenH; y++)
-      for (int x = 0; x < ScreenW; x++) {
-        int wx = x - WinLeft, wy = y - WinTop;
-        bool inWindow = wx >= 0 && wy >= 0 && wx < IntWindow->Width && wy < IntWindow->Height;
-        all[y * ScreenW + x] = depth_ <= 8 && inWindow ? host::WindowPen(IntWindow, wx, wy)
-                                                       : host::ScreenPixel(x, y);
-      }
-    return all;
+    return ShownScreen(ScreenW, ScreenH, depth_, WinLeft, WinTop);
   }
 
   // A window position (outer coordinates) in a snapshot.

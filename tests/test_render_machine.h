@@ -16,6 +16,7 @@
 #include "host/intuition.h"
 #include "host/machine.h"
 #include "palette/palette.h"
+#include "program_windows.h"
 #include "test_machine.h"
 #include "timing/timer.h"
 
@@ -55,52 +56,27 @@ class RenderMachine : public testing::Test {
 
   void TearDown() override {
     if (!started_) return;
-    if (MWBitMap) FreeBitMap(MWBitMap);
-    MWBitMap = nullptr;
-    MainWRast.BitMap = nullptr;
-    CloseWindow(IntWindow);
-    CloseWindow(InfoWindow);
+    CloseProgramWindows();
     CloseTimer();
     host::MachineStop();
   }
 
   void OpenWindows(int width, int height) {
-    NewWindow info{};
-    info.LeftEdge = 360;
-    info.Width = 440;
-    info.Height = 300;
-    info.IDCMPFlags = IDCMP_CLOSEWINDOW;
-    info.Flags = WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET;
-    info.Title = "info";
-    info.Type = PUBLICSCREEN;
-    InfoWindow = OpenWindow(&info);
+    InfoWindow = OpenPlannedWindow({"info", 440, 300, IDCMP_CLOSEWINDOW,
+                                    WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET, 0, 0, 0,
+                                    360});
     ASSERT_NE(InfoWindow, nullptr);
     WBRast = InfoWindow->RPort;
     TFHeight = 8;
 
-    NewWindow draw{};
-    draw.Width = static_cast<int16_t>(width);
-    draw.Height = static_cast<int16_t>(height);
-    draw.IDCMPFlags = IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE | IDCMP_MENUPICK | IDCMP_MOUSEBUTTONS;
-    draw.Flags = WFLG_SIZEGADGET | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET |
-                 WFLG_ACTIVATE;
-    draw.Title = "drawing";
-    draw.Type = PUBLICSCREEN;
-    draw.MinWidth = 100;
-    draw.MinHeight = 50;
-    draw.MaxWidth = 800;
-    draw.MaxHeight = 600;
-    IntWindow = OpenWindow(&draw);
-    ASSERT_NE(IntWindow, nullptr);
-    BLeft = IntWindow->BorderLeft;
-    BTop = IntWindow->BorderTop;
-    RightEdge = IntWindow->Width - IntWindow->BorderLeft - IntWindow->BorderRight;
-    FarEdge = IntWindow->Height - IntWindow->BorderTop - IntWindow->BorderBottom;
+    ASSERT_NE(OpenProgramDrawingWindow(
+                  {"drawing", static_cast<int16_t>(width), static_cast<int16_t>(height),
+                   IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE | IDCMP_MENUPICK | IDCMP_MOUSEBUTTONS,
+                   WFLG_SIZEGADGET | WFLG_DRAGBAR | WFLG_DEPTHGADGET | WFLG_CLOSEGADGET |
+                       WFLG_ACTIVATE,
+                   800, 600, 50}),
+              nullptr);
     NearEdge = 0;
-    WWidth = static_cast<int16_t>(RightEdge);
-    WHeight = static_cast<int16_t>(FarEdge);
-    XC = RightEdge >> 1;
-    YC = FarEdge >> 1;
 
     image_.assign(800 * 600, 0);
     WindowBuf = reinterpret_cast<uint8_t *>(image_.data());

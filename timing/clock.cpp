@@ -35,11 +35,12 @@ constexpr const char *CounterName = "time counter";
 #endif
 
 constexpr int LoopRounds = 32767;
-// The cycles the processor clock is reckoned from: 32768 rounds of 200
-// multiplications of 3 cycles each.
+// The cycles the processor clock is reckoned from: 32768 rounds of 600 cycles.
+// The loop runs one round fewer: a difference of 1 in 32768 that the clock
+// figure has always carried.
 constexpr double LoopCycles = 19660800.0;
 
-// One round: 200 dependent steps of 3 cycles each, so that nothing can run
+// One round: 600 dependent additions of one cycle each, so that nothing can run
 // ahead of the chain. Additions take one cycle on every processor we run on;
 // multiplications do not take the same time on all of them.
 inline void Round(uint64_t &v, uint64_t f) {

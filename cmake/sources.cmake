@@ -1,0 +1,14 @@
+# The program's sources, for the project and for the fuzz targets (tests/fuzz/),
+# which build the same files with their own compiler and sanitizers. ORVI_TOP is
+# the source tree's top folder.
+#   ORVI_SYSTEM_SOURCES  every subsystem folder: the program less the host layer
+#   ORVI_HOST_SOURCES    the host layer less the executable's own files: the entry
+#                        point and --version, which asks the program's render driver
+set(ORVI_SYSTEM_FOLDERS core fractal navigation palette files display timing)
+set(ORVI_SYSTEM_SOURCES)
+foreach(folder ${ORVI_SYSTEM_FOLDERS})
+  file(GLOB sources CONFIGURE_DEPENDS ${ORVI_TOP}/${folder}/*.cpp)
+  list(APPEND ORVI_SYSTEM_SOURCES ${sources})
+endforeach()
+file(GLOB ORVI_HOST_SOURCES CONFIGURE_DEPENDS ${ORVI_TOP}/host/*.cpp)
+list(REMOVE_ITEM ORVI_HOST_SOURCES ${ORVI_TOP}/host/entry.cpp ${ORVI_TOP}/host/version.cpp)

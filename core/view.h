@@ -1,0 +1,22 @@
+// The view: the one place that writes XCenter, YCenter, Factor and DX (so that DX
+// is always 1 / Factor), the saved view for Restore, the check every new view
+// passes, and the imaginary part of each image row.
+#pragma once
+#include <cstdint>
+
+// Makes (xCenter, yCenter, factor) the view, with DX = 1 / factor.
+void SetView(double xCenter, double yCenter, double factor);
+// Keeps the current view as the one Restore returns to; every view change but
+// Restore calls it first.
+void SaveView();
+// A view the program can draw and leave again: a finite centre, and a Factor that
+// is not zero and whose DX and escape bound (2 Factor)^2 are finite.
+bool UsableView(double xCenter, double yCenter, double factor);
+// Makes the scaled view current (after SaveView) and asks for a new image; a view
+// that is not usable is refused with a message, and the image in progress goes on.
+void TakeScaledView(double xCenter, double yCenter, double factor);
+
+// The imaginary part the driver gives the kernel for a row of the image. The
+// kernels look ahead with it: the row after the one they compute is most
+// often the next one asked for.
+double LineY(int32_t row);
