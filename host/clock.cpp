@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <thread>
 
 #include "host/dos.h"
@@ -29,6 +30,11 @@ struct ClockState {
 ClockState &Clock() {
   static ClockState state;
   return state;
+}
+
+std::function<int64_t()> &SystemTimeSource() {
+  static std::function<int64_t()> source;
+  return source;
 }
 
 // Sleeps for real, running the layer about every millisecond; the time slept is
@@ -61,10 +67,15 @@ int64_t WaitedMicros() { return Clock().waited; }
 bool FastClock() { return Clock().fast; }
 
 int64_t SystemMicros() {
+  if (auto &source = SystemTimeSource()) return source();
   if (Clock().fast) return kFastStartMicros + Clock().waited;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+void SetSystemTimeSource(std::function<int64_t()> source) {
+  SystemTimeSource() = std::move(source);
 }
 
 void NoteNotPolling() { Clock().emptyPolls = 0; }

@@ -73,5 +73,7 @@ void SetScriptObserver(std::function<void(const std::string &line)> observer);
 // Replaces the processor time-base source (tests inject readings); an empty
 // function restores the processor's own counter.
 void SetTimeBaseSource(std::function<uint64_t()> source);
+// Replaces the system time (microseconds since 1970) in the same way.
+void SetSystemTimeSource(std::function<int64_t()> source);
 
 }  // namespace host

@@ -37,9 +37,8 @@ void ScaleAboutCentre(double k) {
   TakeScaledView((XCenter - HWidth) * k + HWidth, (YCenter - HHeight) * k + HHeight, Factor * k);
 }
 
-// The information window is cleared for the new power line; the drawing window
-// gets the focus back afterwards (in Zoom) so that menus and shortcuts keep
-// working without a click.
+// The information window is cleared for the new power line and stays the
+// active one afterwards.
 void ClearInfo() {
   SetRast(WBRast, 0);
   ActivateWindow(InfoWindow);
@@ -113,7 +112,6 @@ void Restore() {
 // leaves 0xF820 matches none of the later ones (Restore compares the whole code
 // because 0xF820 shares its item bits).
 void Zoom() {
-  bool power = IsItem(ItemPowerDown) || IsItem(ItemPowerUp);
   if (IsItem(ItemPalette)) NextPalette();
   if (IsItem(ItemZoom)) DoZoom();
   if (MenVal == RestoreCode) Restore();
@@ -122,5 +120,4 @@ void Zoom() {
   if (IsItem(ItemMagnify)) Magnify();
   if (IsItem(ItemReduce)) Reduce();
   WriteStuff();
-  if (power) ActivateWindow(IntWindow);
 }

@@ -35,6 +35,9 @@ constexpr const char *CounterName = "time counter";
 #endif
 
 constexpr int LoopRounds = 32767;
+// A loop that loses the processor for part of its run takes longer and reads a
+// slower clock; the fastest of a few is the one that ran undisturbed.
+constexpr int LoopMeasurements = 5;
 // The cycles the processor clock is reckoned from: 32768 rounds of 200
 // multiplications of 3 cycles each.
 constexpr double LoopCycles = 19660800.0;
@@ -127,11 +130,21 @@ void ClockGet() {
   Time2Lo = TimeLo;
   BusClock();
 
-  TimeStart();
-  TimeGet2(3.0);
-  TimeElapsed();
+  double fastest = 0;
+  double fastestTime = 0;
+  for (int i = 0; i < LoopMeasurements; ++i) {
+    TimeStart();
+    TimeGet2(3.0);
+    TimeElapsed();
+    CPUClock();
+    if (i == 0 || ClkFrq > fastest) {
+      fastest = ClkFrq;
+      fastestTime = ElTime;
+    }
+  }
   SetTaskPri(MyTask, oldPri);
-  CPUClock();
+  ClkFrq = fastest;
+  ElTime = fastestTime;
 }
 
 void CPUStuff() {
