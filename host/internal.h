@@ -129,6 +129,17 @@ void SetBackend(std::unique_ptr<HostBackend> backend);
 // whether or not ComposeScreen reports a change.
 void FrameTaken();
 
+// Signals: CatchSignals (MachineStart) makes SIGTERM, SIGINT and SIGHUP a
+// request to end and ignores SIGXFSZ; ReleaseSignals (MachineStop) gives the
+// defaults back. PassEndSignals (in Pump) turns a request that came into the
+// desktop's quit. A save names its temporary file while it has one
+// (NoteTemporary), so that an end at once leaves nothing behind.
+void CatchSignals();
+void ReleaseSignals();
+void PassEndSignals();
+void NoteTemporary(const std::string &path);
+void ForgetTemporary();
+
 // ---- provided by the display side ----
 
 enum class InputKind { Move, ButtonDown, ButtonUp, Key };

@@ -53,6 +53,7 @@ bool MachineStart(const Options &options, std::string &error) {
     return false;
   }
   StartClock(options.clock == ClockMode::Fast);
+  CatchSignals();
   machine.options = options;
   machine.running = true;
   return true;
@@ -61,6 +62,7 @@ bool MachineStart(const Options &options, std::string &error) {
 long MachineStop() {
   MachineState &machine = Machine();
   if (machine.running) {
+    ReleaseSignals();
     SetBackend(nullptr);
     DestroyScreen();
     ClearScript();

@@ -1,0 +1,86 @@
+// Signals from outside: a request to end (SIGTERM, SIGINT, SIGHUP) closes the
+// program as its close gadget does, between two of its steps, so that a save in
+// progress completes first; a second Ctrl-C within 2 s ends at once. A file-size
+// limit fails the write in hand (EFBIG) instead of killing the program.
+#include <fcntl.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+#include "host/internal.h"
+
+namespace host {
+namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr long long kSecondInterruptMillis = 2000;
+constexpr int kInterruptedExit = 128 + SIGINT;
+
+volatile sig_atomic_t endAsked = 0;
+// When the last SIGINT came, in milliseconds of the monotonic clock (0: none).
+volatile long long lastInterrupt = 0;
+// The named file a save has in hand while it is not yet in its place: what an
+// end at once must remove. Written only outside the handler, with the handler
+// seeing either no name or a whole one.
+char temporaryName[PATH_MAX];
+volatile sig_atomic_t temporarySet = 0;
+
+long long MonotonicMillis() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void OnEndSignal(int signal) {
+  if (signal == SIGINT) {
+    long long now = MonotonicMillis();
+    if (lastInterrupt != 0 && now - lastInterrupt <= kSecondInterruptMillis) {
+      if (temporarySet) unlink(temporaryName);
+      _exit(kInterruptedExit);
+    }
+    lastInterrupt = now;
+  }
+  endAsked = 1;
+}
+
+void SetDisposition(int signal, void (*handler)(int)) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void CatchSignals() {
+  endAsked = 0;
+  lastInterrupt = 0;
+  for (int signal : kEndSignals) SetDisposition(signal, OnEndSignal);
+  SetDisposition(SIGXFSZ, SIG_IGN);
+}
+
+void ReleaseSignals() {
+  for (int signal : kEndSignals) SetDisposition(signal, SIG_DFL);
+  SetDisposition(SIGXFSZ, SIG_DFL);
+}
+
+void PassEndSignals() {
+  if (!endAsked) return;
+  endAsked = 0;
+  DesktopQuit();
+}
+
+void NoteTemporary(const std::string &path) {
+  temporarySet = 0;
+  if (path.size() >= sizeof temporaryName) return;
+  std::memcpy(temporaryName, path.c_str(), path.size() + 1);
+  temporarySet = 1;
+}
+
+void ForgetTemporary() { temporarySet = 0; }
+
+}  // namespace host
