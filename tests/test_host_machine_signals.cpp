@@ -1,0 +1,58 @@
+// Signals in a child process of the test: a first Ctrl-C is a request the
+// program takes between its steps, a second within 2 s ends it at once and
+// removes the temporary file of a save under way.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/internal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs body in a child with the host's handlers; its exit status.
+template <typename Body>
+int InChild(Body body) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    host::CatchSignals();
+    _exit(body());
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+TEST(MachineSignals, ASecondInterruptEndsAtOnceAndLeavesNoTemporaryFile) {
+  const fs::path temporary = fs::path(testing::TempDir()) /
+                             (".Mand.bmp.signals" + std::to_string(::getpid()));
+  std::ofstream(temporary) << "half a picture";
+  const int status = InChild([&] {
+    host::NoteTemporary(temporary.string());
+    std::raise(SIGINT);
+    if (!fs::exists(temporary)) return 3;  // the first must leave the save alone
+    std::raise(SIGINT);
+    return 4;  // still running after the second
+  });
+  EXPECT_EQ(status, 128 + SIGINT);
+  EXPECT_FALSE(fs::exists(temporary));
+  fs::remove(temporary);
+}
+
+// SIGTERM and SIGHUP, however often, and a file-size limit never end the
+// process themselves: the program ends as its close gadget makes it.
+TEST(MachineSignals, OtherSignalsAreRequests) {
+  const int status = InChild([] {
+    for (int signal : {SIGTERM, SIGTERM, SIGHUP, SIGHUP, SIGXFSZ, SIGINT}) std::raise(signal);
+    return 5;
+  });
+  EXPECT_EQ(status, 5);
+}
+
+}  // namespace
