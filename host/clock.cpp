@@ -60,6 +60,7 @@ void StartClock(bool fast) {
   ClockState &clock = Clock();
   clock = ClockState{};
   clock.fast = fast;
+  ResetWaiting();
 }
 
 int64_t WaitedMicros() { return Clock().waited; }
@@ -80,17 +81,33 @@ void SetSystemTimeSource(std::function<int64_t()> source) {
 
 void NoteNotPolling() { Clock().emptyPolls = 0; }
 
+bool FreeWaiting() {
+  return Clock().fast && ActiveOptions().exitAfterScript && !ScriptPending();
+}
+
 void NoteEmptyPoll() {
   ClockState &clock = Clock();
   if (++clock.emptyPolls <= kPollsBeforeWaiting) return;
+  WaitStep();
   ProgramWaits();
   if (clock.fast && ScriptPending()) {
     clock.waited = std::max(clock.waited, NextScriptMicros());
+    Pump();
+  } else if (FreeWaiting()) {
+    clock.waited += 1000;
     Pump();
   } else {
     SleepPumping(1000);
   }
   ComputeResumes();
+}
+
+// A quiet wait on the fast clock lasts until the script's next line at once, in
+// whole steps of the wait asked for (the line arrives when it would have).
+int64_t FastWait(int64_t micros) {
+  if (PollingWaitSteps() < 2) return micros;
+  const int64_t gap = NextScriptMicros() - Clock().waited;
+  return gap <= micros ? micros : (gap + micros - 1) / micros * micros;
 }
 
 void ProgramWaits() {
@@ -104,11 +121,15 @@ void ProgramWaits() {
 
 void Delay(int32_t ticks) {
   host::ClockState &clock = host::Clock();
+  host::WaitStep();
   host::NoteNotPolling();
   host::ProgramWaits();
   if (ticks <= 0) {
     host::Pump();
   } else if (clock.fast && host::ScriptPending()) {
+    clock.waited += host::FastWait(ticks * host::kTickMicros);
+    host::Pump();
+  } else if (host::FreeWaiting()) {
     clock.waited += ticks * host::kTickMicros;
     host::Pump();
   } else {

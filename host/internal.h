@@ -129,6 +129,20 @@ void SetBackend(std::unique_ptr<HostBackend> backend);
 // whether or not ComposeScreen reports a change.
 void FrameTaken();
 
+// How the program waits (waiting.cpp): what it did between two wait steps, and
+// each step. WaitStep counts the quiet steps that polled (PollingWaitSteps) and, with
+// --exit-after-script, ends with code 3 a run that after the script has waited
+// 10 s of quiet steps.
+void ResetWaiting();
+void NotePolledEmpty(const MsgPort *port);
+void NoteInputRead();  // a message taken, or the probe read
+void NoteDrawing();
+void WaitStep();
+int PollingWaitSteps();
+// Fast clock after the script with --exit-after-script: nothing more will come,
+// waiting costs no real time.
+bool FreeWaiting();
+
 // Signals: CatchSignals (MachineStart) makes SIGTERM, SIGINT and SIGHUP a
 // request to end and ignores SIGXFSZ; ReleaseSignals (MachineStop) gives the
 // defaults back. PassEndSignals (in Pump) turns a request that came into the

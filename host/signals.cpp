@@ -1,7 +1,9 @@
 // Signals from outside: a request to end (SIGTERM, SIGINT, SIGHUP) closes the
 // program as its close gadget does, between two of its steps, so that a save in
-// progress completes first; a second Ctrl-C within 2 s ends at once. A file-size
-// limit fails the write in hand (EFBIG) instead of killing the program.
+// progress completes first; a second Ctrl-C within 2 s ends at once, and so does
+// a program that has not ended 10 s after the first request (it may be waiting
+// for input that never comes). A file-size limit fails the write in hand (EFBIG)
+// instead of killing the program.
 #include <fcntl.h>
 #include <signal.h>
 #include <time.h>
@@ -18,6 +20,7 @@ namespace {
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr long long kSecondInterruptMillis = 2000;
 constexpr int kInterruptedExit = 128 + SIGINT;
+constexpr unsigned kGraceSeconds = 10;
 
 volatile sig_atomic_t endAsked = 0;
 // When the last SIGINT came, in milliseconds of the monotonic clock (0: none).
@@ -34,14 +37,25 @@ long long MonotonicMillis() {
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+volatile sig_atomic_t firstRequest = 0;  // the signal of the first request
+
+[[noreturn]] void EndAtOnce(int code) {
+  if (temporarySet) unlink(temporaryName);
+  _exit(code);
+}
+
+void OnGraceOver(int) { EndAtOnce(128 + firstRequest); }
+
 void OnEndSignal(int signal) {
   if (signal == SIGINT) {
     long long now = MonotonicMillis();
-    if (lastInterrupt != 0 && now - lastInterrupt <= kSecondInterruptMillis) {
-      if (temporarySet) unlink(temporaryName);
-      _exit(kInterruptedExit);
-    }
+    if (lastInterrupt != 0 && now - lastInterrupt <= kSecondInterruptMillis)
+      EndAtOnce(kInterruptedExit);
     lastInterrupt = now;
+  }
+  if (!firstRequest) {
+    firstRequest = signal;
+    alarm(kGraceSeconds);
   }
   endAsked = 1;
 }
@@ -59,12 +73,16 @@ void SetDisposition(int signal, void (*handler)(int)) {
 void CatchSignals() {
   endAsked = 0;
   lastInterrupt = 0;
+  firstRequest = 0;
   for (int signal : kEndSignals) SetDisposition(signal, OnEndSignal);
+  SetDisposition(SIGALRM, OnGraceOver);
   SetDisposition(SIGXFSZ, SIG_IGN);
 }
 
 void ReleaseSignals() {
+  alarm(0);
   for (int signal : kEndSignals) SetDisposition(signal, SIG_DFL);
+  SetDisposition(SIGALRM, SIG_DFL);
   SetDisposition(SIGXFSZ, SIG_DFL);
 }
 

@@ -45,14 +45,25 @@ TEST(MachineSignals, ASecondInterruptEndsAtOnceAndLeavesNoTemporaryFile) {
   fs::remove(temporary);
 }
 
-// SIGTERM and SIGHUP, however often, and a file-size limit never end the
-// process themselves: the program ends as its close gadget makes it.
+// SIGTERM and SIGHUP, however often, and a file-size limit do not end the
+// process at once: the program ends as its close gadget makes it.
 TEST(MachineSignals, OtherSignalsAreRequests) {
   const int status = InChild([] {
     for (int signal : {SIGTERM, SIGTERM, SIGHUP, SIGHUP, SIGXFSZ, SIGINT}) std::raise(signal);
     return 5;
   });
   EXPECT_EQ(status, 5);
+}
+
+// A program that does not end after a request (it waits for input that never
+// comes) is ended 10 s later, with the code of the signal.
+TEST(MachineSignals, ARequestNotAnsweredEndsAfterTenSeconds) {
+  const int status = InChild([] {
+    std::raise(SIGTERM);
+    for (int i = 0; i < 150; ++i) ::usleep(100000);
+    return 6;  // still running after 15 s
+  });
+  EXPECT_EQ(status, 128 + SIGTERM);
 }
 
 }  // namespace
