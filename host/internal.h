@@ -55,6 +55,7 @@ long ReportUnreleased();
 // Libraries and the processor flags for a run.
 void ConfigureLibraries(uint16_t attnFlags, const std::vector<std::string> &without);
 bool Withheld(const std::string &name);  // --without NAME
+bool KnownLibrary(const std::string &name);  // a library (or timer.device) the machine has
 
 // Every window port (CreatePrivatePort) is empty.
 bool PrivatePortsEmpty();

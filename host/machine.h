@@ -30,6 +30,7 @@ struct Options {
   uint16_t attnFlags = 0x3F;  // a 68040 with a maths coprocessor
   std::vector<std::string> without;  // libraries that fail to open
   long failAllocAt = 0;  // the Nth AllocMem or AllocBitMap fails (0: none)
+  bool verbose = false;  // the desktop library's own messages are shown
 };
 
 // Parses the host's command line; on an error returns false with a message.

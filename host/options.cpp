@@ -2,9 +2,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <map>
 
+#include "host/internal.h"
 #include "host/machine.h"
 
 namespace host {
@@ -75,7 +77,11 @@ const std::map<std::string, Handler> &ValueOptions() {
          return true;
        }},
       {"--script",
-       [](const std::string &v, Options &o, std::string &) {
+       [](const std::string &v, Options &o, std::string &e) {
+         if (v.empty()) {
+           e = "--script takes the name of a file";
+           return false;
+         }
          o.scriptFile = v;
          return true;
        }},
@@ -97,8 +103,9 @@ const std::map<std::string, Handler> &ValueOptions() {
        }},
       {"--without",
        [](const std::string &v, Options &o, std::string &e) {
-         if (v.empty()) {
-           e = "--without takes the name of a library, such as cybergraphics.library";
+         if (!KnownLibrary(v)) {
+           e = "--without takes the name of a library, such as cybergraphics.library, or "
+               "timer.device, not \"" + v + "\"";
            return false;
          }
          o.without.push_back(v);
@@ -116,8 +123,27 @@ bool FlagOption(const std::string &name, Options &options, bool &help) {
   if (name == "--headless") options.backend = Backend::Headless;
   else if (name == "--exit-after-script") options.exitAfterScript = true;
   else if (name == "--demo") options.demo = true;
+  else if (name == "--verbose") options.verbose = true;
   else if (name == "--help" || name == "-h") help = true;
   else return false;
+  return true;
+}
+
+// The desktop window's side, in desktop pixels, that every desktop allows.
+constexpr int kLargestWindowSide = 16384;
+
+bool Consistent(const Options &options, std::string &error) {
+  if (options.demo && !options.scriptFile.empty()) {
+    error = "--demo runs its own script: leave out --script";
+    return false;
+  }
+  const int largest = kLargestWindowSide / std::max(options.screenWidth, options.screenHeight);
+  if (!options.demo && options.backend == Backend::Sdl && options.scale > largest) {
+    error = "--scale " + std::to_string(options.scale) + " is too large for a " +
+            std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
+            " screen: the largest scale for it is " + std::to_string(std::max(largest, 1));
+    return false;
+  }
   return true;
 }
 
@@ -137,7 +163,7 @@ bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::stri
     auto handler = ValueOptions().find(arg);
     if (handler != ValueOptions().end()) {
       if (!inlineValue) {
-        if (i + 1 >= argc) {
+        if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
           error = arg + " needs a value";
           return false;
         }
@@ -150,11 +176,7 @@ bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::stri
       return false;
     }
   }
-  if (options.demo && !options.scriptFile.empty()) {
-    error = "--demo runs its own script: leave out --script";
-    return false;
-  }
-  return true;
+  return Consistent(options, error);
 }
 
 std::string OptionsHelp() {
@@ -175,6 +197,7 @@ std::string OptionsHelp() {
          "  --without LIBRARY    make that library (or timer.device) fail to open;\n"
          "                       may be repeated\n"
          "  --fail-alloc N       make the Nth memory allocation fail\n"
+         "  --verbose            show the desktop library's own messages\n"
          "  --help               this text\n";
 }
 

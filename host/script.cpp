@@ -2,6 +2,7 @@
 #include "host/script.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -134,6 +135,21 @@ class LineParser {
   std::vector<std::string> words_;
 };
 
+// The reason as it can be shown: bytes other than printable ASCII escaped.
+std::string Shown(const std::string &text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
 std::string Trim(const std::string &text) {
   const char *blanks = " \t\r\n";
   size_t first = text.find_first_not_of(blanks);
@@ -166,7 +182,9 @@ char ShiftedOf(char plain) {
 
 bool ParseScriptText(const std::string &text, const std::string &source, int64_t startMicros,
                      std::vector<ScriptLine> &lines, std::string &error) {
-  std::istringstream in(text);
+  // A byte-order mark some editors put first is no part of the first line.
+  const char kMark[] = "\xEF\xBB\xBF";
+  std::istringstream in(text.compare(0, 3, kMark) == 0 ? text.substr(3) : text);
   int64_t due = startMicros;
   int number = 0;
   for (std::string raw; std::getline(in, raw);) {
@@ -192,7 +210,7 @@ bool ParseScriptText(const std::string &text, const std::string &source, int64_t
     }
     if (!good) {
       error = (source.empty() ? "script" : "script " + source + ",") + " line " +
-              std::to_string(number) + ": " + reason;
+              std::to_string(number) + ": " + Shown(reason);
       return false;
     }
     if (waitTicks >= 0) {
