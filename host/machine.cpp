@@ -72,6 +72,7 @@ bool MachineStart(const Options &options, std::string &error) {
     return false;
   uint64_t pixels = static_cast<uint64_t>(options.screenWidth) * options.screenHeight;
   ResetMemory(options.failAllocAt, 16 * pixels, 2 * pixels);
+  FailHostAllocation(0);
   ConfigureLibraries(options.attnFlags, options.without);
   ResetProbe();
   if (!CreateScreen(options.screenWidth, options.screenHeight, options.screenDepth, error)) {

@@ -71,6 +71,10 @@ bool ScriptDone();
 // Called after each script line has been applied, with the line's text (tests use
 // it to look at the program's state between commands).
 void SetScriptObserver(std::function<void(const std::string &line)> observer);
+// Makes the host's own allocations behind the platform calls (bitmaps, window
+// storage) fail as a real shortage would, the Nth from now and every later one;
+// 0: none.
+void FailHostAllocation(long nth);
 // Replaces the processor time-base source (tests inject readings); an empty
 // function restores the processor's own counter.
 void SetTimeBaseSource(std::function<uint64_t()> source);
