@@ -20,7 +20,7 @@ namespace {
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr long long kSecondInterruptMillis = 2000;
 constexpr int kInterruptedExit = 128 + SIGINT;
-constexpr unsigned kGraceSeconds = 10;
+constexpr long long kGraceMillis = 10000;
 
 volatile sig_atomic_t endAsked = 0;
 // When the last SIGINT came, in milliseconds of the monotonic clock (0: none).
@@ -38,13 +38,12 @@ long long MonotonicMillis() {
 }
 
 volatile sig_atomic_t firstRequest = 0;  // the signal of the first request
+volatile long long firstRequestAt = 0;   // and when it came
 
 [[noreturn]] void EndAtOnce(int code) {
   if (temporarySet) unlink(temporaryName);
   _exit(code);
 }
-
-void OnGraceOver(int) { EndAtOnce(128 + firstRequest); }
 
 void OnEndSignal(int signal) {
   if (signal == SIGINT) {
@@ -54,39 +53,43 @@ void OnEndSignal(int signal) {
     lastInterrupt = now;
   }
   if (!firstRequest) {
+    firstRequestAt = MonotonicMillis();
     firstRequest = signal;
-    alarm(kGraceSeconds);
   }
   endAsked = 1;
 }
 
-void SetDisposition(int signal, void (*handler)(int)) {
+struct sigaction previous[sizeof kEndSignals / sizeof kEndSignals[0] + 1];
+
+void SetDisposition(int signal, void (*handler)(int), struct sigaction *old) {
   struct sigaction action{};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(signal, &action, nullptr);
+  sigaction(signal, &action, old);
 }
 
 }  // namespace
 
+// The dispositions before are given back at the end (a test runner's own).
 void CatchSignals() {
   endAsked = 0;
   lastInterrupt = 0;
   firstRequest = 0;
-  for (int signal : kEndSignals) SetDisposition(signal, OnEndSignal);
-  SetDisposition(SIGALRM, OnGraceOver);
-  SetDisposition(SIGXFSZ, SIG_IGN);
+  size_t i = 0;
+  for (int signal : kEndSignals) SetDisposition(signal, OnEndSignal, &previous[i++]);
+  SetDisposition(SIGXFSZ, SIG_IGN, &previous[i]);
 }
 
 void ReleaseSignals() {
-  alarm(0);
-  for (int signal : kEndSignals) SetDisposition(signal, SIG_DFL);
-  SetDisposition(SIGALRM, SIG_DFL);
-  SetDisposition(SIGXFSZ, SIG_DFL);
+  size_t i = 0;
+  for (int signal : kEndSignals) sigaction(signal, &previous[i++], nullptr);
+  sigaction(SIGXFSZ, &previous[i], nullptr);
 }
 
 void PassEndSignals() {
+  if (firstRequest && MonotonicMillis() - firstRequestAt >= kGraceMillis)
+    EndAtOnce(128 + firstRequest);
   if (!endAsked) return;
   endAsked = 0;
   DesktopQuit();

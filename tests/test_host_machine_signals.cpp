@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -56,14 +57,20 @@ TEST(MachineSignals, OtherSignalsAreRequests) {
 }
 
 // A program that does not end after a request (it waits for input that never
-// comes) is ended 10 s later, with the code of the signal.
+// comes, running the layer as every wait does) is ended 10 s later, with the
+// code of the signal; not before.
 TEST(MachineSignals, ARequestNotAnsweredEndsAfterTenSeconds) {
+  const auto start = std::chrono::steady_clock::now();
   const int status = InChild([] {
     std::raise(SIGTERM);
-    for (int i = 0; i < 150; ++i) ::usleep(100000);
+    for (int i = 0; i < 150; ++i) {
+      host::PassEndSignals();
+      ::usleep(100000);
+    }
     return 6;  // still running after 15 s
   });
   EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 }  // namespace
