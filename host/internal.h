@@ -130,6 +130,9 @@ void SetBackend(std::unique_ptr<HostBackend> backend);
 // whether or not ComposeScreen reports a change.
 void FrameTaken();
 
+// Outside text for a message: bytes other than printable ASCII as \xNN.
+std::string Printable(const std::string &text);
+
 // How the program waits (waiting.cpp): what it did between two wait steps, and
 // each step. WaitStep counts the quiet steps that polled (PollingWaitSteps) and, with
 // --exit-after-script, ends with code 3 a run that after the script has waited

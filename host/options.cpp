@@ -147,9 +147,7 @@ bool Consistent(const Options &options, std::string &error) {
   return true;
 }
 
-}  // namespace
-
-bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::string &error) {
+bool ParseArguments(int argc, char **argv, Options &options, bool &help, std::string &error) {
   help = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -177,6 +175,14 @@ bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::stri
     }
   }
   return Consistent(options, error);
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::string &error) {
+  if (ParseArguments(argc, argv, options, help, error)) return true;
+  error = Printable(error);
+  return false;
 }
 
 std::string OptionsHelp() {

@@ -2,9 +2,10 @@
 #include "host/script.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <sstream>
+
+#include "host/internal.h"
 
 namespace host {
 namespace {
@@ -135,21 +136,6 @@ class LineParser {
   std::vector<std::string> words_;
 };
 
-// The reason as it can be shown: bytes other than printable ASCII escaped.
-std::string Shown(const std::string &text) {
-  std::string shown;
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c < 0x7F) {
-      shown += static_cast<char>(c);
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      shown += escaped;
-    }
-  }
-  return shown;
-}
-
 std::string Trim(const std::string &text) {
   const char *blanks = " \t\r\n";
   size_t first = text.find_first_not_of(blanks);
@@ -210,7 +196,7 @@ bool ParseScriptText(const std::string &text, const std::string &source, int64_t
     }
     if (!good) {
       error = (source.empty() ? "script" : "script " + source + ",") + " line " +
-              std::to_string(number) + ": " + Shown(reason);
+              std::to_string(number) + ": " + Printable(reason);
       return false;
     }
     if (waitTicks >= 0) {

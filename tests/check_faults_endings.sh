@@ -32,6 +32,7 @@ refused() {  # TEXT ARGS...
     bad "orvi $*: not one line and the hint: $(cat err.txt)"
 }
 refused "orvi: unknown option --zoom" --zoom
+refused 'orvi: unknown option --script\x0As.txt' $'--script\ns.txt'
 refused "orvi: --script takes the name of a file" --script= --headless
 refused "orvi: --screen needs a value" --screen --headless
 refused "orvi: --without takes the name of a library" --without foo.library --headless
