@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs that could not end, and inputs that were taken without a limit: a refused
 # command line says one line and how to get help; endless or odd scripts are
-# refused with exit code 2 and a readable message; a headless run whose program
+# refused with exit code 2 and a readable message; without a display only our
+# own line is shown (the library's too with --verbose); a headless run whose program
 # waits for input a finished script never gives ends with code 3 and says what it
 # waited for; a fast-clock wait of any length costs nothing.
 #   bash check_faults_endings.sh <path-to-orvi> <source-dir>
@@ -39,6 +40,17 @@ refused "orvi: --without takes the name of a library" --without foo.library --he
 refused "the largest scale for it is 4" --scale 8 --screen 4096x2000x24
 refused "orvi: --headless takes its input from --script FILE" --headless
 fast=(--headless --clock fast --exit-after-script --screen 640x480x8)
+
+# Without a display: our one line, not the desktop library's own ahead of it
+# (unless --verbose).
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR)
+"${nodisplay[@]}" timeout 20 "$orvi" --screen 640x480x8 > out.txt 2> err.txt
+status=$?
+[ "$status" -eq 1 ] && [ "$(cat err.txt)" = "orvi: no display available (use --headless)" ] ||
+  bad "without a display: exit $status and: $(cat err.txt)"
+"${nodisplay[@]}" timeout 20 "$orvi" --screen 640x480x8 --verbose > out.txt 2> err.txt
+[ "$(grep -c . err.txt)" -ge 2 ] && grep -qF "orvi: no display available" err.txt ||
+  bad "--verbose did not show the library's own line: $(cat err.txt)"
 
 # Scripts that are endless, or odd in their bytes.
 expect 2 "is larger than 64 MiB" "${fast[@]}" --script /dev/zero
