@@ -157,6 +157,9 @@ void ReleaseSignals();
 void PassEndSignals();
 void NoteTemporary(const std::string &path);
 void ForgetTemporary();
+// Ends the process now with the code, removing a noted temporary file first
+// (async-signal-safe).
+[[noreturn]] void EndAtOnce(int code);
 
 // ---- provided by the display side ----
 

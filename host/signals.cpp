@@ -40,10 +40,6 @@ long long MonotonicMillis() {
 volatile sig_atomic_t firstRequest = 0;  // the signal of the first request
 volatile long long firstRequestAt = 0;   // and when it came
 
-[[noreturn]] void EndAtOnce(int code) {
-  if (temporarySet) unlink(temporaryName);
-  _exit(code);
-}
 
 void OnEndSignal(int signal) {
   if (signal == SIGINT) {
@@ -70,6 +66,11 @@ void SetDisposition(int signal, void (*handler)(int), struct sigaction *old) {
 }
 
 }  // namespace
+
+void EndAtOnce(int code) {
+  if (temporarySet) unlink(temporaryName);
+  _exit(code);
+}
 
 // The dispositions before are given back at the end (a test runner's own).
 void CatchSignals() {

@@ -5,7 +5,6 @@
 // next line at once; quiet steps of any kind end a run with --exit-after-script
 // that waits for input a finished script will never give.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "host/internal.h"
@@ -45,7 +44,8 @@ std::string PortOwner(const MsgPort *port) {
                "orvi: the script is over and the program has read no input for 10 s of its "
                "waiting: it waits for %s\n",
                what.c_str());
-  std::_Exit(3);
+  std::fflush(stderr);
+  EndAtOnce(3);
 }
 
 }  // namespace
