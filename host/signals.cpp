@@ -4,7 +4,6 @@
 // a program that has not ended 10 s after the first request (it may be waiting
 // for input that never comes). A file-size limit fails the write in hand (EFBIG)
 // instead of killing the program.
-#include <fcntl.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -23,6 +22,8 @@ constexpr int kInterruptedExit = 128 + SIGINT;
 constexpr long long kGraceMillis = 10000;
 
 volatile sig_atomic_t endAsked = 0;
+volatile sig_atomic_t firstRequest = 0;  // the signal of the first request
+volatile long long firstRequestAt = 0;   // and when it came
 // When the last SIGINT came, in milliseconds of the monotonic clock (0: none).
 volatile long long lastInterrupt = 0;
 // The named file a save has in hand while it is not yet in its place: what an
@@ -36,10 +37,6 @@ long long MonotonicMillis() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
-
-volatile sig_atomic_t firstRequest = 0;  // the signal of the first request
-volatile long long firstRequestAt = 0;   // and when it came
-
 
 void OnEndSignal(int signal) {
   if (signal == SIGINT) {
@@ -55,6 +52,8 @@ void OnEndSignal(int signal) {
   endAsked = 1;
 }
 
+// The dispositions before, given back at the end (a test runner's own): the
+// end signals', then SIGXFSZ's.
 struct sigaction previous[sizeof kEndSignals / sizeof kEndSignals[0] + 1];
 
 void SetDisposition(int signal, void (*handler)(int), struct sigaction *old) {
@@ -72,7 +71,6 @@ void EndAtOnce(int code) {
   _exit(code);
 }
 
-// The dispositions before are given back at the end (a test runner's own).
 void CatchSignals() {
   endAsked = 0;
   lastInterrupt = 0;
