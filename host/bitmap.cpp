@@ -2,6 +2,7 @@
 // screen's and windows' own, and the pixel access that drawing uses on all of them.
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -69,6 +70,20 @@ std::unique_ptr<BitMapRecord> PlanarRecord(int width, int height, int depth) {
   return rec;
 }
 
+long hostFailAt = 0, hostAllocations = 0;
+
+// The host's own memory behind a platform call: a shortage (real, or one a test
+// injects) fails the call as the platform's would, instead of ending the program.
+template <typename Make>
+std::unique_ptr<BitMapRecord> Allocated(Make make) {
+  try {
+    if (hostFailAt && ++hostAllocations >= hostFailAt) throw std::bad_alloc();
+    return make();
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
+}
+
 BitMap *Keep(std::unique_ptr<BitMapRecord> rec) {
   BitMap *bm = &rec->bm;
   Records()[bm] = std::move(rec);
@@ -82,9 +97,17 @@ int PlanarWidth(const BitMap *bm) {
 
 }  // namespace
 
+void FailHostAllocation(long nth) {
+  hostFailAt = nth;
+  hostAllocations = 0;
+}
+
 BitMap *CreateSurfaceBitMap(int width, int height, int depth) {
   const PixelKind kind = KindForDepth(depth);
-  return Keep(SurfaceRecord(width, height, kind, kind == PixelKind::Pen ? depth : ColourDepth(kind)));
+  auto rec = Allocated([&] {
+    return SurfaceRecord(width, height, kind, kind == PixelKind::Pen ? depth : ColourDepth(kind));
+  });
+  return rec ? Keep(std::move(rec)) : nullptr;
 }
 
 void DestroySurfaceBitMap(BitMap *bm) {
@@ -185,8 +208,13 @@ BitMap *AllocBitMap(uint32_t sizeX, uint32_t sizeY, uint32_t depth, uint32_t fla
   // true-colour screen is larger than all chip memory).
   const uint32_t memory = planar ? MEMF_CHIP : MEMF_FAST;
   if (bytes > 0xFFFFFFFFu || !TakeMemory(static_cast<uint32_t>(bytes), memory)) return nullptr;
-  std::unique_ptr<BitMapRecord> rec =
-      planar ? PlanarRecord(w, h, d) : SurfaceRecord(w, h, kind, surfaceDepth);
+  std::unique_ptr<BitMapRecord> rec = Allocated([&] {
+    return planar ? PlanarRecord(w, h, d) : SurfaceRecord(w, h, kind, surfaceDepth);
+  });
+  if (!rec) {
+    ReleaseMemory(static_cast<uint32_t>(bytes), memory);
+    return nullptr;
+  }
   // Every bitmap starts cleared, so BMF_CLEAR needs nothing more.
   rec->bm.Flags = static_cast<uint8_t>(flags);
   rec->counted = true;

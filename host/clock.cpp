@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <thread>
 
 #include "host/dos.h"
@@ -32,6 +33,11 @@ ClockState &Clock() {
   return state;
 }
 
+std::function<int64_t()> &SystemTimeSource() {
+  static std::function<int64_t()> source;
+  return source;
+}
+
 // Sleeps for real, running the layer about every millisecond; the time slept is
 // waited time from the moment it passes.
 void SleepPumping(int64_t micros) {
@@ -55,6 +61,7 @@ void StartClock(bool fast) {
   ClockState &clock = Clock();
   clock = ClockState{};
   clock.fast = fast;
+  ResetWaiting();
 }
 
 int64_t WaitedMicros() { return Clock().waited; }
@@ -64,25 +71,47 @@ bool FastClock() { return Clock().fast; }
 void NoteRunEnding() { Clock().ending = true; }
 
 int64_t SystemMicros() {
+  if (auto &source = SystemTimeSource()) return source();
   if (Clock().fast) return kFastStartMicros + Clock().waited;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
+void SetSystemTimeSource(std::function<int64_t()> source) {
+  SystemTimeSource() = std::move(source);
+}
+
 void NoteNotPolling() { Clock().emptyPolls = 0; }
+
+bool FreeWaiting() {
+  const ClockState &clock = Clock();
+  return clock.fast && !ScriptPending() && (ActiveOptions().exitAfterScript || clock.ending);
+}
 
 void NoteEmptyPoll() {
   ClockState &clock = Clock();
   if (++clock.emptyPolls <= kPollsBeforeWaiting) return;
+  WaitStep();
   ProgramWaits();
   if (clock.fast && ScriptPending()) {
     clock.waited = std::max(clock.waited, NextScriptMicros());
+    Pump();
+  } else if (FreeWaiting()) {
+    clock.waited += 1000;
     Pump();
   } else {
     SleepPumping(1000);
   }
   ComputeResumes();
+}
+
+// A quiet wait on the fast clock lasts until the script's next line at once, in
+// whole steps of the wait asked for (the line arrives when it would have).
+int64_t FastWait(int64_t micros) {
+  if (PollingWaitSteps() < 2) return micros;
+  const int64_t gap = NextScriptMicros() - Clock().waited;
+  return gap <= micros ? micros : (gap + micros - 1) / micros * micros;
 }
 
 void ProgramWaits() {
@@ -96,11 +125,15 @@ void ProgramWaits() {
 
 void Delay(int32_t ticks) {
   host::ClockState &clock = host::Clock();
+  host::WaitStep();
   host::NoteNotPolling();
   host::ProgramWaits();
   if (ticks <= 0) {
     host::Pump();
-  } else if (clock.fast && (host::ScriptPending() || clock.ending)) {
+  } else if (clock.fast && host::ScriptPending()) {
+    clock.waited += host::FastWait(ticks * host::kTickMicros);
+    host::Pump();
+  } else if (host::FreeWaiting()) {
     clock.waited += ticks * host::kTickMicros;
     host::Pump();
   } else {

@@ -61,6 +61,14 @@ void PrintDemoReport() {
     std::printf("  %-18s %8.3f s\n", DemoStep(time.line), time.seconds);
 }
 
+// A headless run with no script would wait for input that can never come.
+bool HasInput(const host::Options &options, std::string &error) {
+  if (options.backend != host::Backend::Headless || options.demo || !options.scriptFile.empty())
+    return true;
+  error = "--headless takes its input from --script FILE (or runs --demo)";
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -70,8 +78,8 @@ int main(int argc, char **argv) {
   host::Options options;
   bool help = false;
   std::string error;
-  if (!host::ParseOptions(argc, argv, options, help, error)) {
-    std::fprintf(stderr, "orvi: %s\n\n%s", error.c_str(), host::OptionsHelp().c_str());
+  if (!host::ParseOptions(argc, argv, options, help, error) || (!help && !HasInput(options, error))) {
+    std::fprintf(stderr, "orvi: %s\nTry 'orvi --help'.\n", error.c_str());
     return 2;
   }
   if (help) {

@@ -18,6 +18,20 @@ namespace {
 
 int32_t lastError = 0;
 
+// Reasons of the host's own beyond the errno values.
+constexpr int32_t kFolderUnwritable = 100001;
+constexpr int32_t kNamedPipe = 100002;
+constexpr int32_t kDevice = 100003;
+constexpr int32_t kSocket = 100004;
+
+int NotAFile(mode_t mode) {
+  if (S_ISREG(mode)) return 0;
+  if (S_ISDIR(mode)) return EISDIR;
+  if (S_ISFIFO(mode)) return kNamedPipe;
+  if (S_ISSOCK(mode)) return kSocket;
+  return kDevice;
+}
+
 int32_t Fail(int error) {
   lastError = error;
   return -1;
@@ -28,13 +42,19 @@ BPTR NoFile(int error) {
   return 0;
 }
 
+// A new file is written unnamed in its folder where the file system allows
+// (nothing of it stays behind whatever ends the program) and gets a name only
+// once complete; elsewhere it is written under a hidden temporary name.
 class HostFile {
  public:
-  HostFile(int fd, std::string target, std::string fresh)
-      : fd_(fd), target_(std::move(target)), fresh_(std::move(fresh)) {}
+  HostFile(int fd, std::string target, std::string fresh, bool unnamed = false)
+      : fd_(fd), target_(std::move(target)), fresh_(std::move(fresh)), unnamed_(unnamed) {
+    if (!unnamed_ && !fresh_.empty()) NoteTemporary(fresh_);
+  }
   ~HostFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!fresh_.empty()) ::unlink(fresh_.c_str());
+    if (!fresh_.empty() && !unnamed_) ::unlink(fresh_.c_str());
+    if (!fresh_.empty()) ForgetTemporary();
   }
   HostFile(const HostFile &) = delete;
   HostFile &operator=(const HostFile &) = delete;
@@ -74,6 +94,7 @@ class HostFile {
       return false;
     }
     if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
+    if (error_ == 0 && unnamed_) error_ = GiveName();
     if (CloseFd() != 0 && error_ == 0) error_ = errno;
     if (error_ == 0 && ::rename(fresh_.c_str(), target_.c_str()) != 0) error_ = errno;
     if (error_ != 0) {
@@ -81,6 +102,7 @@ class HostFile {
       return false;
     }
     fresh_.clear();
+    ForgetTemporary();
     SyncFolder();
     return true;
   }
@@ -93,6 +115,29 @@ class HostFile {
     int result = ::close(fd_);
     fd_ = -1;
     return result;
+  }
+
+  // Links the unnamed file under a fresh hidden name beside its target (a link
+  // cannot replace a file; the rename then does); 0 or the reason it failed.
+  int GiveName() {
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string name = HiddenName(target_) + std::to_string(::getpid()) + "." +
+                         std::to_string(attempt);
+      NoteTemporary(name);
+      if (::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+          ::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        fresh_ = name;
+        unnamed_ = false;
+        return 0;
+      }
+      if (errno != EEXIST) {
+        ForgetTemporary();
+        return errno;
+      }
+    }
+    ForgetTemporary();
+    return EEXIST;
   }
 
   // The new name itself must survive a crash, not only the file's bytes.
@@ -111,10 +156,19 @@ class HostFile {
     return slash == 0 ? "/" : path.substr(0, slash);
   }
 
+  // "folder/.name." for "folder/name".
+  static std::string HiddenName(const std::string &path) {
+    std::string folder = FolderOf(path);
+    const size_t slash = path.rfind('/');
+    std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return (folder == "/" ? "" : folder) + "/." + base + ".";
+  }
+
  private:
   int fd_;
   std::string target_;
   std::string fresh_;  // the new file while it is written; empty for reading
+  bool unnamed_;       // fresh_ is its folder: the file has no name yet
   int error_ = 0;
   long long written_ = 0;
 };
@@ -147,7 +201,7 @@ BPTR OpenExisting(const char *name) {
   int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return NoFile(errno);
   struct stat info{};
-  int error = ::fstat(fd, &info) != 0 ? errno : !S_ISREG(info.st_mode) ? EISDIR : 0;
+  int error = ::fstat(fd, &info) != 0 ? errno : NotAFile(info.st_mode);
   if (error != 0) {
     ::close(fd);
     return NoFile(error);
@@ -157,12 +211,10 @@ BPTR OpenExisting(const char *name) {
 }
 
 // A name that is there but is neither a file nor a link is never replaced.
-int Replaceable(const char *name) {
-  struct stat info{};
+int Replaceable(const char *name, struct stat &info) {
   if (::lstat(name, &info) != 0) return errno == ENOENT ? 0 : errno;
-  if (S_ISDIR(info.st_mode)) return EISDIR;
-  if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return EPERM;
-  return 0;
+  if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) return 0;
+  return S_ISDIR(info.st_mode) ? EISDIR : NotAFile(info.st_mode);
 }
 
 mode_t CreationMode() {
@@ -171,22 +223,35 @@ mode_t CreationMode() {
   return 0666 & ~mask;
 }
 
+// The file a save replaces keeps its owner and mode; a new file (or one in the
+// place of a link) gets the usual mode. Set-id bits survive only with the owner.
+int TakeOver(int fd, const struct stat &old) {
+  if (!S_ISREG(old.st_mode)) return ::fchmod(fd, CreationMode()) == 0 ? 0 : errno;
+  mode_t mode = old.st_mode & 07777;
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0) mode &= ~(S_ISUID | S_ISGID);
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+// A folder the new file cannot be made in is named as the reason.
+int CreationError(int error) { return error == EACCES || error == EPERM ? kFolderUnwritable : error; }
+
 BPTR OpenNew(const char *name) {
-  if (int error = Replaceable(name)) return NoFile(error);
+  struct stat old{};
+  if (int error = Replaceable(name, old)) return NoFile(error);
   std::string target = name;
   std::string folder = HostFile::FolderOf(target);
-  const size_t slash = target.rfind('/');
-  std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1);
-  std::string fresh = (folder == "/" ? "" : folder) + "/." + base + ".XXXXXX";
-  int fd = ::mkstemp(fresh.data());
-  if (fd < 0) return NoFile(errno);
-  if (::fchmod(fd, CreationMode()) != 0) {
-    int error = errno;
-    ::close(fd);
-    ::unlink(fresh.c_str());
-    return NoFile(error);
+  std::string fresh = folder;
+  bool unnamed = true;
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    fresh = HostFile::HiddenName(target) + "XXXXXX";
+    unnamed = false;
+    fd = ::mkstemp(fresh.data());
   }
-  return Keep(std::make_unique<HostFile>(fd, target, fresh));
+  if (fd < 0) return NoFile(CreationError(errno));
+  auto file = std::make_unique<HostFile>(fd, target, fresh, unnamed);
+  if (int error = TakeOver(fd, old)) return NoFile(error);
+  return Keep(std::move(file));
 }
 
 }  // namespace
@@ -228,4 +293,12 @@ bool Close(BPTR file) {
 
 int32_t IoErr() { return host::lastError; }
 
-const char *IoErrText(int32_t code) { return std::strerror(code); }
+const char *IoErrText(int32_t code) {
+  switch (code) {
+    case host::kFolderUnwritable: return "Permission denied: the folder can't be written";
+    case host::kNamedPipe: return "Is a named pipe, not a file";
+    case host::kDevice: return "Is a device, not a file";
+    case host::kSocket: return "Is a socket, not a file";
+    default: return std::strerror(code);
+  }
+}

@@ -55,6 +55,7 @@ long ReportUnreleased();
 // Libraries and the processor flags for a run.
 void ConfigureLibraries(uint16_t attnFlags, const std::vector<std::string> &without);
 bool Withheld(const std::string &name);  // --without NAME
+bool KnownLibrary(const std::string &name);  // a library (or timer.device) the machine has
 
 // Every window port (CreatePrivatePort) is empty.
 bool PrivatePortsEmpty();
@@ -132,6 +133,37 @@ void SetBackend(std::unique_ptr<HostBackend> backend);
 // Someone else called ComposeScreen (a screenshot): the next frame is shown
 // whether or not ComposeScreen reports a change.
 void FrameTaken();
+
+// Outside text for a message: bytes other than printable ASCII as \xNN.
+std::string Printable(const std::string &text);
+
+// How the program waits (waiting.cpp): what it did between two wait steps, and
+// each step. WaitStep counts the quiet steps that polled (PollingWaitSteps) and, with
+// --exit-after-script, ends with code 3 a run that after the script has waited
+// 10 s of quiet steps.
+void ResetWaiting();
+void NotePolledEmpty(const MsgPort *port);
+void NoteInputRead();  // a message taken, or the probe read
+void NoteDrawing();
+void WaitStep();
+int PollingWaitSteps();
+// Fast clock after the script with --exit-after-script: nothing more will come,
+// waiting costs no real time.
+bool FreeWaiting();
+
+// Signals: CatchSignals (MachineStart) makes SIGTERM, SIGINT and SIGHUP a
+// request to end and ignores SIGXFSZ; ReleaseSignals (MachineStop) gives the
+// defaults back. PassEndSignals (in Pump) turns a request that came into the
+// desktop's quit. A save names its temporary file while it has one
+// (NoteTemporary), so that an end at once leaves nothing behind.
+void CatchSignals();
+void ReleaseSignals();
+void PassEndSignals();
+void NoteTemporary(const std::string &path);
+void ForgetTemporary();
+// Ends the process now with the code, removing a noted temporary file first
+// (async-signal-safe).
+[[noreturn]] void EndAtOnce(int code);
 
 // ---- provided by the display side ----
 

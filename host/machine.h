@@ -33,6 +33,7 @@ struct Options {
   std::string folder;    // --dir: the folder to work in (empty: the current one)
   bool pictures = false;  // --pictures: the user's pictures folder, else home
   bool version = false;   // --version: print the version and end
+  bool verbose = false;  // the desktop library's own messages are shown
 };
 
 // Parses the host's command line; on an error returns false with a message.
@@ -73,8 +74,14 @@ bool ScriptDone();
 // Called after each script line has been applied, with the line's text (tests use
 // it to look at the program's state between commands).
 void SetScriptObserver(std::function<void(const std::string &line)> observer);
+// Makes the host's own allocations behind the platform calls (bitmaps, window
+// storage) fail as a real shortage would, the Nth from now and every later one;
+// 0: none.
+void FailHostAllocation(long nth);
 // Replaces the processor time-base source (tests inject readings); an empty
 // function restores the processor's own counter.
 void SetTimeBaseSource(std::function<uint64_t()> source);
+// Replaces the system time (microseconds since 1970) in the same way.
+void SetSystemTimeSource(std::function<int64_t()> source);
 
 }  // namespace host

@@ -59,8 +59,9 @@ void ShowItems(MenuView &view) {
   Menu *menu = OpenMenu(view);
   Box box = menu ? ItemsBox(menu) : Box{};
   if (box.Empty()) return;
-  view.box = box;
   view.boxBitmap = MenuBitMap(view.boxRp, box.Width(), box.Height());
+  if (!view.boxBitmap) return;  // no memory: the items stay hidden
+  view.box = box;
   DrawItems(view, menu);
   ComposeBox(box);
 }
@@ -164,8 +165,9 @@ bool ItemPickable(const Menu *menu, const MenuItem *item) {
 void ShowMenuStrip(WindowState &owner) {
   MenuView &view = TheDisplay()->menu;
   if (view.owner || !owner.window.MenuStrip) return;
-  view.owner = &owner;
   view.barBitmap = MenuBitMap(view.barRp, ScreenWidth(), kBarHeight);
+  if (!view.barBitmap) return;  // no memory: no menus this time
+  view.owner = &owner;
   SwitchMenu(view, -1);
   const InputState &in = TheDisplay()->input;
   TrackMenu(in.x, in.y);

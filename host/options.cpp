@@ -2,10 +2,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 #include <map>
 
 #include "host/folder.h"
+#include "host/internal.h"
 #include "host/machine.h"
 
 namespace host {
@@ -76,7 +78,11 @@ const std::map<std::string, Handler> &ValueOptions() {
          return true;
        }},
       {"--script",
-       [](const std::string &v, Options &o, std::string &) {
+       [](const std::string &v, Options &o, std::string &e) {
+         if (v.empty()) {
+           e = "--script takes the name of a file";
+           return false;
+         }
          o.scriptFile = v;
          return true;
        }},
@@ -98,8 +104,9 @@ const std::map<std::string, Handler> &ValueOptions() {
        }},
       {"--without",
        [](const std::string &v, Options &o, std::string &e) {
-         if (v.empty()) {
-           e = "--without takes the name of a library, such as cybergraphics.library";
+         if (!KnownLibrary(v)) {
+           e = "--without takes the name of a library, such as cybergraphics.library, or "
+               "timer.device, not \"" + v + "\"";
            return false;
          }
          o.without.push_back(v);
@@ -124,14 +131,31 @@ bool FlagOption(const std::string &name, Options &options, bool &help) {
   else if (name == "--demo") options.demo = true;
   else if (name == "--pictures") options.pictures = true;
   else if (name == "--version") options.version = true;
+  else if (name == "--verbose") options.verbose = true;
   else if (name == "--help" || name == "-h") help = true;
   else return false;
   return true;
 }
 
-}  // namespace
+// The desktop window's side, in desktop pixels, that every desktop allows.
+constexpr int kLargestWindowSide = 16384;
 
-bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::string &error) {
+bool Consistent(const Options &options, std::string &error) {
+  if (options.demo && !options.scriptFile.empty()) {
+    error = "--demo runs its own script: leave out --script";
+    return false;
+  }
+  const int largest = kLargestWindowSide / std::max(options.screenWidth, options.screenHeight);
+  if (!options.demo && options.backend == Backend::Sdl && options.scale > largest) {
+    error = "--scale " + std::to_string(options.scale) + " is too large for a " +
+            std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
+            " screen: the largest scale for it is " + std::to_string(std::max(largest, 1));
+    return false;
+  }
+  return true;
+}
+
+bool ParseArguments(int argc, char **argv, Options &options, bool &help, std::string &error) {
   help = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -145,7 +169,7 @@ bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::stri
     auto handler = ValueOptions().find(arg);
     if (handler != ValueOptions().end()) {
       if (!inlineValue) {
-        if (i + 1 >= argc) {
+        if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
           error = arg + " needs a value";
           return false;
         }
@@ -158,11 +182,15 @@ bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::stri
       return false;
     }
   }
-  if (options.demo && !options.scriptFile.empty()) {
-    error = "--demo runs its own script: leave out --script";
-    return false;
-  }
-  return true;
+  return Consistent(options, error);
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::string &error) {
+  if (ParseArguments(argc, argv, options, help, error)) return true;
+  error = Printable(error);
+  return false;
 }
 
 std::string OptionsHelp() {
@@ -189,6 +217,7 @@ std::string OptionsHelp() {
          "                       home folder when there is none (the desktop launcher)\n"
          "  --version            the version, the build and the kernels this\n"
          "                       processor gets\n"
+         "  --verbose            show the desktop library's own messages\n"
          "  --help               this text\n";
 }
 

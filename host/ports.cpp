@@ -122,9 +122,15 @@ Message *GetMsg(MsgPort *port) {
   if (!state) return nullptr;
   host::StartScriptClock();
   if (state->queue.empty()) host::Pump();
-  if (state->queue.empty()) host::NoteEmptyPoll();
+  if (state->queue.empty()) {
+    host::NotePolledEmpty(port);
+    host::NoteEmptyPoll();
+  }
   Message *message = host::TakeFirst(*state);
-  if (message) host::NoteNotPolling();
+  if (message) {
+    host::NoteInputRead();
+    host::NoteNotPolling();
+  }
   return message;
 }
 

@@ -36,6 +36,7 @@ void Unknown(uint32_t address, const char *what) {
 // A register read is a poll of the input: the layer runs first.
 void BeforeRead() {
   Pump();
+  NoteInputRead();
   NoteNotPolling();
 }
 

@@ -63,6 +63,7 @@ void Pump() {
   PumpState &state = State();
   if (state.inside) return;
   state.inside = true;
+  PassEndSignals();
   RunDueScript();
   if (state.backend && (state.backend->Polls() || state.backend->Shows())) {
     auto now = Steady::now();

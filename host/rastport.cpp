@@ -15,6 +15,7 @@ Drawing::Drawing(RastPort *rp, bool writes, const char *operation) : rp_(rp) {
     return;
   }
   if (rp->BitMap == ScreenBitMap()) ScreenAccess(writes);
+  if (writes) NoteDrawing();
   canvas_.emplace(rp->BitMap);
   fg_ = canvas_->ValueOfPen(rp->FgPen);
   bg_ = canvas_->ValueOfPen(rp->BgPen);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "host/internal.h"
+
 namespace host {
 namespace {
 
@@ -166,7 +168,9 @@ char ShiftedOf(char plain) {
 
 bool ParseScriptText(const std::string &text, const std::string &source, int64_t startMicros,
                      std::vector<ScriptLine> &lines, std::string &error) {
-  std::istringstream in(text);
+  // A byte-order mark some editors put first is no part of the first line.
+  const char kMark[] = "\xEF\xBB\xBF";
+  std::istringstream in(text.compare(0, 3, kMark) == 0 ? text.substr(3) : text);
   int64_t due = startMicros;
   int number = 0;
   for (std::string raw; std::getline(in, raw);) {
@@ -192,7 +196,7 @@ bool ParseScriptText(const std::string &text, const std::string &source, int64_t
     }
     if (!good) {
       error = (source.empty() ? "script" : "script " + source + ",") + " line " +
-              std::to_string(number) + ": " + reason;
+              std::to_string(number) + ": " + Printable(reason);
       return false;
     }
     if (waitTicks >= 0) {

@@ -6,11 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "host/script.h"
 
 namespace host {
 namespace {
+
+// Far more than any session needs; beyond it a script is a mistake (a device,
+// a wrong file) that would only fill the memory.
+constexpr size_t kLargestScriptBytes = size_t{64} << 20;
 
 struct Timeline {
   std::deque<ScriptLine> lines;
@@ -154,7 +159,17 @@ bool LoadScriptText(const Options &options, std::string &text, std::string &erro
     error = "cannot read the script " + options.scriptFile;
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in blocks up to the limit, so that an endless source (/dev/zero) ends.
+  text.clear();
+  std::vector<char> block(1 << 16);
+  while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+    text.append(block.data(), static_cast<size_t>(in.gcount()));
+    if (text.size() > kLargestScriptBytes) {
+      error = "the script " + options.scriptFile + " is larger than " +
+              std::to_string(kLargestScriptBytes >> 20) + " MiB";
+      return false;
+    }
+  }
   if (in.bad()) {
     error = "cannot read the script " + options.scriptFile;
     return false;

@@ -131,6 +131,8 @@ class SdlBackend : public HostBackend {
 
 std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale,
                                             std::string &error) {
+  // The host catches the end signals itself (a second Ctrl-C must end at once).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = "no display available (use --headless)";
     return nullptr;

@@ -43,6 +43,12 @@ void ConfigureLibraries(uint16_t attnFlags, const std::vector<std::string> &with
   withheld = without;
 }
 
+bool KnownLibrary(const std::string &name) {
+  for (const Library *library : kLibraries)
+    if (name == library->Name) return true;
+  return name == "timer.device";
+}
+
 bool Withheld(const std::string &name) {
   return std::find(withheld.begin(), withheld.end(), name) != withheld.end();
 }

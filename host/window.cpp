@@ -26,15 +26,18 @@ void UseBitMap(WindowState &ws, BitMap *bm) {
 
 // A new size keeps the contents at the top-left; the old right and bottom borders
 // would otherwise stay inside the larger interior, so they become pen 0 too.
-void ResizeBitMap(WindowState &ws, int width, int height) {
+// False, with the window as it was, when there is no memory for the new size.
+bool ResizeBitMap(WindowState &ws, int width, int height) {
   const Window &w = ws.window;
   BitMap *old = ws.bitmap;
   BitMap *fresh = CreateSurfaceBitMap(width, height, old->Storage->Depth());
+  if (!fresh) return false;
   fresh->Storage->Fill(PenRaw(0));
   fresh->Storage->CopyFrom(*old->Storage, 0, 0, w.Width - w.BorderRight,
                            w.Height - w.BorderBottom, 0, 0);
   UseBitMap(ws, fresh);
   DestroySurfaceBitMap(old);
+  return true;
 }
 
 void InitWindowRastPort(WindowState &ws, RastPort &rp) {
@@ -82,6 +85,7 @@ std::unique_ptr<WindowState> MakeWindow(const NewWindow &nw, Display &d) {
   UpdateMouse(w);
   ws->layer.owner = ws.get();
   ws->bitmap = CreateSurfaceBitMap(width, height, d.bitmap->Storage->Depth());
+  if (!ws->bitmap) return nullptr;
   InitWindowRastPort(*ws, ws->rastPort);
   InitWindowRastPort(*ws, ws->frameRp);
   w.RPort = &ws->rastPort;
@@ -149,7 +153,7 @@ bool SetWindowBox(WindowState &ws, int left, int top, int width, int height) {
   bool sized = width != w.Width || height != w.Height;
   if (!sized && left == w.LeftEdge && top == w.TopEdge) return false;
   Box old = ws.Bounds();
-  if (sized) ResizeBitMap(ws, width, height);
+  if (sized && !ResizeBitMap(ws, width, height)) return false;
   w.LeftEdge = static_cast<int16_t>(left);
   w.TopEdge = static_cast<int16_t>(top);
   w.Width = static_cast<int16_t>(width);
@@ -192,7 +196,13 @@ Window *OpenWindow(NewWindow *newWindow) {
     host::ReportFault("OpenWindow: only windows on the public screen can be opened");
     return nullptr;
   }
-  d->windows.push_back(host::MakeWindow(*newWindow, *d));
+  std::unique_ptr<host::WindowState> made;
+  try {
+    made = host::MakeWindow(*newWindow, *d);
+  } catch (const std::bad_alloc &) {
+  }
+  if (!made) return nullptr;  // no memory for it
+  d->windows.push_back(std::move(made));
   host::WindowState *ws = d->windows.back().get();
   SetRast(&ws->frameRp, 0);
   if (ws->window.Flags & WFLG_ACTIVATE)

@@ -21,9 +21,8 @@ void ScaleAboutCentre(double k) {
   TakeScaledView((XCenter - HWidth) * k + HWidth, (YCenter - HHeight) * k + HHeight, Factor * k);
 }
 
-// The information window is cleared for the new power line; the drawing window
-// gets the focus back afterwards (in Zoom) so that menus and shortcuts keep
-// working without a click.
+// The information window is cleared for the new power line and stays the
+// active one afterwards.
 void ClearInfo() {
   SetRast(WBRast, 0);
   ActivateWindow(InfoWindow);
@@ -65,7 +64,6 @@ void Restore() {
 // The tests run in this order on the code current at each one; a command that
 // leaves CodeRedraw (a Project pick) matches none of the later ones.
 void Zoom() {
-  bool power = IsItem(CodePowerDown) || IsItem(CodePowerUp);
   if (IsItem(CodePalette)) NextPalette();
   if (IsItem(CodeZoom)) DoZoom();
   if (IsItem(CodeRestore)) Restore();
@@ -74,5 +72,4 @@ void Zoom() {
   if (IsItem(CodeMagnify)) Magnify();
   if (IsItem(CodeReduce)) Reduce();
   WriteStuff();
-  if (power) ActivateWindow(IntWindow);
 }

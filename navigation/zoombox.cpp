@@ -130,8 +130,11 @@ void DoZoom() {
   }
 }
 
+// The pointer cannot pass the screen's right edge: held there, it is as far
+// as the box can open (perhaps no width at all).
 void WaitChg() {
-  while (Box::x2 - Box::x1 < 5) {
+  const int16_t edge = static_cast<int16_t>(IntWindow->WScreen->Width - 1 - IntWindow->LeftEdge);
+  while (Box::x2 - Box::x1 < 5 && Box::x2 < edge) {
     Box::x2 = IntWindow->MouseX;
     Delay(1);
   }

@@ -18,7 +18,7 @@ cmake --build "$dir" -j "$jobs" > "$dir/build.log" 2>&1 || { tail -50 "$dir/buil
 
 mkdir -p "$dir/artifacts"
 status=0
-for target in prm script packer; do
+for target in prm script packer options session; do
   # New inputs go to a scratch copy, never into the committed corpus.
   work=$dir/corpus/$target
   rm -rf "$work"

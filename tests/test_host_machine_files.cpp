@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -80,16 +82,20 @@ TEST_F(MachineFiles, ReadingTakesOnlyRegularFiles) {
   EXPECT_EQ(IoErr(), EBADF);
   EXPECT_TRUE(Close(file));
 
+  // Each refusal names what is there instead of a file.
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
   struct Case {
     std::string name;
-    int error;
+    std::string reason;
   };
-  const Case refused[] = {{Path("missing"), ENOENT}, {folder_.string(), EISDIR},
-                          {Path("pipe"), EISDIR}, {"", ENOENT}};
+  const Case refused[] = {{Path("missing"), std::strerror(ENOENT)},
+                          {folder_.string(), std::strerror(EISDIR)},
+                          {Path("pipe"), "Is a named pipe, not a file"},
+                          {"/dev/null", "Is a device, not a file"},
+                          {"", std::strerror(ENOENT)}};
   for (const Case &c : refused) {
     EXPECT_EQ(Open(c.name.c_str(), MODE_OLDFILE), 0) << c.name;
-    EXPECT_EQ(IoErr(), c.error) << c.name << ": " << IoErrText(IoErr());
+    EXPECT_EQ(IoErrText(IoErr()), c.reason) << c.name;
   }
 }
 
@@ -100,6 +106,8 @@ TEST_F(MachineFiles, ANewFileTakesTheTargetsPlaceOnlyAtClose) {
   ASSERT_NE(file, 0);
   EXPECT_EQ(Write(file, "new ", 4), 4);
   EXPECT_EQ(Get(Path("Mand.bmp")), "old picture") << "the old file stays while saving";
+  // Unnamed while it is written: a program killed now leaves nothing behind.
+  ExpectOnly({"Mand.bmp"});
   EXPECT_EQ(Write(file, "picture", 7), 7);
   EXPECT_EQ(Write(file, nullptr, 0), 0);
   EXPECT_TRUE(Close(file));
@@ -115,6 +123,29 @@ TEST_F(MachineFiles, ANewFileTakesTheTargetsPlaceOnlyAtClose) {
   EXPECT_EQ(done.back().bytes, 11);
 }
 
+// A save replaces the file: its mode and owner stay, a hard link to the old
+// file keeps the old contents.
+TEST_F(MachineFiles, AReplacedFileKeepsItsModeAndOwner) {
+  Put(Path("Mand8.bmp"), "old picture");
+  fs::create_hard_link(Path("Mand8.bmp"), Path("linked"));
+  ASSERT_EQ(::chmod(Path("Mand8.bmp").c_str(), 0600), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(Path("Mand8.bmp").c_str(), 65534, 65534), 0);
+  }
+  ASSERT_TRUE(Save(Path("Mand8.bmp"), "new picture"));
+  struct stat info{};
+  ASSERT_EQ(::stat(Path("Mand8.bmp").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  if (root) {
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+  }
+  EXPECT_EQ(Get(Path("Mand8.bmp")), "new picture");
+  EXPECT_EQ(Get(Path("linked")), "old picture");
+  ExpectOnly({"Mand8.bmp", "linked"});
+}
+
 TEST_F(MachineFiles, ASymbolicLinkIsReplacedNotFollowed) {
   Put(Path("elsewhere"), "keep me");
   fs::create_symlink(Path("elsewhere"), Path("Mand.prm"));
@@ -126,35 +157,57 @@ TEST_F(MachineFiles, ASymbolicLinkIsReplacedNotFollowed) {
 
 TEST_F(MachineFiles, TargetsThatCannotBeReplacedAreRefusedAtOpen) {
   fs::create_directory(Path("Mand.bmp"));
+  ASSERT_EQ(::mkfifo(Path("Mand.iff").c_str(), 0600), 0);
   struct Case {
     std::string name;
-    int error;
+    std::string reason;
   };
   const Case cases[] = {
-      {Path("Mand.bmp"), EISDIR},          // a folder of that name
-      {"/dev/full", EPERM},                // a device is never replaced
-      {Path("no/such/folder/x"), ENOENT},  // nowhere to put it
+      {Path("Mand.bmp"), std::strerror(EISDIR)},  // a folder of that name
+      {"/dev/full", "Is a device, not a file"},   // a device is never replaced
+      {Path("Mand.iff"), "Is a named pipe, not a file"},
+      {Path("no/such/folder/x"), std::strerror(ENOENT)},  // nowhere to put it
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Open(c.name.c_str(), MODE_NEWFILE), 0) << c.name;
-    EXPECT_EQ(IoErr(), c.error) << c.name << ": " << IoErrText(IoErr());
+    EXPECT_EQ(IoErrText(IoErr()), c.reason) << c.name;
   }
   EXPECT_TRUE(fs::is_directory(Path("Mand.bmp")));
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
-  ExpectOnly({"Mand.bmp"});
+  EXPECT_TRUE(fs::is_fifo(Path("Mand.iff")));
+  ExpectOnly({"Mand.bmp", "Mand.iff"});
+}
+
+// What Open says of a new file in the folder, asked by a user of no privileges
+// (the superuser writes anywhere a mode forbids): the test runs it in a child.
+std::string ReasonAsNobody(const std::string &path) {
+  int pipe[2];
+  if (::pipe(pipe) != 0) return "no pipe";
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipe[0]);
+    std::string reason = "opened";
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) reason = "no setuid";
+    else if (BPTR file = Open(path.c_str(), MODE_NEWFILE); !file) reason = IoErrText(IoErr());
+    if (::write(pipe[1], reason.data(), reason.size()) < 0) _exit(1);
+    _exit(0);
+  }
+  ::close(pipe[1]);
+  char buffer[256];
+  ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
+  ::close(pipe[0]);
+  ::waitpid(child, nullptr, 0);
+  return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : "nothing";
 }
 
 TEST_F(MachineFiles, AFolderThatCannotBeWrittenKeepsTheOldFile) {
-  // The superuser writes anywhere a mode forbids; /proc refuses everybody.
-  if (::geteuid() != 0) {
-    Put(Path("Mand.iff"), "old");
-    fs::permissions(folder_, fs::perms(0555));
-    EXPECT_EQ(Open(Path("Mand.iff").c_str(), MODE_NEWFILE), 0);
-    EXPECT_EQ(IoErr(), EACCES);
-    fs::permissions(folder_, fs::perms(0755));
-    EXPECT_EQ(Get(Path("Mand.iff")), "old");
-    ExpectOnly({"Mand.iff"});
-  }
+  // A file anyone may write, in a folder nobody but its owner may.
+  Put(Path("Mand.iff"), "old");
+  ASSERT_EQ(::chmod(Path("Mand.iff").c_str(), 0666), 0);
+  fs::permissions(folder_, fs::perms(0755));
+  EXPECT_EQ(ReasonAsNobody(Path("Mand.iff")), "Permission denied: the folder can't be written");
+  EXPECT_EQ(Get(Path("Mand.iff")), "old");
+  ExpectOnly({"Mand.iff"});
   EXPECT_EQ(Open("/proc/Mand.iff", MODE_NEWFILE), 0);
   EXPECT_NE(IoErr(), 0);
   EXPECT_FALSE(fs::exists("/proc/Mand.iff"));

@@ -165,4 +165,28 @@ TEST_F(BoxTest, ABoxWithoutWidthLeavesTheView) {
   EXPECT_NE(std::string::npos, said.find("no width"));
 }
 
+// The pointer stops at the screen's right edge: a box anchored within 5 pixels
+// of it opens as far as the edge, or has no width when anchored on it.
+TEST_F(BoxTest, ABoxAnchoredAtTheScreensRightEdgeEnds) {
+  struct Case {
+    int anchorX;
+    int16_t deltaX;
+    uint16_t menVal;
+  } cases[] = {{ScreenW - 1, 0, 0}, {ScreenW - 3, 2, 0xF820}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "anchored at " << c.anchorX);
+    Start(24);
+    ChangeWindowBox(IntWindow, ScreenW - IntWindow->Width, WinTop, IntWindow->Width, IntWindow->Height);
+    const std::string x = std::to_string(c.anchorX);
+    host::QueueScript("move " + x + " 120\npress left\nwait 1\nmove 5000 120\nwait 4\nrelease left\n");
+    testing::internal::CaptureStdout();
+    DoZoom();
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(c.deltaX, Box::DeltaX);
+    EXPECT_EQ(c.menVal, MenVal);
+    EXPECT_EQ(c.deltaX == 0, said.find("no width") != std::string::npos) << said;
+    TearDown();
+  }
+}
+
 }  // namespace

@@ -199,8 +199,7 @@ TEST(NavigationSession, AResizeDuringTheZoomIsNotLost) {
 }
 
 // Power Down stops at 2 (1 with a fractional part), Power Up wraps 99 to 9, and
-// six Palette commands come back to the first table. Neither power command takes
-// the menus away from the drawing window.
+// six Palette commands come back to the first table.
 TEST(NavigationSession, PowerLimitsAndPaletteOptions) {
   std::vector<uint32_t> firstTable;
   auto table = [] { return std::vector<uint32_t>(ColorTable32, ColorTable32 + 65536); };
@@ -248,6 +247,42 @@ TEST(NavigationSession, PowerLimitsAndPaletteOptions) {
                          << "six Palette commands did not come back to the first table";
                    }});
   RunSteps(steps, "1024x768x24");
+}
+
+// A title-bar pixel right of the title text and left of the depth gadget: the
+// active window's bar is pen 3, any other's pen 0.
+int TitleBarPen(Window *w) { return host::WindowPen(w, w->Width - 30, 2); }
+
+// Power Down and Power Up leave the information window active (its title bar
+// drawn so, in pens of a palette screen); a shortcut then still reaches the drawing window's menus and acts.
+TEST(NavigationSession, PowerCommandsLeaveTheInformationWindowActive) {
+  auto infoActive = [](const char *after) {
+    EXPECT_EQ(3, TitleBarPen(InfoWindow)) << "after " << after;
+    EXPECT_EQ(0, TitleBarPen(IntWindow)) << "after " << after;
+  };
+  std::vector<Step> steps = FirstImage([] {
+    EXPECT_EQ(3, TitleBarPen(IntWindow)) << "the click activated the drawing window";
+    EXPECT_EQ(2, Power);
+  });
+  std::vector<Step> rest = {
+      {"menu 2 3", nullptr},  // Power Up
+      {"wait 3", nullptr},
+      {Move(1, 1), [&] {
+         EXPECT_EQ(3, Power);
+         infoActive("Power Up");
+       }},
+      {"key ramiga+>", nullptr},  // Power Down by its shortcut
+      {"wait 3", nullptr},
+      {Move(2, 2), [&] {
+         EXPECT_EQ(2, Power);
+         infoActive("Power Down");
+       }},
+      {"key ramiga+<", nullptr},
+      {"wait 3", nullptr},
+      {Move(3, 3), [&] { EXPECT_EQ(3, Power); }},
+  };
+  steps.insert(steps.end(), rest.begin(), rest.end());
+  RunSteps(steps, "1024x768x8");
 }
 
 }  // namespace

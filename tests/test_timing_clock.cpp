@@ -159,6 +159,51 @@ TEST_F(TimingClockMachine, MeasurementOnTheFastClock) {
   CloseTimer();
 }
 
+// Injected readings: a time base of 16,666,667 Hz that follows a system time
+// of the test's own, which moves by the length of each measured interval (the
+// pause, then each busy loop) at the interval's first reading. A loop of
+// 0.084258 s reads 233.33 MHz; one interrupted for half its run (twice as long)
+// alone would read 100.00 MHz, and must not lower the line wherever it falls.
+TEST_F(TimingClockMachine, AnInterruptedLoopDoesNotLowerTheClock) {
+  const double loop = 0.084258;
+  const std::vector<std::vector<double>> runs = {
+      {2 * loop}, {loop, 2 * loop}, {loop, loop, loop, loop, 2 * loop}};
+  for (const std::vector<double> &loops : runs) {
+    SCOPED_TRACE(testing::Message() << "first loops " << loops.size() << ", last of "
+                                    << loops.back() << " s");
+    Start(host::ClockMode::Fast);
+    OpenTimer();
+    MyTask = FindTask(nullptr);
+    int64_t now = 1700000000LL * 1000000;
+    size_t reads = 0;
+    auto interval = [&](size_t n) {
+      if (n == 0) return 0.4;
+      return n - 1 < loops.size() ? loops[n - 1] : loop;
+    };
+    host::SetSystemTimeSource([&] {
+      int64_t reading = now;
+      if (reads % 2 == 0) now += static_cast<int64_t>(interval(reads / 2) * 1e6 + 0.5);
+      reads++;
+      return reading;
+    });
+    host::SetTimeBaseSource([&] { return static_cast<uint64_t>(now) * 50 / 3; });
+    ClockGet();
+    CPUStuff();
+    EXPECT_EQ(std::string(CPUStrBuf),
+              Cpu + "CPU at 233.33 MHz with " + Counter + " of 66.67 MHz. ");
+    EXPECT_GE(reads, 4u) << "the pause and at least one loop";
+    CloseTimer();
+    host::SetSystemTimeSource(nullptr);
+    host::SetTimeBaseSource(nullptr);
+    host::MachineStop();
+    started_ = false;
+  }
+  // The interrupted loop on its own.
+  ElTime = 2 * loop;
+  CPUClock();
+  EXPECT_NEAR(ClkFrq, 100e6, 1e3);
+}
+
 // On the real clock the busy loop's chain of 19.6 million dependent steps
 // cannot finish in less than 2 ms on any processor of 10 GHz or less: the loop
 // is not folded away.

@@ -20,6 +20,7 @@ class TimingMachine : public testing::Test {
   }
   void TearDown() override {
     host::SetTimeBaseSource(nullptr);
+    host::SetSystemTimeSource(nullptr);
     if (started_) host::MachineStop();
   }
   bool started_ = false;

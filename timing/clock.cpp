@@ -35,6 +35,9 @@ constexpr const char *CounterName = "time counter";
 #endif
 
 constexpr int LoopRounds = 32767;
+// A loop that loses the processor for part of its run takes longer and reads a
+// slower clock; the fastest of a few is the one that ran undisturbed.
+constexpr int LoopMeasurements = 5;
 // The cycles the processor clock is reckoned from: 32768 rounds of 600 cycles.
 // The loop runs one round fewer: a difference of 1 in 32768 that the clock
 // figure has always carried.
@@ -128,11 +131,21 @@ void ClockGet() {
   Time2Lo = TimeLo;
   BusClock();
 
-  TimeStart();
-  TimeGet2(3.0);
-  TimeElapsed();
+  double fastest = 0;
+  double fastestTime = 0;
+  for (int i = 0; i < LoopMeasurements; ++i) {
+    TimeStart();
+    TimeGet2(3.0);
+    TimeElapsed();
+    CPUClock();
+    if (i == 0 || ClkFrq > fastest) {
+      fastest = ClkFrq;
+      fastestTime = ElTime;
+    }
+  }
   SetTaskPri(MyTask, oldPri);
-  CPUClock();
+  ClkFrq = fastest;
+  ElTime = fastestTime;
 }
 
 void CPUStuff() {
