@@ -1,0 +1,11 @@
+# The browser build (emcmake cmake): WebAssembly with threads. The program runs on
+# a thread of its own (its blocking waits stay as they are) and its worker pool
+# as further threads, started as the page begins from its number of cores.
+add_compile_options(-pthread -include ${CMAKE_SOURCE_DIR}/web/bit_cast.h)
+add_link_options(-pthread -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sMAXIMUM_MEMORY=2GB
+                 -sEXIT_RUNTIME=1 -sPROXY_TO_PTHREAD
+                 "-sPTHREAD_POOL_SIZE=(typeof navigator!=='undefined'&&navigator.hardwareConcurrency||4)+1")
+# The SSE2 kernels, through the compiler's SSE headers, on WebAssembly's 128-bit
+# vectors.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/fractal/vector_sse2.cpp
+                            PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")
