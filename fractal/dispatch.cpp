@@ -320,6 +320,10 @@ bool TargetRuns(KernelTarget target) {
     case KernelTarget::Sse2:
 #if defined(__x86_64__) || defined(__i386__)
       return Sse2Kernels[0] && __builtin_cpu_supports("sse2");
+#elif defined(__EMSCRIPTEN__)
+      // Built on WebAssembly's 128-bit vectors, which every browser with
+      // threads has.
+      return Sse2Kernels[0] != nullptr;
 #else
       return false;
 #endif

@@ -9,3 +9,12 @@ add_link_options(-pthread -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=256MB -sMAXIM
 # vectors.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/fractal/vector_sse2.cpp
                             PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")
+
+# The program as the page loads it (index.html beside it): the page reaches the
+# files through FS and calls the backend's exports.
+function(orvi_web_page target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=FS)
+  foreach(file index.html page.js)
+    configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+  endforeach()
+endfunction()
