@@ -18,3 +18,8 @@ function(orvi_web_page target)
     configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
   endforeach()
 endfunction()
+
+# The tests: under node, with the host's files.
+function(orvi_web_tests target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1)
+endfunction()
