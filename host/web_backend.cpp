@@ -3,6 +3,7 @@
 // as on the desktop. The program runs on a thread of its own; frames go to the
 // browser's main thread, which alone may draw.
 #include <emscripten/emscripten.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cctype>
@@ -21,16 +22,22 @@ class WebBackend : public HostBackend {
     TakePageInput(input_);
     for (const PageInput &input : input_) Translate(input, events);
     OfferNewFiles(offered_);
+    // A frame held back while the page was busy is shown at the next turn.
+    if (heldBack_ && busy_.load(std::memory_order_acquire) == 0) {
+      heldBack_ = false;
+      FrameTaken();
+    }
   }
 
   bool Polls() const override { return true; }
   bool Shows() const override { return true; }
 
   // The page copies the frame out of the shared memory (a canvas takes no
-  // shared buffer) and then clears busy_; until it has, newer frames wait.
+  // shared buffer) and then clears busy_; until it has, a newer frame is held
+  // back.
   void Present(const std::vector<uint32_t> &pixels, int width, int height) override {
     if (busy_.load(std::memory_order_acquire) != 0) {
-      FrameTaken();
+      heldBack_ = true;
       return;
     }
     rgba_.resize(pixels.size());
@@ -101,6 +108,7 @@ class WebBackend : public HostBackend {
   std::vector<PageInput> input_;
   std::vector<uint32_t> rgba_;
   alignas(4) std::atomic<int32_t> busy_{0};
+  bool heldBack_ = false;
   size_t offered_;
   int ramigaHeld_ = 0;
 };
@@ -114,6 +122,9 @@ std::unique_ptr<HostBackend> MakeWebBackend(std::string &error) {
     error = "no page to show the screen in (use --headless)";
     return nullptr;
   }
+  // The page's folder starts with a mask that leaves new files unreadable even
+  // to the page that offers them for download.
+  ::umask(022);
   return std::make_unique<WebBackend>(CompletedFiles().size());
 }
 

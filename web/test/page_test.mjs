@@ -162,7 +162,7 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 800 });
   const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('pageerror', (e) => errors.push(`${e.message} ${e.stack || ''}`));
   await page.goto(`http://127.0.0.1:${server.address().port}/?args=--screen+${screen}`);
   check(await page.evaluate(() => crossOriginIsolated), 'the page is cross-origin isolated');
   await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
