@@ -21,5 +21,7 @@ endfunction()
 
 # The tests: under node, with the host's files.
 function(orvi_web_tests target)
-  target_link_options(${target} PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1
+                      "-sPTHREAD_POOL_SIZE=require('os').cpus().length+1"
+                      --pre-js ${CMAKE_SOURCE_DIR}/web/node_alive.js)
 endfunction()
