@@ -10,7 +10,9 @@
 
 #include "core/render.h"
 #include "core/state.h"
+#include "fractal/kernels.h"
 #include "fractal/line.h"
+#include "fractal/pixels.h"
 #include "palette/palette.h"
 
 namespace {
