@@ -79,9 +79,13 @@ case "${1:-}" in
       > "$top/build-bench.configure.log" 2>&1 || { cat "$top/build-bench.configure.log"; exit 1; }
     cmake --build "$top/build-bench" -j "$jobs" --target orvi_image_timing
     echo "== native ($(nproc) cores; the machine may be shared: compare within this run)"
-    "$top/build-bench/orvi_image_timing"
+    "$top/build-bench/orvi_image_timing" | tee "$dir/native-timing.txt"
     echo "== in the page (headless chromium)"
-    node "$top/web/test/bench_page.mjs" "$dir"
+    node "$top/web/test/bench_page.mjs" "$dir" | tee "$dir/page-timing.txt"
+    echo "== page / native"
+    awk -F'  +' '/ ms$/ { t = $2 + 0; if (FNR == NR) native[$1] = t; else if ($1 in native)
+                 printf "%-20s %5.2f\n", $1, t / native[$1] }' \
+      "$dir/native-timing.txt" "$dir/page-timing.txt"
     ;;
   *)
     sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'

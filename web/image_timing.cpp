@@ -60,11 +60,13 @@ int main() {
   SetFullSet(identity);
   struct Way { const char *name; KernelTarget target; SplitRule split; };
   const Way ways[] = {{"scalar, 1 thread", KernelTarget::Scalar, SplitRule::Never},
-                      {"vector, 1 thread", BestTarget(), SplitRule::Never},
-                      {"vector, all threads", BestTarget(), SplitRule::Always}};
+                      {"sse2, 1 thread", KernelTarget::Sse2, SplitRule::Never},
+                      {"avx2, 1 thread", KernelTarget::Avx2, SplitRule::Never},
+                      {"best, all threads", BestTarget(), SplitRule::Always}};
   std::printf("full set %dx%d, count %d, best of %d; %u threads\n", Width, Height, Count, Runs,
               std::thread::hardware_concurrency());
   for (const Way &way : ways) {
+    if (!TargetRuns(way.target)) continue;
     ForceTarget(way.target);
     ForceSplit(way.split);
     std::printf("%-20s %9.2f ms\n", way.name, 1000 * ImageSeconds(out));
