@@ -65,11 +65,17 @@ int main() {
                       {"best, all threads", BestTarget(), SplitRule::Always}};
   std::printf("full set %dx%d, count %d, best of %d; %u threads\n", Width, Height, Count, Runs,
               std::thread::hardware_concurrency());
-  for (const Way &way : ways) {
-    if (!TargetRuns(way.target)) continue;
-    ForceTarget(way.target);
-    ForceSplit(way.split);
-    std::printf("%-20s %9.2f ms\n", way.name, 1000 * ImageSeconds(out));
+  // A browser compiles the kernels with its optimizing compiler in the
+  // background once they have run a while (seconds on a loaded machine): every
+  // way runs once untimed first.
+  for (int timed = 0; timed < 2; ++timed) {
+    for (const Way &way : ways) {
+      if (!TargetRuns(way.target)) continue;
+      ForceTarget(way.target);
+      ForceSplit(way.split);
+      const double seconds = ImageSeconds(out);
+      if (timed) std::printf("%-20s %9.2f ms\n", way.name, 1000 * seconds);
+    }
   }
   return 0;
 }

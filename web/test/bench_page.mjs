@@ -7,7 +7,7 @@ import { serve } from '../serve.mjs';
 const server = await serve(process.argv[2]);
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', ...(process.env.ORVI_JS_FLAGS ? [`--js-flags=${process.env.ORVI_JS_FLAGS}`] : [])],
 });
 try {
   const page = await browser.newPage();
