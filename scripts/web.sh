@@ -70,6 +70,7 @@ case "${1:-}" in
     build
     (cd "$dir" && ctest -j "$jobs" --timeout 300 --output-on-failure)
     page_test
+    bash "$top/web/test/check_files.sh" "$dir/orvi_node.js" "$top/build/orvi"
     ;;
   bench)
     build --target orvi_image_timing

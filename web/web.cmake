@@ -21,8 +21,9 @@ function(orvi_web_page target)
   endforeach()
 endfunction()
 
-# The tests: under node, with the host's files.
-function(orvi_web_tests target)
+# A program run under node (the tests, and the program for scripted runs in
+# scripts/web.sh test), with the host's files.
+function(orvi_web_node target)
   target_link_options(${target} PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1
                       "-sPTHREAD_POOL_SIZE=require('os').cpus().length+1"
                       --pre-js ${CMAKE_SOURCE_DIR}/web/node_alive.js)
