@@ -1,9 +1,9 @@
 // The browser build in Debian's chromium (headless, driven by puppeteer-core, no
 // browser downloaded): the page is cross-origin isolated, and a user's session
 // (the first image, Magnify by menu, Right-Amiga S, a zoom box, Save Image and
-// Save Parm by menu) shows in the canvas, step by step, exactly what the native
-// build's headless run of the same session shows, and downloads the very bytes
-// that run saves.
+// Save Parm by menu, Load Parm of a picked file) shows in the canvas, step by
+// step, exactly what the native build's headless run of the same session shows,
+// and downloads the very bytes that run saves.
 //   node page_test.mjs WEB_BUILD_DIR NATIVE_ORVI
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
@@ -37,13 +37,18 @@ const steps = [
 ];
 
 // Two native runs: one that ends after the shortcut's save (the page's first
-// download), and the whole session.
+// download) with a Save Parm of the magnified view (for Load Parm), and the
+// whole session.
 function native(name, upToShortcut) {
   const dir = join(work, name);
   spawnSync('mkdir', ['-p', dir]);
   const lines = [];
   for (const line of steps) {
-    if (line === 'quit-if-first') { if (upToShortcut) { lines.push('quit'); break; } continue; }
+    if (line === 'quit-if-first') {
+      if (!upToShortcut) continue;
+      lines.push('menu 0 4', 'wait 10', 'quit');  // and the magnified view's Mand.prm
+      break;
+    }
     lines.push(line);
   }
   writeFileSync(join(dir, 'session.txt'), lines.join('\n') + '\n');
@@ -98,7 +103,7 @@ async function awaitSame(page, picture, what, seconds = 30) {
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function session(page, origin, downloads, expected) {
+async function session(page, origin, downloads, expected, magnifiedParm) {
   const at = async (x, y) => page.mouse.move(origin.x + x + 0.5, origin.y + y + 0.5);
   const click = async (x, y) => { await at(x, y); await page.mouse.down(); await pause(120); await page.mouse.up(); };
   // Item (row) of the menu whose title is at x, with the right button, as a user does.
@@ -130,6 +135,16 @@ async function session(page, origin, downloads, expected) {
   await downloads.awaitCount(2, 'Save Image by the menu saves');
   await pick(project, 4);
   await downloads.awaitCount(3, 'Save Parm saves');
+  const status = await page.evaluate(() => document.getElementById('status').textContent);
+  check(status.startsWith('Saved Mand.prm'), `the status line tells of the save ("${status}")`);
+  const kept = await page.evaluate(() => localStorage.getItem('orvi.Mand.prm'));
+  check(kept === readFileSync(join(expected, 'Mand.prm')).toString('base64'),
+    'the page keeps the saved Mand.prm in its storage');
+  // Load Parm of a file the user picks: the magnified view again.
+  await (await page.$('#parm')).uploadFile(magnifiedParm);
+  await pause(300);
+  await pick(project, 5);
+  await awaitSame(page, join(expected, 'magnified.bmp'), 'Load Parm of a picked file');
 }
 
 // Chromium's downloads, in the order they began, as (file name, path).
@@ -167,7 +182,7 @@ try {
   check(await page.evaluate(() => crossOriginIsolated), 'the page is cross-origin isolated');
   await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
   const box = await (await page.$('#screen')).boundingBox();
-  await session(page, box, downloads, whole);
+  await session(page, box, downloads, whole, join(firstSave, 'Mand.prm'));
   const got = downloads.list();
   const want = [['Mand.bmp', join(firstSave, 'Mand.bmp')], ['Mand.bmp', join(whole, 'Mand.bmp')],
     ['Mand.prm', join(whole, 'Mand.prm')]];
