@@ -8,11 +8,11 @@
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../serve.mjs';
 
-const [webDir, nativeOrvi] = process.argv.slice(2);
+const webDir = process.argv[2], nativeOrvi = resolve(process.argv[3]);
 const screen = '640x480x24';
 const area = { x: 4, y: 11, width: 323, height: 251 };  // the drawing area at the start
 const work = mkdtempSync(join(tmpdir(), 'orvi-page-'));
