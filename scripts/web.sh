@@ -55,7 +55,6 @@ browser_setup() {
 page_test() {
   browser_setup
   # The reference: the native build's headless run of the same session.
-  "$top/scripts/setup.sh"
   ORVI_TARGET=orvi "$top/scripts/build.sh" build > /dev/null
   node "$top/web/test/page_test.mjs" "$dir" "$top/build/orvi"
 }
@@ -67,6 +66,8 @@ case "${1:-}" in
     exec node "$top/web/serve.mjs" "$dir" "${2:-8080}"
     ;;
   test)
+    # The tests' sources (GoogleTest) and decoders (netpbm), as the desktop build's.
+    "$top/scripts/setup.sh"
     build
     (cd "$dir" && ctest -j "$jobs" --timeout 300 --output-on-failure)
     page_test
