@@ -14,6 +14,11 @@
 namespace host {
 namespace {
 
+// The frame the page copies and the flag it clears when done: they outlive any
+// backend, since the page may come to a frame after the backend has gone.
+std::vector<uint32_t> FrameRgba;
+alignas(4) std::atomic<int32_t> FrameBusy{0};
+
 class WebBackend : public HostBackend {
  public:
   explicit WebBackend(size_t offered) : offered_(offered) {}
@@ -23,7 +28,7 @@ class WebBackend : public HostBackend {
     for (const PageInput &input : input_) Translate(input, events);
     OfferNewFiles(offered_);
     // A frame held back while the page was busy is shown at the next turn.
-    if (heldBack_ && busy_.load(std::memory_order_acquire) == 0) {
+    if (heldBack_ && FrameBusy.load(std::memory_order_acquire) == 0) {
       heldBack_ = false;
       FrameTaken();
     }
@@ -33,19 +38,19 @@ class WebBackend : public HostBackend {
   bool Shows() const override { return true; }
 
   // The page copies the frame out of the shared memory (a canvas takes no
-  // shared buffer) and then clears busy_; until it has, a newer frame is held
-  // back.
+  // shared buffer) and then clears FrameBusy; until it has, a newer frame is
+  // held back.
   void Present(const std::vector<uint32_t> &pixels, int width, int height) override {
-    if (busy_.load(std::memory_order_acquire) != 0) {
+    if (FrameBusy.load(std::memory_order_acquire) != 0) {
       heldBack_ = true;
       return;
     }
-    rgba_.resize(pixels.size());
+    FrameRgba.resize(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i) {
       const uint32_t p = pixels[i];  // 0x00RRGGBB; the canvas takes R, G, B, A in memory order
-      rgba_[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
+      FrameRgba[i] = 0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF);
     }
-    busy_.store(1, std::memory_order_release);
+    FrameBusy.store(1, std::memory_order_release);
     MAIN_THREAD_ASYNC_EM_ASM(
         {
           var bytes = $2 * $3 * 4;
@@ -54,7 +59,7 @@ class WebBackend : public HostBackend {
           Atomics.store(HEAP32, $1 >> 2, 0);
           if (Module.orviFrame) Module.orviFrame(frame);
         },
-        rgba_.data(), &busy_, width, height);
+        FrameRgba.data(), &FrameBusy, width, height);
   }
 
  private:
@@ -106,8 +111,6 @@ class WebBackend : public HostBackend {
   }
 
   std::vector<PageInput> input_;
-  std::vector<uint32_t> rgba_;
-  alignas(4) std::atomic<int32_t> busy_{0};
   bool heldBack_ = false;
   size_t offered_;
   int ramigaHeld_ = 0;
