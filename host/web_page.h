@@ -3,7 +3,6 @@
 // page hands its input over through the calls below; the program's thread takes
 // it in the backend's Poll.
 #pragma once
-#include <string>
 #include <vector>
 
 #include "host/internal.h"
