@@ -12,3 +12,10 @@ foreach(folder ${ORVI_SYSTEM_FOLDERS})
 endforeach()
 file(GLOB ORVI_HOST_SOURCES CONFIGURE_DEPENDS ${ORVI_TOP}/host/*.cpp)
 list(REMOVE_ITEM ORVI_HOST_SOURCES ${ORVI_TOP}/host/entry.cpp ${ORVI_TOP}/host/version.cpp)
+# One shown backend a build: the browser's (web_*.cpp, PNG in stored blocks) under
+# emscripten, SDL's and zlib's everywhere else.
+if(EMSCRIPTEN)
+  list(FILTER ORVI_HOST_SOURCES EXCLUDE REGEX "/(sdl_[^/]*|png_zlib)\\.cpp$")
+else()
+  list(FILTER ORVI_HOST_SOURCES EXCLUDE REGEX "/(web_[^/]*|png_stored)\\.cpp$")
+endif()

@@ -256,6 +256,10 @@ bool TargetRuns(KernelTarget target) {
     case KernelTarget::Sse2: return __builtin_cpu_supports("sse2");
     case KernelTarget::Scalar: break;
   }
+#elif defined(__EMSCRIPTEN__)
+  // The SSE2 set is built on WebAssembly's 128-bit vectors, which every browser
+  // with threads has.
+  return target == KernelTarget::Sse2;
 #endif
   return false;
 }

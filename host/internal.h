@@ -129,6 +129,8 @@ class HostBackend {
 std::unique_ptr<HostBackend> MakeHeadlessBackend();
 // Null with a message when no display can be opened.
 std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale, std::string &error);
+// The browser build's: the page's canvas; null with a message outside a page.
+std::unique_ptr<HostBackend> MakeWebBackend(std::string &error);
 void SetBackend(std::unique_ptr<HostBackend> backend);
 // Someone else called ComposeScreen (a screenshot): the next frame is shown
 // whether or not ComposeScreen reports a change.

@@ -50,9 +50,13 @@ bool StartBackend(const Options &options, std::string &error) {
     return true;
   }
   QuietErrors quiet(!options.verbose);
-  auto sdl = MakeSdlBackend(options.screenWidth, options.screenHeight, options.scale, error);
-  if (!sdl) return false;
-  SetBackend(std::move(sdl));
+#if defined(__EMSCRIPTEN__)
+  auto shown = MakeWebBackend(error);
+#else
+  auto shown = MakeSdlBackend(options.screenWidth, options.screenHeight, options.scale, error);
+#endif
+  if (!shown) return false;
+  SetBackend(std::move(shown));
   return true;
 }
 

@@ -1,7 +1,5 @@
 // The composed screen as a picture file: 24-bit BMP, or PNG (8-bit RGB), by the
 // name's ending. Written beside the target and renamed over it when complete.
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -9,6 +7,7 @@
 #include <fstream>
 
 #include "host/internal.h"
+#include "host/png_pack.h"
 
 namespace host {
 namespace {
@@ -66,8 +65,7 @@ void PngChunk(Bytes &out, const char *type, const Bytes &data) {
   size_t typeAt = out.size();
   out.insert(out.end(), type, type + 4);
   out.insert(out.end(), data.begin(), data.end());
-  uLong crc = crc32(0, out.data() + typeAt, static_cast<uInt>(4 + data.size()));
-  Put32BigEndian(out, static_cast<uint32_t>(crc));
+  Put32BigEndian(out, ChunkCrc(out.data() + typeAt, 4 + data.size()));
 }
 
 bool EncodePng(const std::vector<uint32_t> &pixels, int width, int height, Bytes &out) {
@@ -82,12 +80,8 @@ bool EncodePng(const std::vector<uint32_t> &pixels, int width, int height, Bytes
       raw.push_back(rgb & 0xFF);
     }
   }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  Bytes packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) !=
-      Z_OK)
-    return false;
-  packed.resize(packedSize);
+  Bytes packed;
+  if (!ZlibStream(raw, packed)) return false;
   Bytes header;
   Put32BigEndian(header, static_cast<uint32_t>(width));
   Put32BigEndian(header, static_cast<uint32_t>(height));

@@ -138,8 +138,8 @@ TEST_F(TimingClockMachine, MeasurementOnTheFastClock) {
     return (static_cast<uint64_t>(t.Seconds) - t0.Seconds) * 1000000 + t.Microseconds -
            t0.Microseconds;
   };
-  const uint64_t offset = 0x100000000ull - 3000000;
-  auto base = [offset](uint64_t us) { return offset + us * 16666667 / 1000000; };
+  constexpr uint64_t offset = 0x100000000ull - 3000000;
+  auto base = [](uint64_t us) { return offset + us * 16666667 / 1000000; };
   std::vector<int> priorities;
   host::SetTimeBaseSource([&] {
     priorities.push_back(MyTask->Pri);

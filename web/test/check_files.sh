@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The browser build's files, written by the same program under node: a scripted
+# run on a palette and a true-colour screen saves every file and two screenshots;
+# each of its own files is the native build's, byte for byte, and every file
+# opens in netpbm's decoders
+# (the PNG screenshot, stored rather than deflated, shows what the BMP one does).
+#   bash check_files.sh <orvi_node.js> <native orvi>
+set -uo pipefail
+node_orvi=$(realpath "$1")
+native=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+cat > "$work/session.txt" << 'EOF_SCRIPT'
+wait 40
+click 172 200
+wait 10
+menu 0 2
+wait 10
+menu 0 3
+wait 10
+menu 0 4
+wait 10
+screenshot shot.png
+screenshot shot.bmp
+quit
+EOF_SCRIPT
+
+for screen in 640x480x8 640x480x24; do
+  for build in node native; do
+    mkdir -p "$work/$screen/$build"
+    cd "$work/$screen/$build" || exit 1
+    if [ $build = node ]; then run=(node --no-experimental-fetch "$node_orvi"); else run=("$native"); fi
+    "${run[@]}" --headless --clock fast --screen "$screen" --script "$work/session.txt" \
+      > run.log 2>&1 || fail "$build run on $screen: $(cat run.log)"
+  done
+  cd "$work/$screen" || exit 1
+  # The screenshots show the information window, whose processor line differs.
+  for file in native/Mand*; do
+    name=$(basename "$file")
+    cmp -s "$file" "node/$name" || fail "$screen: $name differs from the native build's"
+  done
+  for file in node/Mand*.bmp node/shot.bmp; do
+    bmptopnm "$file" > /dev/null 2>&1 || fail "$screen: bmptopnm cannot read $file"
+  done
+  [ ! -e node/Mand.iff ] || ilbmtoppm node/Mand.iff > /dev/null 2>&1 || fail "$screen: ilbmtoppm cannot read Mand.iff"
+  pngtopnm node/shot.png > png.pnm 2> /dev/null || fail "$screen: pngtopnm cannot read shot.png"
+  bmptopnm node/shot.bmp 2> /dev/null | cmp -s - png.pnm || fail "$screen: shot.png does not show what shot.bmp does"
+  echo "$screen: $(cd node && ls | grep -v run.log | tr '\n' ' ')checked"
+done
+exit $status

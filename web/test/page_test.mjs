@@ -1,0 +1,201 @@
+// The browser build in Debian's chromium (headless, driven by puppeteer-core, no
+// browser downloaded): the page is cross-origin isolated, and a user's session
+// (the first image, Magnify by menu, Right-Amiga S, a zoom box, Save Image and
+// Save Parm by menu, Load Parm of a picked file) shows in the canvas, step by
+// step, exactly what the native build's headless run of the same session shows,
+// and downloads the very bytes that run saves.
+//   node page_test.mjs WEB_BUILD_DIR NATIVE_ORVI
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import puppeteer from 'puppeteer-core';
+import { serve } from '../serve.mjs';
+
+const webDir = process.argv[2], nativeOrvi = resolve(process.argv[3]);
+const screen = '640x480x24';
+const area = { x: 4, y: 11, width: 323, height: 251 };  // the drawing area at the start
+const work = mkdtempSync(join(tmpdir(), 'orvi-page-'));
+let failed = false;
+
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failed = true;
+  return ok;
+}
+
+// The session as the native headless run plays it; "shot" lines name the
+// pictures the page must show after the step before them.
+const zoomMoves = [114, 134, 164, 204];
+const steps = [
+  'wait 40', 'screenshot colours.bmp', 'click 172 200', 'wait 10', 'screenshot first.bmp',
+  'click 200 5', 'wait 10', 'menu 2 4', 'wait 10', 'screenshot magnified.bmp',
+  'key ramiga+s', 'wait 10', 'quit-if-first',
+  'menu 2 0', 'wait 10', 'move 104 61', 'wait 2', 'press left', 'wait 2',
+  ...zoomMoves.flatMap((x) => [`move ${x} 61`, 'wait 2']), 'release left', 'wait 10',
+  'screenshot zoomed.bmp', 'menu 0 2', 'wait 10', 'menu 0 4', 'wait 10', 'quit',
+];
+
+// Two native runs: one that ends after the shortcut's save (the page's first
+// download) with a Save Parm of the magnified view (for Load Parm), and the
+// whole session.
+function native(name, upToShortcut) {
+  const dir = join(work, name);
+  spawnSync('mkdir', ['-p', dir]);
+  const lines = [];
+  for (const line of steps) {
+    if (line === 'quit-if-first') {
+      if (!upToShortcut) continue;
+      lines.push('menu 0 4', 'wait 10', 'quit');  // and the magnified view's Mand.prm
+      break;
+    }
+    lines.push(line);
+  }
+  writeFileSync(join(dir, 'session.txt'), lines.join('\n') + '\n');
+  const run = spawnSync(nativeOrvi, ['--headless', '--clock', 'fast', '--screen', screen,
+    '--script', 'session.txt'], { cwd: dir, encoding: 'utf8' });
+  if (!check(run.status === 0, `the native run ${name} ends with code 0`)) console.log(run.stdout, run.stderr);
+  return dir;
+}
+
+// A 24-bit BMP's pixels in the part box, as R, G, B bytes row by row from the top.
+function bmpArea(file, box) {
+  const b = readFileSync(file);
+  const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
+  const row = (width * 3 + 3) & ~3;
+  const out = Buffer.alloc(box.width * box.height * 3);
+  for (let y = 0; y < box.height; ++y) {
+    for (let x = 0; x < box.width; ++x) {
+      const at = offset + (height - 1 - (box.y + y)) * row + (box.x + x) * 3;
+      out.set([b[at + 2], b[at + 1], b[at]], (y * box.width + x) * 3);
+    }
+  }
+  return out;
+}
+
+async function canvasArea(page, box) {
+  const rgba = await page.evaluate((b) => Array.from(document.getElementById('screen')
+    .getContext('2d').getImageData(b.x, b.y, b.width, b.height).data), box);
+  const out = Buffer.alloc(box.width * box.height * 3);
+  for (let i = 0, j = 0; i < rgba.length; i += 4, j += 3) out.set([rgba[i], rgba[i + 1], rgba[i + 2]], j);
+  return out;
+}
+
+function differing(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 3) if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) ++n;
+  return n;
+}
+
+// Waits (at most seconds) until the canvas's drawing area is the native picture.
+async function awaitSame(page, picture, what, seconds = 30) {
+  const expected = bmpArea(picture, area);
+  let pixels = 0;
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    pixels = differing(await canvasArea(page, area), expected);
+    if (pixels === 0) break;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  if (pixels) await (await page.$('#screen')).screenshot({ path: join(work, 'canvas.png') });
+  return check(pixels === 0, `${what}: the canvas shows the native run's pixels` +
+    (pixels ? ` (${pixels} differ; the canvas is in canvas.png)` : ''));
+}
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function session(page, origin, downloads, expected, magnifiedParm) {
+  const at = async (x, y) => page.mouse.move(origin.x + x + 0.5, origin.y + y + 0.5);
+  const click = async (x, y) => { await at(x, y); await page.mouse.down(); await pause(120); await page.mouse.up(); };
+  // Item (row) of the menu whose title is at x, with the right button, as a user does.
+  const pick = async (x, item) => {
+    await at(x, 5); await page.mouse.down({ button: 'right' }); await pause(50);
+    await at(x, 8); await at(x, 17 + 9 * item); await pause(100);
+    await page.mouse.up({ button: 'right' });
+  };
+  const project = 36, changes = 392;
+  // A click before the program waits for it is not seen, as on the desktop.
+  if (!await awaitSame(page, join(expected, 'colours.bmp'), 'the colour display')) return;
+  await pause(300);
+  await click(172, 200);
+  if (!await awaitSame(page, join(expected, 'first.bmp'), 'the first image')) return;
+  await click(200, 5);
+  await pick(changes, 4);
+  if (!await awaitSame(page, join(expected, 'magnified.bmp'), 'Magnify by the menu')) return;
+  await page.keyboard.down('ControlRight');
+  await page.keyboard.press('KeyS');
+  await page.keyboard.up('ControlRight');
+  await downloads.awaitCount(1, 'Right-Amiga S saves');
+  await pick(changes, 0);
+  await pause(200);
+  await at(104, 61); await page.mouse.down(); await pause(100);
+  for (const x of zoomMoves) { await at(x, 61); await pause(100); }
+  await page.mouse.up();
+  if (!await awaitSame(page, join(expected, 'zoomed.bmp'), 'the zoom box')) return;
+  await pick(project, 2);
+  await downloads.awaitCount(2, 'Save Image by the menu saves');
+  await pick(project, 4);
+  await downloads.awaitCount(3, 'Save Parm saves');
+  const status = await page.evaluate(() => document.getElementById('status').textContent);
+  check(status.startsWith('Saved Mand.prm'), `the status line tells of the save ("${status}")`);
+  const kept = await page.evaluate(() => localStorage.getItem('orvi.Mand.prm'));
+  check(kept === readFileSync(join(expected, 'Mand.prm')).toString('base64'),
+    'the page keeps the saved Mand.prm in its storage');
+  // Load Parm of a file the user picks: the magnified view again.
+  await (await page.$('#parm')).uploadFile(magnifiedParm);
+  await pause(300);
+  await pick(project, 5);
+  await awaitSame(page, join(expected, 'magnified.bmp'), 'Load Parm of a picked file');
+}
+
+// Chromium's downloads, in the order they began, as (file name, path).
+async function watchDownloads(browser, folder) {
+  const session = await browser.target().createCDPSession();
+  const started = [], done = new Map();
+  session.on('Browser.downloadWillBegin', (e) => started.push(e));
+  session.on('Browser.downloadProgress', (e) => { if (e.state === 'completed') done.set(e.guid, true); });
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
+  return {
+    list: () => started.filter((e) => done.has(e.guid)).map((e) => ({ name: e.suggestedFilename, path: join(folder, e.guid) })),
+    async awaitCount(n, what) {
+      for (const end = Date.now() + 20000; Date.now() < end && this.list().length < n;) await pause(100);
+      check(this.list().length >= n, `${what} (download ${n})`);
+    },
+  };
+}
+
+const firstSave = native('shortcut', true);
+const whole = native('session', false);
+const server = await serve(webDir);
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
+  args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+});
+try {
+  const folder = join(work, 'downloads');
+  spawnSync('mkdir', ['-p', folder]);
+  const downloads = await watchDownloads(browser, folder);
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 800 });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(`${e.message} ${e.stack || ''}`));
+  await page.goto(`http://127.0.0.1:${server.address().port}/?args=--screen+${screen}`);
+  check(await page.evaluate(() => crossOriginIsolated), 'the page is cross-origin isolated');
+  await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
+  const box = await (await page.$('#screen')).boundingBox();
+  await session(page, box, downloads, whole, join(firstSave, 'Mand.prm'));
+  const got = downloads.list();
+  const want = [['Mand.bmp', join(firstSave, 'Mand.bmp')], ['Mand.bmp', join(whole, 'Mand.bmp')],
+    ['Mand.prm', join(whole, 'Mand.prm')]];
+  want.forEach(([name, file], i) => {
+    const d = got[i];
+    check(d && d.name === name && readFileSync(d.path).equals(readFileSync(file)),
+      `download ${i + 1} is ${name}, byte for byte the native run's`);
+  });
+  check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+} finally {
+  await browser.close();
+  server.close();
+  if (!failed) rmSync(work, { recursive: true, force: true });
+  else console.log(`pictures and downloads kept in ${work}`);
+}
+process.exit(failed ? 1 : 0);
