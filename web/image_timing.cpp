@@ -10,8 +10,9 @@
 
 #include "core/render.h"
 #include "core/state.h"
+#include "core/view.h"
+#include "fractal/dispatch.h"
 #include "fractal/kernels.h"
-#include "fractal/line.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 
