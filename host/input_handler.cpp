@@ -3,6 +3,7 @@
 // would point.
 #include "host/internal.h"
 #include "host/screen.h"
+#include "host/status.h"
 
 namespace host {
 namespace {
@@ -91,15 +92,25 @@ void LeftUp(Display &d) {
   }
 }
 
+// Start-up and About leave the information window active, and it has no menus:
+// the right button and the shortcuts then use the frontmost window that has
+// them, made active first as a click on its title bar would.
+WindowState *MenuWindow(Display &d) {
+  if (FocusWindowWith(WindowNeed::Menus)) return d.active;
+  HostStatus("Click the drawing window to use its menus");
+  return nullptr;
+}
+
 void RightDown(Display &d) {
-  if (d.input.target || !d.active) return;
-  ShowMenuStrip(*d.active);
+  if (d.input.target) return;
+  if (WindowState *ws = MenuWindow(d)) ShowMenuStrip(*ws);
 }
 
 void Key(Display &d, const InputEvent &event) {
   bool released = event.rawKey & 0x80;
-  if (released || !event.ramiga || !event.shortcut || !d.active) return;
-  ShortcutPick(*d.active, event.shortcut);
+  if (released || !event.ramiga || !event.shortcut) return;
+  WindowState *ws = MenuWindow(d);
+  if (ws && ShortcutPick(*ws, event.shortcut)) ProbeSeesShortcut();
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ void NoteNotPolling();
 // Probe: what the registers show follows the events handed to the input handler.
 void ResetProbe();
 void ProbeSees(const InputEvent &event);
+// A shortcut has picked a menu item: the keyboard register shows Right-Amiga going
+// down once more, so the program looks at its ports at the next line end.
+void ProbeSeesShortcut();
 
 // Events of the backend and the script go to the input handler through here.
 void Deliver(const InputEvent &event);
@@ -120,11 +123,25 @@ class HostBackend {
   // False when the backend shows nothing (no composing needed).
   virtual bool Shows() const = 0;
   virtual void Present(const std::vector<uint32_t> &pixels, int width, int height) = 0;
+  // The status line (host/status.h): whether this backend shows one, whether the
+  // console is to have it too, and the line as it reads now.
+  virtual bool ShowsStatus() const { return false; }
+  virtual bool EchoesStatus() const { return false; }
+  virtual void ShowStatus(const std::string &) {}
 };
 std::unique_ptr<HostBackend> MakeHeadlessBackend();
 // Null with a message when no display can be opened.
 std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale, std::string &error);
 void SetBackend(std::unique_ptr<HostBackend> backend);
+// The status line for a run: kept only when the backend shows one.
+void ResetStatus(bool wanted);
+// Shows the status line if it changed (rate-limited); called by the pump.
+void ShowStatusLine(HostBackend &backend);
+// A line the program wrote to its console, shown as a notice (it is on the
+// console already).
+void ConsoleLine(const std::string &text);
+// While on, what the program prints on stdout also reaches ConsoleLine.
+void CaptureConsole(bool on);
 // Someone else called ComposeScreen (a screenshot): the next frame is shown
 // whether or not ComposeScreen reports a change.
 void FrameTaken();

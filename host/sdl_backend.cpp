@@ -45,6 +45,12 @@ class SdlBackend : public HostBackend {
 
   bool Polls() const override { return true; }
   bool Shows() const override { return true; }
+  bool ShowsStatus() const override { return true; }
+  bool EchoesStatus() const override { return true; }
+
+  void ShowStatus(const std::string &line) override {
+    SDL_SetWindowTitle(window_, line.empty() ? "Orvi" : ("Orvi: " + line).c_str());
+  }
 
   void Present(const std::vector<uint32_t> &pixels, int width, int) override {
     SDL_UpdateTexture(texture_, nullptr, pixels.data(), width * 4);
