@@ -111,8 +111,8 @@ void ShowStatusLine(HostBackend &backend) {
   if (!s.wanted) return;
   const auto now = Steady::now();
   TakeSavedFiles();
+  const bool urgent = s.noticeFresh || !s.toConsole.empty();  // a notice shows at once
   std::string line = Compose(s, now);
-  bool urgent = !s.toConsole.empty();
   if (line != s.shown && (urgent || now - s.lastTitle >= kTitleEvery)) {
     backend.ShowStatus(line);
     s.shown = line;
