@@ -4,6 +4,7 @@
 #include "host/internal.h"
 #include "host/screen.h"
 #include "host/status.h"
+#include "host/wheel.h"
 
 namespace host {
 namespace {
@@ -120,6 +121,10 @@ void HandleInput(const InputEvent &event) {
   if (!d) return;
   if (event.kind == InputKind::Key) {
     Key(*d, event);
+    return;
+  }
+  if (event.kind == InputKind::Wheel) {
+    WheelStep(event.x, event.y, event.wheel);
     return;
   }
   MovePointer(*d, event.x, event.y);

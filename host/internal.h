@@ -148,13 +148,14 @@ void FrameTaken();
 
 // ---- provided by the display side ----
 
-enum class InputKind { Move, ButtonDown, ButtonUp, Key };
+enum class InputKind { Move, ButtonDown, ButtonUp, Key, Wheel };
 enum class Button { Left, Right };
 
 // One input event, as the sdl backend or a script line gives it. Positions are
 // screen coordinates. For Key: rawKey is the key's code (0x67 for Right-Amiga;
 // bit 7 set on release) and shortcut the lower-cased character it types, 0 if none;
-// ramiga tells whether Right-Amiga is held.
+// ramiga tells whether Right-Amiga is held. For Wheel: 1 a step towards the user,
+// -1 away.
 struct InputEvent {
   InputKind kind;
   int x = 0, y = 0;
@@ -162,6 +163,7 @@ struct InputEvent {
   uint8_t rawKey = 0;
   char shortcut = 0;
   bool ramiga = false;
+  int wheel = 0;
 };
 
 // The input handler: pointer, gadgets, menus, activation and IDCMP messages.

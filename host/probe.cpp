@@ -93,6 +93,7 @@ void ProbeSees(const InputEvent &event) {
       probe.keyBytes.push_back(KeyboardByte(event.rawKey));
       break;
     case InputKind::Move:
+    case InputKind::Wheel:
       break;
   }
 }
