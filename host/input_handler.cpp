@@ -179,10 +179,15 @@ bool ActiveWindowBox(int &left, int &top, int &width, int &height) {
 // The program drops a close it reads while it shows the colours at the start
 // (that close starts the first image): the request is sent again whenever the
 // program waits with its ports empty, so that the user who asked is obeyed.
+// During an image the program reads it only at a line end with a button held,
+// or after the image: asked again within two seconds, the run ends at once.
 void DesktopQuit() {
   Display *d = TheDisplay();
   if (!d) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (d->input.desktopQuit && now - d->input.quitAsked < std::chrono::seconds(2)) EndAtOnce();
   d->input.desktopQuit = true;
+  d->input.quitAsked = now;
   CloseRequest(false);
 }
 

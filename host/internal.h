@@ -110,6 +110,11 @@ const std::vector<ComputeTime> &ComputeTimes();
 // Files completed by Close (name and size), for --demo.
 struct CompletedFile { std::string name; long long bytes; };
 const std::vector<CompletedFile> &CompletedFiles();
+// Every file still open is closed; the new ones being written are removed.
+void DropUnfinishedFiles();
+// The user asked twice: the run ends now, without the program's own ending,
+// leaving no file half-written.
+[[noreturn]] void EndAtOnce();
 
 // A backend: where events come from and where the screen is shown.
 class HostBackend {

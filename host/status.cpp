@@ -20,6 +20,9 @@ constexpr auto kNoticeShows = std::chrono::seconds(4);
 // progress twice a second at most, and every notice.
 constexpr auto kTitleEvery = std::chrono::milliseconds(100);
 constexpr auto kConsoleEvery = std::chrono::milliseconds(500);
+// Images quicker than this leave the console alone: a line for each would bury
+// the messages that matter.
+constexpr double kQuietImage = 1.0;
 
 struct StatusState {
   bool wanted = false;  // the backend shows a status line
@@ -32,6 +35,7 @@ struct StatusState {
   Steady::time_point imageStart;
   double lastSeconds = -1;  // the last complete image's time, -1 none
   bool beyond = false;
+  bool quiet = false;  // the line as composed is for the title only
   std::string shown;
   Steady::time_point lastTitle, lastConsole;
   std::string printed;
@@ -67,12 +71,17 @@ std::string Compose(StatusState &s, Steady::time_point now) {
     s.noticeUntil = now + kNoticeShows;
   }
   std::string text;
-  if (!s.notice.empty() && now < s.noticeUntil)
+  s.quiet = false;
+  if (!s.notice.empty() && now < s.noticeUntil) {
     text = s.notice;
-  else if (s.drawing)
-    text = DrawingText(s.line + 1, s.lines, Since(s.imageStart, now));
-  else if (s.lastSeconds >= 0)
+  } else if (s.drawing) {
+    const double seconds = Since(s.imageStart, now);
+    text = DrawingText(s.line + 1, s.lines, seconds);
+    s.quiet = seconds < kQuietImage;
+  } else if (s.lastSeconds >= 0) {
     text = DoneText(s.lastSeconds);
+    s.quiet = s.lastSeconds < kQuietImage;
+  }
   if (s.beyond) text += (text.empty() ? "" : "; ") + std::string(kBeyondPrecision);
   return text;
 }
@@ -90,7 +99,8 @@ void Echo(StatusState &s, HostBackend &backend, const std::string &line,
     s.printed = s.toConsole.front();
     s.lastConsole = now;
   }
-  if (line.empty() || line == s.printed || now - s.lastConsole < kConsoleEvery) return;
+  if (s.quiet || line.empty() || line == s.printed || now - s.lastConsole < kConsoleEvery)
+    return;
   Print(line);
   s.printed = line;
   s.lastConsole = now;

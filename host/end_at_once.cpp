@@ -1,0 +1,18 @@
+// The ending a user gets who asks twice: no wait for the image, no half-written
+// file left behind, a line saying why.
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/internal.h"
+
+namespace host {
+
+void EndAtOnce() {
+  DropUnfinishedFiles();
+  CaptureConsole(false);
+  std::fflush(stdout);
+  std::fprintf(stderr, "orvi: asked twice to close: ending at once\n");
+  std::_Exit(1);
+}
+
+}  // namespace host
