@@ -56,7 +56,10 @@ void Notice(const std::string &text, bool echo) {
   if (!s.wanted) return;
   s.notice = text;
   s.noticeFresh = true;
-  if (echo) s.toConsole.push_back(text);
+  if (echo)
+    s.toConsole.push_back(text);
+  else
+    s.printed = text;  // on the console already
 }
 
 void TakeSavedFiles() {
