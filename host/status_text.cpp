@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace host {
@@ -51,12 +50,6 @@ bool PictureSize(const std::string &path, long &width, long &height) {
   return false;
 }
 
-std::string Format(const char *format, int a, int b, double seconds) {
-  char text[96];
-  std::snprintf(text, sizeof text, format, a, b, seconds);
-  return text;
-}
-
 }  // namespace
 
 bool WithinPrecision(double re, double im, double spacing) {
@@ -65,7 +58,9 @@ bool WithinPrecision(double re, double im, double spacing) {
 }
 
 std::string DrawingText(int line, int lines, double seconds) {
-  return Format("Drawing line %d of %d, %.1f s", line, lines, seconds);
+  char text[96];
+  std::snprintf(text, sizeof text, "Drawing line %d of %d, %.1f s", line, lines, seconds);
+  return text;
 }
 
 std::string DoneText(double seconds) {
