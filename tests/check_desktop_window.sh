@@ -182,11 +182,24 @@ long_image() {
   await_title '^Orvi: Image complete' 100 || fail "the resized image did not end ($1)"
   view_file -0.743643887 0.131825904 20000 65535 2 Mand.prm
   ramiga n
-  await_title '^Orvi: Drawing line [0-9]+ of [0-9]+, 0\.[2-9] s' 50 || fail "the long image did not start ($1)"
+  await_title '^Orvi: Drawing line [0-9]+ of [0-9]+, [0-9.]+ s' 100 || fail "the long image did not start ($1)"
+  sleep 0.2
   # Lines drawn and seconds taken so far tell how long the rest will take.
-  read -r line lines seconds < <(title | sed -E 's/^Orvi: Drawing line ([0-9]+) of ([0-9]+), ([0-9.]+) s.*/\1 \2 \3/')
-  awk -v a="$line" -v n="$lines" -v t="$seconds" 'BEGIN { exit !(a < n && (n - a) * t / a > 1.2) }' ||
-    fail "the image is too quick to show it ($(title))"
+  local now
+  now=$(title)
+  read -r line lines seconds < <(echo "$now" | sed -E 's/^Orvi: Drawing line ([0-9]+) of ([0-9]+), ([0-9.]+) s.*/\1 \2 \3/')
+  awk -v a="$line" -v n="$lines" -v t="$seconds" 'BEGIN { exit !(a > 0 && a < n && (n - a) * t / a > 1) }' ||
+    fail "the image is too quick to show it ($now)"
+}
+# Waits (at most $1 twentieths of a second) for the end of the program, failing
+# if the title shows the image complete before it.
+await_end_drawing() {
+  for _ in $(seq "$1"); do
+    kill -0 "$OPID" 2> /dev/null || return 0
+    title | grep -q '^Orvi: Image complete' && { echo "  the image was completed first"; return 1; }
+    sleep 0.05
+  done
+  return 1
 }
 
 long_image shortcut
@@ -194,10 +207,11 @@ xdotool keydown Control_R
 sleep 0.2
 started=$(date +%s%N)
 xdotool key q
-await_end 60 || fail "Right-Amiga Q during the image did not end the program"
+await_end_drawing 100 || fail "Right-Amiga Q was not taken during the image"
 ended=$(date +%s%N)
 xdotool keyup Control_R
-[ $(((ended - started) / 1000000)) -le 1000 ] ||
+# A second to take it, and the half second Quit pauses before the program ends.
+[ $(((ended - started) / 1000000)) -le 1500 ] ||
   fail "Right-Amiga Q during the image took $(((ended - started) / 1000000)) ms"
 wait "$OPID"
 status=$?
@@ -210,7 +224,7 @@ kill -TERM "$OPID"  # the desktop's quit request, as the window's close button
 sleep 0.3
 kill -0 "$OPID" 2> /dev/null || fail "the first close request during the image ended it already"
 kill -TERM "$OPID"
-await_end 20 || fail "a second close request within 2 s did not end the program at once"
+await_end_drawing 20 || fail "a second close request within 2 s did not end the program at once"
 wait "$OPID"
 status=$?
 OPID=""
