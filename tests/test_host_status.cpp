@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/internal.h"
+#include "host/intuition.h"
 #include "host/status.h"
 #include "host/status_text.h"
 
@@ -97,6 +98,32 @@ TEST(StatusLine, ABackendThatShowsItGetsNoticesConsoleLinesAndProgress) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("Drawing line 12 of 251, 0.", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find(host::kBeyondPrecision), std::string::npos) << lines[0];
+}
+
+// A right click or a shortcut that finds no menu strip anywhere says what to do.
+TEST(StatusLine, MenusFoundNowhereGiveTheHint) {
+  std::string error;
+  ASSERT_TRUE(host::CreateScreen(640, 480, 8, error)) << error;
+  NewWindow nw{};
+  nw.Width = 200;
+  nw.Height = 100;
+  nw.Flags = WFLG_ACTIVATE;
+  nw.Type = PUBLICSCREEN;
+  Window *plain = OpenWindow(&nw);
+  ASSERT_NE(plain, nullptr);
+  std::vector<std::string> lines;
+  host::SetBackend(std::make_unique<Shown>(&lines));
+  for (host::InputKind kind : {host::InputKind::ButtonDown, host::InputKind::ButtonUp}) {
+    host::InputEvent e{kind};
+    e.x = e.y = 50;
+    e.button = host::Button::Right;
+    host::HandleInput(e);
+  }
+  host::Pump();
+  host::SetBackend(nullptr);
+  CloseWindow(plain);
+  host::DestroyScreen();
+  EXPECT_EQ(lines, std::vector<std::string>{"Click the drawing window to use its menus"});
 }
 
 TEST(StatusLine, WithoutABackendThatShowsItTheConsoleIsLeftAlone) {
