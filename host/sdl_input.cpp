@@ -17,6 +17,26 @@ bool IsRightAmiga(SDL_Scancode code) {
          code == SDL_SCANCODE_APPLICATION || code == SDL_SCANCODE_MENU;
 }
 
+// SDL's event coordinates are the desktop's points; the drawable may have more
+// pixels than that (HiDPI).
+void ToOutput(const SdlView &view, int windowX, int windowY, double &ox, double &oy) {
+  int width = 0, height = 0;
+  if (view.window) SDL_GetWindowSize(view.window, &width, &height);
+  ox = windowX;
+  oy = windowY;
+  if (width > 0 && height > 0) {
+    ox = (windowX + 0.5) * view.outWidth / width;
+    oy = (windowY + 0.5) * view.outHeight / height;
+  }
+}
+
+bool OnScreen(const SdlView &view, int windowX, int windowY) {
+  double ox, oy;
+  ToOutput(view, windowX, windowY, ox, oy);
+  const Fit &f = view.fit;
+  return ox >= f.x && ox < f.x + f.width && oy >= f.y && oy < f.y + f.height;
+}
+
 InputEvent At(const SdlView &view, InputKind kind, int x, int y) {
   InputEvent event{kind};
   ToScreen(view, x, y, event.x, event.y);
@@ -77,9 +97,13 @@ void Key(const SDL_KeyboardEvent &key, SdlKeys &keys, std::vector<InputEvent> &e
   events.push_back(event);
 }
 
+// A press in the bars around the screen would act on whatever lies at the
+// screen's edge (a close gadget in the corner): it is dropped. A release there
+// still ends what a press began.
 void MouseButton(const SdlView &view, const SDL_MouseButtonEvent &button,
                  std::vector<InputEvent> &events) {
   if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return;
+  if (button.type == SDL_MOUSEBUTTONDOWN && !OnScreen(view, button.x, button.y)) return;
   events.push_back(At(view, InputKind::Move, button.x, button.y));
   InputEvent event = At(view, button.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown
                                                                  : InputKind::ButtonUp,
@@ -103,13 +127,8 @@ void Wheel(const SdlView &view, const SDL_MouseWheelEvent &wheel,
 }  // namespace
 
 void ToScreen(const SdlView &view, int windowX, int windowY, int &x, int &y) {
-  int width = 0, height = 0;
-  if (view.window) SDL_GetWindowSize(view.window, &width, &height);
-  double ox = windowX, oy = windowY;
-  if (width > 0 && height > 0) {
-    ox = (windowX + 0.5) * view.outWidth / width;
-    oy = (windowY + 0.5) * view.outHeight / height;
-  }
+  double ox, oy;
+  ToOutput(view, windowX, windowY, ox, oy);
   OutputToPicture(view.fit, view.screenWidth, view.screenHeight, ox, oy, x, y);
 }
 

@@ -149,6 +149,11 @@ await_file Mand.prm
 [ "$(od -An -tx1 -j16 -N16 Mand.prm | tr -d ' \n')" = 406a6000000000004062c00000000000 ] ||
   fail "the size gadget's drag did not land where the scaled screen shows it"
 
+# A click in the bar beside the screen's corner is no click on the close gadget.
+at 20 10; xdotool click 1
+sleep 0.5
+kill -0 "$OPID" 2> /dev/null || fail "a click in the bar around the screen closed the drawing window"
+
 # About brings the information window forward and leaves it active; the
 # shortcut still reaches the menus. Past the precision of doubles the title says so.
 ramiga a
