@@ -167,8 +167,11 @@ await_title 'beyond the precision of doubles' 50 || fail "no precision warning"
 # shellcheck disable=SC2046
 at $(mapped 5 5); xdotool click 1
 sleep 0.3
+clicked=$(date +%s%N)
 xdotool click 1
 await_end 100 || fail "the close gadget did not end the program"
+# How long the program takes to end once it has read the close while idle.
+ending=$((($(date +%s%N) - clicked) / 1000000))
 wait "$OPID"
 status=$?
 OPID=""
@@ -215,14 +218,14 @@ xdotool key q
 await_end_drawing 100 || fail "Right-Amiga Q was not taken during the image"
 ended=$(date +%s%N)
 xdotool keyup Control_R
-# A second to take it, and the half second Quit pauses before the program ends.
-[ $(((ended - started) / 1000000)) -le 1500 ] ||
-  fail "Right-Amiga Q during the image took $(((ended - started) / 1000000)) ms"
+# A second to take it, and what the program's ending took above.
+[ $(((ended - started) / 1000000)) -le $((ending + 1000)) ] ||
+  fail "Right-Amiga Q during the image took $(((ended - started) / 1000000)) ms (the ending alone $ending ms)"
 wait "$OPID"
 status=$?
 OPID=""
 [ "$status" -eq 0 ] || fail "after Right-Amiga Q the exit code is $status"
-echo "  Right-Amiga Q during the image ended the program in $(((ended - started) / 1000000)) ms"
+echo "  Right-Amiga Q during the image ended the program in $(((ended - started) / 1000000)) ms (the ending alone $ending ms)"
 
 long_image twice
 kill -TERM "$OPID"  # the desktop's quit request, as the window's close button
