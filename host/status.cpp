@@ -77,6 +77,7 @@ std::string Compose(StatusState &s, Steady::time_point now) {
   s.quiet = false;
   if (!s.notice.empty() && now < s.noticeUntil) {
     text = s.notice;
+    s.quiet = true;  // printed as it came
   } else if (s.drawing) {
     const double seconds = Since(s.imageStart, now);
     text = DrawingText(s.line + 1, s.lines, seconds);

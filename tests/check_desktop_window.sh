@@ -38,9 +38,25 @@ await_file() {
   for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
   fail "$1 was not written"
 }
-await_end() {
-  for _ in $(seq "$1"); do kill -0 "$OPID" 2> /dev/null || return 0; sleep 0.05; done
-  return 1
+# Waits (at most $1 seconds) for the end of the program, which sets ended (in
+# ns) and status; fails if the title showed the image complete before it.
+await_end_drawing() {
+  rm -f "$work/completed"
+  (while kill -0 "$OPID" 2> /dev/null; do
+     title | grep -q '^Orvi: Image complete' && touch "$work/completed"
+     sleep 0.05
+   done) &
+  local watcher=$! timer
+  (sleep "$1"; kill -KILL "$OPID" 2> /dev/null) &
+  timer=$!
+  wait "$OPID"
+  status=$?
+  ended=$(date +%s%N)
+  OPID=""
+  kill "$timer" 2> /dev/null
+  wait "$watcher" "$timer" 2> /dev/null
+  [ -e "$work/completed" ] && { echo "  the image was completed first"; return 1; }
+  [ "$status" -ne 137 ] || { echo "  the program did not end within $1 s"; return 1; }
 }
 # Right-Amiga with a key, typed as a user types: right Ctrl down, a moment, the key.
 ramiga() { xdotool keydown Control_R; sleep 0.2; xdotool key "$1"; sleep 0.1; xdotool keyup Control_R; }
@@ -169,12 +185,9 @@ at $(mapped 5 5); xdotool click 1
 sleep 0.3
 clicked=$(date +%s%N)
 xdotool click 1
-await_end 100 || fail "the close gadget did not end the program"
 # How long the program takes to end once it has read the close while idle.
-ending=$((($(date +%s%N) - clicked) / 1000000))
-wait "$OPID"
-status=$?
-OPID=""
+await_end_drawing 10 || fail "the close gadget did not end the program"
+ending=$(((ended - clicked) / 1000000))
 [ "$status" -eq 0 ] || fail "exit code $status"
 
 # ---- Long images: a large drawing area at the count of 65535 near the boundary ----
@@ -198,16 +211,7 @@ long_image() {
   read -r line lines seconds < <(echo "$now" | sed -E 's/^Orvi: Drawing line ([0-9]+) of ([0-9]+), ([0-9.]+) s.*/\1 \2 \3/')
   awk -v a="$line" -v n="$lines" -v t="$seconds" 'BEGIN { exit !(a > 0 && a < n && (n - a) * t / a > 1) }' ||
     fail "the image is too quick to show it ($now)"
-}
-# Waits (at most $1 twentieths of a second) for the end of the program, failing
-# if the title shows the image complete before it.
-await_end_drawing() {
-  for _ in $(seq "$1"); do
-    kill -0 "$OPID" 2> /dev/null || return 0
-    title | grep -q '^Orvi: Image complete' && { echo "  the image was completed first"; return 1; }
-    sleep 0.05
-  done
-  return 1
+  line_ms=$(awk -v a="$line" -v t="$seconds" 'BEGIN { printf "%d", t * 1000 / a }')
 }
 
 long_image shortcut
@@ -215,15 +219,13 @@ xdotool keydown Control_R
 sleep 0.2
 started=$(date +%s%N)
 xdotool key q
-await_end_drawing 100 || fail "Right-Amiga Q was not taken during the image"
-ended=$(date +%s%N)
+await_end_drawing 5 || fail "Right-Amiga Q was not taken during the image"
 xdotool keyup Control_R
-# A second to take it, and what the program's ending took above.
-[ $(((ended - started) / 1000000)) -le $((ending + 1000)) ] ||
+# A second to take it (or two lines, where a line takes longer, as in a
+# sanitizer build), and what the program's ending took above.
+allowed=$((line_ms * 2 > 1000 ? line_ms * 2 : 1000))
+[ $(((ended - started) / 1000000)) -le $((ending + allowed)) ] ||
   fail "Right-Amiga Q during the image took $(((ended - started) / 1000000)) ms (the ending alone $ending ms)"
-wait "$OPID"
-status=$?
-OPID=""
 [ "$status" -eq 0 ] || fail "after Right-Amiga Q the exit code is $status"
 echo "  Right-Amiga Q during the image ended the program in $(((ended - started) / 1000000)) ms (the ending alone $ending ms)"
 
@@ -231,11 +233,13 @@ long_image twice
 kill -TERM "$OPID"  # the desktop's quit request, as the window's close button
 sleep 0.3
 kill -0 "$OPID" 2> /dev/null || fail "the first close request during the image ended it already"
+started=$(date +%s%N)
 kill -TERM "$OPID"
-await_end_drawing 20 || fail "a second close request within 2 s did not end the program at once"
-wait "$OPID"
-status=$?
-OPID=""
+await_end_drawing 5 || fail "a second close request within 2 s did not end the program"
+# At once: as soon as the layer runs, which it does at least once a line.
+allowed=$((line_ms * 2 > 1000 ? line_ms * 2 : 1000))
+[ $(((ended - started) / 1000000)) -le "$allowed" ] ||
+  fail "a second close request within 2 s took $(((ended - started) / 1000000)) ms to end the program"
 [ "$status" -eq 1 ] || fail "ending at once gave exit code $status"
 grep -q "asked twice to close: ending at once" "$work/twice.log" || fail "no word of the ending"
 ls -a | grep -q '^\.Mand' && fail "a half-written file was left behind"
