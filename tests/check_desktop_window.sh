@@ -39,14 +39,16 @@ await_file() {
   fail "$1 was not written"
 }
 # Waits (at most $1 seconds) for the end of the program, which sets ended (in
-# ns) and status; fails if the title showed the image complete before it.
+# ns) and status; unless $2 is "idle", fails if the title showed the image
+# complete before it.
 await_end_drawing() {
   rm -f "$work/completed"
-  (while kill -0 "$OPID" 2> /dev/null; do
+  [ "${2:-}" = idle ] || (while kill -0 "$OPID" 2> /dev/null; do
      title | grep -q '^Orvi: Image complete' && touch "$work/completed"
      sleep 0.05
    done) &
   local watcher=$! timer
+  [ "${2:-}" = idle ] && watcher=""
   (sleep "$1"; kill -KILL "$OPID" 2> /dev/null) &
   timer=$!
   wait "$OPID"
@@ -54,7 +56,7 @@ await_end_drawing() {
   ended=$(date +%s%N)
   OPID=""
   kill "$timer" 2> /dev/null
-  wait "$watcher" "$timer" 2> /dev/null
+  wait $watcher "$timer" 2> /dev/null
   [ -e "$work/completed" ] && { echo "  the image was completed first"; return 1; }
   [ "$status" -ne 137 ] || { echo "  the program did not end within $1 s"; return 1; }
 }
@@ -186,7 +188,7 @@ sleep 0.3
 clicked=$(date +%s%N)
 xdotool click 1
 # How long the program takes to end once it has read the close while idle.
-await_end_drawing 10 || fail "the close gadget did not end the program"
+await_end_drawing 10 idle || fail "the close gadget did not end the program"
 ending=$(((ended - clicked) / 1000000))
 [ "$status" -eq 0 ] || fail "exit code $status"
 
