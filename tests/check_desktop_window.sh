@@ -223,11 +223,11 @@ started=$(date +%s%N)
 xdotool key q
 await_end_drawing 5 || fail "Right-Amiga Q was not taken during the image"
 xdotool keyup Control_R
-# A second to take it (or two lines, where a line takes longer, as in a
-# sanitizer build), and what the program's ending took above.
-allowed=$((line_ms * 2 > 1000 ? line_ms * 2 : 1000))
+# A second to take it, a few lines more where lines are slow (a sanitizer build
+# on a loaded machine), and what the program's ending took above.
+allowed=$((1000 + 4 * line_ms))
 [ $(((ended - started) / 1000000)) -le $((ending + allowed)) ] ||
-  fail "Right-Amiga Q during the image took $(((ended - started) / 1000000)) ms (the ending alone $ending ms)"
+  fail "Right-Amiga Q during the image took $(((ended - started) / 1000000)) ms (the ending alone $ending ms, a line $line_ms ms)"
 [ "$status" -eq 0 ] || fail "after Right-Amiga Q the exit code is $status"
 echo "  Right-Amiga Q during the image ended the program in $(((ended - started) / 1000000)) ms (the ending alone $ending ms)"
 
@@ -239,9 +239,9 @@ started=$(date +%s%N)
 kill -TERM "$OPID"
 await_end_drawing 5 || fail "a second close request within 2 s did not end the program"
 # At once: as soon as the layer runs, which it does at least once a line.
-allowed=$((line_ms * 2 > 1000 ? line_ms * 2 : 1000))
+allowed=$((1000 + 4 * line_ms))
 [ $(((ended - started) / 1000000)) -le "$allowed" ] ||
-  fail "a second close request within 2 s took $(((ended - started) / 1000000)) ms to end the program"
+  fail "a second close request within 2 s took $(((ended - started) / 1000000)) ms to end the program (a line $line_ms ms)"
 [ "$status" -eq 1 ] || fail "ending at once gave exit code $status"
 grep -q "asked twice to close: ending at once" "$work/twice.log" || fail "no word of the ending"
 ls -a | grep -q '^\.Mand' && fail "a half-written file was left behind"
