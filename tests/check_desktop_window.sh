@@ -43,22 +43,26 @@ await_file() {
 # complete before it.
 await_end_drawing() {
   rm -f "$work/completed"
-  [ "${2:-}" = idle ] || (while kill -0 "$OPID" 2> /dev/null; do
-     title | grep -q '^Orvi: Image complete' && touch "$work/completed"
-     sleep 0.05
-   done) &
-  local watcher=$! timer
-  [ "${2:-}" = idle ] && watcher=""
-  (sleep "$1"; kill -KILL "$OPID" 2> /dev/null) &
-  timer=$!
+  local watcher=""
+  if [ "${2:-}" != idle ]; then
+    (while kill -0 "$OPID" 2> /dev/null; do
+       title | grep -q '^Orvi: Image complete' && touch "$work/completed"
+       sleep 0.05
+     done) &
+    watcher=$!
+  fi
+  for _ in $(seq $(($1 * 100))); do kill -0 "$OPID" 2> /dev/null || break; sleep 0.01; done
+  ended=$(date +%s%N)
+  if kill -0 "$OPID" 2> /dev/null; then
+    echo "  the program did not end within $1 s"
+    return 1
+  fi
   wait "$OPID"
   status=$?
-  ended=$(date +%s%N)
   OPID=""
-  kill "$timer" 2> /dev/null
-  wait $watcher "$timer" 2> /dev/null
+  [ -n "$watcher" ] && wait "$watcher"
   [ -e "$work/completed" ] && { echo "  the image was completed first"; return 1; }
-  [ "$status" -ne 137 ] || { echo "  the program did not end within $1 s"; return 1; }
+  return 0
 }
 # Right-Amiga with a key, typed as a user types: right Ctrl down, a moment, the key.
 ramiga() { xdotool keydown Control_R; sleep 0.2; xdotool key "$1"; sleep 0.1; xdotool keyup Control_R; }
@@ -196,7 +200,9 @@ ending=$(((ended - clicked) / 1000000))
 long_image() {
   mkdir -p "$work/$1"
   cd "$work/$1" || fail "no folder"
-  orvi_start "$orvi" "$work/$1.log" --screen 1200x960x24 || fail "no desktop window ($1)"
+  # A loaded machine's X server may refuse a client for a moment: one more try.
+  orvi_start "$orvi" "$work/$1.log" --screen 1200x960x24 ||
+    { sleep 1; orvi_start "$orvi" "$work/$1.log" --screen 1200x960x24; } || fail "no desktop window ($1)"
   start_first_image "$work/$1-first.png" || fail "no first image ($1)"
   at 336 266; xdotool mousedown 1
   at 800 700; at 1190 950
