@@ -212,19 +212,19 @@ long_image() {
   view_file -0.743643887 0.131825904 20000 65535 2 Mand.prm
   ramiga n
   # Lines drawn and seconds taken so far tell how long the rest will take, once
-  # a few lines are done.
-  local now=""
+  # a few lines are done (the resized image before it may still be drawn).
+  local now="" long=""
   line=0 lines=0 seconds=0
   for _ in $(seq 100); do
     now=$(title)
     if echo "$now" | grep -Eq '^Orvi: Drawing line [0-9]+ of [0-9]+, [0-9.]+ s'; then
       read -r line lines seconds < <(echo "$now" | sed -E 's/^Orvi: Drawing line ([0-9]+) of ([0-9]+), ([0-9.]+) s.*/\1 \2 \3/')
-      awk -v a="$line" -v t="$seconds" 'BEGIN { exit !(a > 2 && t >= 0.2) }' && break
+      awk -v a="$line" -v n="$lines" -v t="$seconds" \
+        'BEGIN { exit !(a > 2 && t >= 0.2 && (n - a) * t / a > 1) }' && { long=1; break; }
     fi
     sleep 0.1
   done
-  awk -v a="$line" -v n="$lines" -v t="$seconds" 'BEGIN { exit !(a > 0 && a < n && (n - a) * t / a > 1) }' ||
-    fail "the image is too quick to show it ($now)"
+  [ -n "$long" ] || fail "the image is too quick to show it ($now)"
   line_ms=$(awk -v a="$line" -v t="$seconds" 'BEGIN { printf "%d", t * 1000 / a }')
 }
 
