@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The desktop window as a user meets it (a private Xvfb server, the sdl backend,
 # xdotool): menus and shortcuts from the information window that start-up leaves
-# active, the status line in the window's title (a save, a console message, the
-# precision warning, the line being drawn), the wheel's Zoom and Reduce giving the
-# images the same commands give in a headless script, the window resized with the
-# screen scaled and the clicks still landing on the same screen pixels, a shortcut
-# typed during a long image taken within a second, and a second close within two
-# seconds ending the run at once.
+# active, a keypad shortcut, the status line in the window's title (a save, a
+# console message, the precision warning, the line being drawn), the wheel's Zoom
+# and Reduce giving the images the same commands give in a headless script, the
+# window resized with the screen scaled and the clicks still landing on the same
+# screen pixels, a shortcut typed during a long image taken within a second, and
+# a second close within two seconds ending the run at once.
 #   bash check_desktop_window.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
@@ -166,10 +166,13 @@ at $(mapped 436 316)
 sleep 0.1
 xdotool mouseup 1
 sleep 0.5
+ramiga KP_Add  # the keypad's + : Maximum Count > Increase by 8
+sleep 0.5
 ramiga l
 await_file Mand.prm
 [ "$(od -An -tx1 -j16 -N16 Mand.prm | tr -d ' \n')" = 406a6000000000004062c00000000000 ] ||
   fail "the size gadget's drag did not land where the scaled screen shows it"
+[ "$(od -An -tu1 -j40 -N4 Mand.prm | tr -s ' ')" = " 0 0 0 40" ] || fail "the keypad's + did not raise the count to 40"
 
 # A click in the bar beside the screen's corner is no click on the close gadget.
 at 20 10; xdotool click 1
