@@ -10,6 +10,7 @@
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
 #include "host/cybergraphics.h"
+#include "host/status.h"
 #include "palette/palette.h"
 #include "timing/timer.h"
 
@@ -99,8 +100,10 @@ void FullSurface() {
   LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
   PowerN = Power + PowerF;
   TimeStart();
+  HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
 
   while (ytemp < FarEdge) {
+    HostImageLine(ytemp);
     ChooseKernel()(LineY(ytemp));
     // An abandoned image does not write the line it has just computed.
     if (BetweenLineCheck()) return;
@@ -113,6 +116,7 @@ void FullSurface() {
   }
 
   TimeElapsed();
+  HostImageDone();
   if (!palette) {
     WritePixelArray(WindowBuf, 0, 0, static_cast<uint16_t>(4 * WWidth), IntWindow->RPort, bl,
                     bt, static_cast<uint16_t>(ShownWidth()), static_cast<uint16_t>(ShownHeight()),

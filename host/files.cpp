@@ -258,6 +258,10 @@ BPTR OpenNew(const char *name) {
 
 const std::vector<CompletedFile> &CompletedFiles() { return Completed(); }
 
+// A file that is not complete was never put in its target's place: closing it
+// here removes it, and the target stays as it was.
+void DropUnfinishedFiles() { OpenFiles().clear(); }
+
 }  // namespace host
 
 BPTR Open(const char *name, int32_t accessMode) {

@@ -3,6 +3,8 @@
 // would point.
 #include "host/internal.h"
 #include "host/screen.h"
+#include "host/status.h"
+#include "host/wheel.h"
 
 namespace host {
 namespace {
@@ -91,15 +93,25 @@ void LeftUp(Display &d) {
   }
 }
 
+// Start-up and About leave the information window active, and it has no menus:
+// the right button and the shortcuts then use the frontmost window that has
+// them, made active first as a click on its title bar would.
+WindowState *MenuWindow(Display &d) {
+  if (FocusWindowWith(WindowNeed::Menus)) return d.active;
+  HostStatus("Click the drawing window to use its menus");
+  return nullptr;
+}
+
 void RightDown(Display &d) {
-  if (d.input.target || !d.active) return;
-  ShowMenuStrip(*d.active);
+  if (d.input.target) return;
+  if (WindowState *ws = MenuWindow(d)) ShowMenuStrip(*ws);
 }
 
 void Key(Display &d, const InputEvent &event) {
   bool released = event.rawKey & 0x80;
-  if (released || !event.ramiga || !event.shortcut || !d.active) return;
-  ShortcutPick(*d.active, event.shortcut);
+  if (released || !event.ramiga || !event.shortcut) return;
+  WindowState *ws = MenuWindow(d);
+  if (ws && ShortcutPick(*ws, event.shortcut)) ProbeSeesShortcut();
 }
 
 }  // namespace
@@ -109,6 +121,10 @@ void HandleInput(const InputEvent &event) {
   if (!d) return;
   if (event.kind == InputKind::Key) {
     Key(*d, event);
+    return;
+  }
+  if (event.kind == InputKind::Wheel) {
+    WheelStep(event.x, event.y, event.wheel);
     return;
   }
   MovePointer(*d, event.x, event.y);
@@ -163,10 +179,15 @@ bool ActiveWindowBox(int &left, int &top, int &width, int &height) {
 // The program drops a close it reads while it shows the colours at the start
 // (that close starts the first image): the request is sent again whenever the
 // program waits with its ports empty, so that the user who asked is obeyed.
+// During an image the program reads it only at a line end with a button held,
+// or after the image: asked again within two seconds, the run ends at once.
 void DesktopQuit() {
   Display *d = TheDisplay();
   if (!d) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (d->input.desktopQuit && now - d->input.quitAsked < std::chrono::seconds(2)) EndAskedTwice();
   d->input.desktopQuit = true;
+  d->input.quitAsked = now;
   CloseRequest(false);
 }
 

@@ -81,6 +81,9 @@ void NoteNotPolling();
 // Probe: what the registers show follows the events handed to the input handler.
 void ResetProbe();
 void ProbeSees(const InputEvent &event);
+// A shortcut has picked a menu item: the keyboard register shows Right-Amiga going
+// down once more, so the program looks at its ports at the next line end.
+void ProbeSeesShortcut();
 
 // Events of the backend and the script go to the input handler through here.
 void Deliver(const InputEvent &event);
@@ -112,6 +115,11 @@ const std::vector<ComputeTime> &ComputeTimes();
 // Files completed by Close (name and size), for --demo.
 struct CompletedFile { std::string name; long long bytes; };
 const std::vector<CompletedFile> &CompletedFiles();
+// Every file still open is closed; the new ones being written are removed.
+void DropUnfinishedFiles();
+// The user asked twice: the run ends now, without the program's own ending,
+// leaving no file half-written.
+[[noreturn]] void EndAskedTwice();
 
 // A backend: where events come from and where the screen is shown.
 class HostBackend {
@@ -125,6 +133,11 @@ class HostBackend {
   // False when the backend shows nothing (no composing needed).
   virtual bool Shows() const = 0;
   virtual void Present(const std::vector<uint32_t> &pixels, int width, int height) = 0;
+  // The status line (host/status.h): whether this backend shows one, whether the
+  // console is to have it too, and the line as it reads now.
+  virtual bool ShowsStatus() const { return false; }
+  virtual bool EchoesStatus() const { return false; }
+  virtual void ShowStatus(const std::string &) {}
 };
 std::unique_ptr<HostBackend> MakeHeadlessBackend();
 // Null with a message when no display can be opened.
@@ -132,6 +145,15 @@ std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale, st
 // The browser build's: the page's canvas; null with a message outside a page.
 std::unique_ptr<HostBackend> MakeWebBackend(std::string &error);
 void SetBackend(std::unique_ptr<HostBackend> backend);
+// The status line for a run: kept only when the backend shows one.
+void ResetStatus(bool wanted);
+// Shows the status line if it changed (rate-limited); called by the pump.
+void ShowStatusLine(HostBackend &backend);
+// A line the program wrote to its console, shown as a notice (it is on the
+// console already).
+void ConsoleLine(const std::string &text);
+// While on, what the program prints on stdout also reaches ConsoleLine.
+void CaptureConsole(bool on);
 // Someone else called ComposeScreen (a screenshot): the next frame is shown
 // whether or not ComposeScreen reports a change.
 void FrameTaken();
@@ -169,13 +191,14 @@ void ForgetTemporary();
 
 // ---- provided by the display side ----
 
-enum class InputKind { Move, ButtonDown, ButtonUp, Key };
+enum class InputKind { Move, ButtonDown, ButtonUp, Key, Wheel };
 enum class Button { Left, Right };
 
 // One input event, as the sdl backend or a script line gives it. Positions are
 // screen coordinates. For Key: rawKey is the key's code (0x67 for Right-Amiga;
 // bit 7 set on release) and shortcut the lower-cased character it types, 0 if none;
-// ramiga tells whether Right-Amiga is held.
+// ramiga tells whether Right-Amiga is held. For Wheel: 1 a step towards the user,
+// -1 away.
 struct InputEvent {
   InputKind kind;
   int x = 0, y = 0;
@@ -183,6 +206,7 @@ struct InputEvent {
   uint8_t rawKey = 0;
   char shortcut = 0;
   bool ramiga = false;
+  int wheel = 0;
 };
 
 // The input handler: pointer, gadgets, menus, activation and IDCMP messages.

@@ -6,6 +6,7 @@
 
 #include "host/internal.h"
 #include "host/probe.h"
+#include "host/script.h"
 
 namespace host {
 namespace {
@@ -93,8 +94,20 @@ void ProbeSees(const InputEvent &event) {
       probe.keyBytes.push_back(KeyboardByte(event.rawKey));
       break;
     case InputKind::Move:
+    case InputKind::Wheel:
       break;
   }
+}
+
+// Right-Amiga went down before the pick was made; a program that has already
+// taken that byte between two lines would otherwise find the pick only after its
+// image. While the byte still waits at the front, it serves.
+void ProbeSeesShortcut() {
+  ProbeState &probe = Probe();
+  const uint8_t down = KeyboardByte(kRightAmigaKey);
+  if (!probe.keyBytes.empty() && probe.keyBytes.front() == down) return;
+  if (probe.keyBytes.size() == kKeyQueueDepth) probe.keyBytes.pop_back();
+  probe.keyBytes.push_front(down);
 }
 
 void SetTimeBaseSource(std::function<uint64_t()> source) {

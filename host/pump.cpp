@@ -50,6 +50,9 @@ void SetBackend(std::unique_ptr<HostBackend> backend) {
   PumpState &state = State();
   state.backend = std::move(backend);
   state.lastPoll = state.lastFrame = Steady::time_point{};
+  const bool status = state.backend && state.backend->ShowsStatus();
+  ResetStatus(status);
+  CaptureConsole(status);
 }
 
 void FrameTaken() { State().frameTaken = true; }
@@ -69,6 +72,7 @@ void Pump() {
     auto now = Steady::now();
     PollBackend(state, now);
     Present(state, now);
+    ShowStatusLine(*state.backend);
   }
   state.inside = false;
 }

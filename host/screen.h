@@ -2,6 +2,7 @@
 // and what the input handler is in the middle of. Only the screen, window, menu,
 // composition and input files of the layer include this.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +75,7 @@ struct InputState {
   int grabX = 0, grabY = 0;         // where it was pressed, screen coordinates
   Box startBox;                     // the window's box at the press
   bool desktopQuit = false;         // the desktop asked the program to end
+  std::chrono::steady_clock::time_point quitAsked;  // when it last asked
 };
 
 struct Display {

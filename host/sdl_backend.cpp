@@ -1,22 +1,15 @@
-// The sdl backend: one desktop window that shows the screen and turns the
-// desktop's mouse and keyboard into the machine's input events.
+// The sdl backend: one desktop window that shows the screen, scaled to whatever
+// size the user gives the window, and hands the desktop's mouse and keyboard to
+// sdl_input.cpp.
 #include <SDL2/SDL.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
-#include "host/script.h"
+#include "host/sdl_view.h"
 
 namespace host {
 namespace {
-
-bool IsRightAmiga(SDL_Scancode code) {
-  // Desktops often keep Super for themselves and many laptops lack a right
-  // Super, so several right-hand keys serve.
-  return code == SDL_SCANCODE_RCTRL || code == SDL_SCANCODE_RALT || code == SDL_SCANCODE_RGUI ||
-         code == SDL_SCANCODE_APPLICATION || code == SDL_SCANCODE_MENU;
-}
 
 // SDL falls back on drivers that show nothing when there is no desktop; a user
 // who asks for one of them by SDL_VIDEODRIVER gets it.
@@ -29,102 +22,79 @@ bool ShowsOnADesktop() {
 
 class SdlBackend : public HostBackend {
  public:
-  SdlBackend(SDL_Window *window, SDL_Renderer *renderer, SDL_Texture *texture, int scale)
-      : window_(window), renderer_(renderer), texture_(texture), scale_(scale) {}
+  SdlBackend(SDL_Window *window, SDL_Renderer *renderer, SDL_Texture *texture, int width,
+             int height)
+      : renderer_(renderer), texture_(texture) {
+    view_.window = window;
+    view_.screenWidth = width;
+    view_.screenHeight = height;
+    Refit();
+  }
 
   ~SdlBackend() override {
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
+    SDL_DestroyWindow(view_.window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   void Poll(std::vector<InputEvent> &events) override {
-    for (SDL_Event event; SDL_PollEvent(&event);) Translate(event, events);
+    for (SDL_Event event; SDL_PollEvent(&event);) Obey(TranslateEvent(event, view_, keys_, events));
   }
 
   bool Polls() const override { return true; }
   bool Shows() const override { return true; }
+  bool ShowsStatus() const override { return true; }
+  bool EchoesStatus() const override { return true; }
+
+  void ShowStatus(const std::string &line) override {
+    SDL_SetWindowTitle(view_.window, line.empty() ? "Orvi" : ("Orvi: " + line).c_str());
+  }
 
   void Present(const std::vector<uint32_t> &pixels, int width, int) override {
+    Refit();
     SDL_UpdateTexture(texture_, nullptr, pixels.data(), width * 4);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const Fit &f = view_.fit;
+    SDL_Rect where{f.x, f.y, f.width, f.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &where);
     SDL_RenderPresent(renderer_);
   }
 
  private:
-  InputEvent At(InputKind kind, int x, int y) const {
-    InputEvent event{kind};
-    event.x = x / scale_;
-    event.y = y / scale_;
-    return event;
+  // The window's drawable size in pixels, and the screen's place in it. A whole
+  // factor copies pixels; any other size is filtered.
+  void Refit() {
+    SDL_GetRendererOutputSize(renderer_, &view_.outWidth, &view_.outHeight);
+    view_.fit = FitPicture(view_.screenWidth, view_.screenHeight, view_.outWidth,
+                           view_.outHeight, smooth_);
+    bool whole = view_.fit.width % view_.screenWidth == 0 &&
+                 view_.fit.height % view_.screenHeight == 0;
+    SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
 
-  void Translate(const SDL_Event &event, std::vector<InputEvent> &events) {
-    switch (event.type) {
-      case SDL_MOUSEMOTION:
-        events.push_back(At(InputKind::Move, event.motion.x, event.motion.y));
+  void Obey(WindowCommand command) {
+    switch (command) {
+      case WindowCommand::FullScreen: {
+        bool full = SDL_GetWindowFlags(view_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(view_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         break;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        MouseButton(event.button, events);
+      }
+      case WindowCommand::Smooth:
+        smooth_ = !smooth_;
         break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        Key(event.key, events);
-        break;
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) FrameTaken();
-        break;
-      case SDL_QUIT:  // the desktop window's close button, or Ctrl-C in the terminal
-        DesktopQuit();
+      case WindowCommand::Repaint:
+      case WindowCommand::None:
         break;
     }
+    if (command != WindowCommand::None) FrameTaken();
   }
 
-  void MouseButton(const SDL_MouseButtonEvent &button, std::vector<InputEvent> &events) {
-    if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return;
-    events.push_back(At(InputKind::Move, button.x, button.y));
-    InputEvent event = At(button.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown
-                                                             : InputKind::ButtonUp,
-                          button.x, button.y);
-    event.button = button.button == SDL_BUTTON_LEFT ? Button::Left : Button::Right;
-    events.push_back(event);
-  }
-
-  void Key(const SDL_KeyboardEvent &key, std::vector<InputEvent> &events) {
-    if (key.repeat) return;
-    const bool down = key.type == SDL_KEYDOWN;
-    InputEvent event{InputKind::Key};
-    PointerPosition(event.x, event.y);
-    if (IsRightAmiga(key.keysym.scancode)) {
-      ramigaHeld_ += down ? 1 : -1;
-      if (ramigaHeld_ < 0) ramigaHeld_ = 0;
-      event.rawKey = down ? kRightAmigaKey : kRightAmigaKey | kKeyReleased;
-      event.ramiga = ramigaHeld_ > 0;
-      events.push_back(event);
-      return;
-    }
-    // The layout's own character, so that shortcuts follow the keyboard in use.
-    SDL_Keycode sym = key.keysym.sym;
-    if (sym <= 0 || sym >= 0x7F || !std::isprint(static_cast<int>(sym))) return;
-    char c = static_cast<char>(std::tolower(static_cast<int>(sym)));
-    if (!RawKeyOf(c, event.rawKey)) return;
-    // Keycodes are unshifted: Shift makes "+", "<" and ">" of the keys that bear them.
-    if ((key.keysym.mod & KMOD_SHIFT) && !std::isalpha(static_cast<unsigned char>(c)))
-      c = ShiftedOf(c);
-    if (!down) event.rawKey |= kKeyReleased;
-    event.shortcut = down ? c : 0;
-    event.ramiga = ramigaHeld_ > 0;
-    events.push_back(event);
-  }
-
-  SDL_Window *window_;
+  SdlView view_;
   SDL_Renderer *renderer_;
   SDL_Texture *texture_;
-  int scale_;
-  int ramigaHeld_ = 0;
+  SdlKeys keys_;
+  bool smooth_ = false;
 };
 
 }  // namespace
@@ -142,9 +112,9 @@ std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale,
     error = "no display available (use --headless)";
     return nullptr;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  SDL_Window *window = SDL_CreateWindow("Orvi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        width * scale, height * scale, 0);
+  SDL_Window *window = SDL_CreateWindow(
+      "Orvi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_Renderer *renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   SDL_Texture *texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                       SDL_TEXTUREACCESS_STREAMING, width, height)
@@ -157,8 +127,9 @@ std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale,
     return nullptr;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_StopTextInput();
-  return std::make_unique<SdlBackend>(window, renderer, texture, scale);
+  return std::make_unique<SdlBackend>(window, renderer, texture, width, height);
 }
 
 }  // namespace host

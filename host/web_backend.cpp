@@ -36,6 +36,10 @@ class WebBackend : public HostBackend {
 
   bool Polls() const override { return true; }
   bool Shows() const override { return true; }
+  // The host's status line (the line drawn, the image's time, saves, console
+  // messages) goes under the canvas.
+  bool ShowsStatus() const override { return true; }
+  void ShowStatus(const std::string &text) override { WebStatusLine(text.c_str()); }
 
   // The page copies the frame out of the shared memory (a canvas takes no
   // shared buffer) and then clears FrameBusy; until it has, a newer frame is

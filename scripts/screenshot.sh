@@ -17,8 +17,12 @@ x_start() {
   for _ in $(seq 200); do [ "$(wc -l < "$fd_file")" -ge 1 ] && break; sleep 0.05; done
   [ "$(wc -l < "$fd_file")" -ge 1 ] || { rm -f "$fd_file"; echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$(head -1 "$fd_file")"
-  for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
   rm -f "$fd_file"
+  # A loaded machine may take seconds before the server takes clients; a program
+  # started before that finds no display.
+  for _ in $(seq 200); do xdotool getdisplaygeometry > /dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "Xvfb does not answer" >&2
+  return 1
 }
 
 # Starts the program in the current folder (console to $LOG) and waits for its window.

@@ -50,7 +50,7 @@ done
 saves() {  # dir
   {
     printf '%s\n' 'wait 5' 'click 100 100' 'wait 10'
-    for _ in $(seq 40); do printf '%s\n' 'menu 0 2' 'wait 1' 'click 100 5' 'wait 1'; done
+    for _ in $(seq 200); do printf '%s\n' 'menu 0 2' 'wait 1' 'click 100 5' 'wait 1'; done
   } > "$1/script"
 }
 for sig in TERM KILL; do

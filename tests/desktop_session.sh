@@ -34,7 +34,10 @@ desktop_start() {
   for _ in $(seq 100); do [ "$(wc -l < "$work/display")" -ge 1 ] && break; sleep 0.1; done
   [ "$(wc -l < "$work/display")" -ge 1 ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -1 "$work/display")"
-  for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
+  # On a loaded machine the server may take seconds before it takes clients.
+  local up=""
+  for _ in $(seq 200); do xdotool getdisplaygeometry > /dev/null 2>&1 && { up=1; break; }; sleep 0.1; done
+  [ -n "$up" ] || fail "Xvfb does not answer"
   cd "$work" || fail "no work folder"
   "$orvi" --scale 1 "$@" > "$work/orvi.log" 2>&1 &
   opid=$!

@@ -18,8 +18,10 @@
 #include "host/dos.h"
 #include "host/exec.h"
 #include "host/graphics.h"
+#include "host/internal.h"
 #include "host/intuition.h"
 #include "host/machine.h"
+#include "host/script.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
 #include "test_machine.h"
@@ -294,6 +296,33 @@ TEST_F(CoreHandlers, AShortcutMakesOneLineEndReadThePorts) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(LineCheck());
   EXPECT_EQ(host::PendingMessages(IntPort), 1);
   EXPECT_EQ(MaxCnt, 64);
+}
+
+// Typed as a user types: Right-Amiga goes down, a line end takes its byte and
+// finds nothing, then the letter picks. The next line end takes the pick.
+TEST_F(CoreHandlers, AShortcutTypedAfterRightAmigaWasSeenActsAtTheNextLineEnd) {
+  auto key = [](uint8_t raw, char shortcut, bool ramiga) {
+    host::InputEvent event{host::InputKind::Key};
+    event.rawKey = raw;
+    event.shortcut = shortcut;
+    event.ramiga = ramiga;
+    host::Deliver(event);
+  };
+  ActivateWindow(InfoWindow);  // as start-up and About leave it
+  key(0x67, 0, true);
+  EXPECT_FALSE(LineCheck());
+  EXPECT_EQ(host::PendingMessages(IntPort), 0);
+  uint8_t d = 0;
+  ASSERT_TRUE(host::RawKeyOf('d', d));
+  key(d, 'd', true);
+  key(d | 0x80, 0, true);
+  key(0x67 | 0x80, 0, false);
+  EXPECT_FALSE(LineCheck());
+  EXPECT_EQ(MaxCnt, 64) << "the pick was read at the first line end after it";
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(LineCheck());
+  Input("menu 1 0");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(LineCheck());
+  EXPECT_EQ(host::PendingMessages(IntPort), 1) << "only one extra Right-Amiga down was shown";
 }
 
 TEST_F(CoreHandlers, AClosedMenuIsIgnoredAndTheNextPickStillCarriedOut) {

@@ -114,18 +114,40 @@ TEST_F(MenusTest, ShortcutsPickWithRightAmigaInEitherCase) {
   }
 }
 
-TEST_F(MenusTest, OnlyTheActiveWindowsStripIsUsed) {
+// A window without menus (the information window) lends the right button and
+// the shortcuts to the frontmost window that has a strip, which becomes active; a
+// window with a strip of its own keeps using it.
+TEST_F(MenusTest, AWindowWithoutMenusUsesTheFrontmostStrip) {
+  int tx, ty, ix, iy;
+  ASSERT_TRUE(host::MenuTitlePosition(0, tx, ty));
+  ASSERT_TRUE(host::MenuItemPosition(0, 1, ix, iy));
   Window *other = Open(400, 300, 300, 200, 0x120E | WFLG_ACTIVATE, 0x30A);
   Key('q', true);
-  int tx, ty;
-  ASSERT_FALSE(host::MenuTitlePosition(0, tx, ty));
+  EXPECT_EQ(Picks(), std::vector<uint16_t>{0xF860});
+  EXPECT_TRUE(Take(other).empty());
+  ActivateWindow(other);
+  Press(tx, ty, host::Button::Right);
+  MoveTo(ix, iy);
+  Release(ix, iy, host::Button::Right);
+  EXPECT_EQ(Picks(), std::vector<uint16_t>{0xF820});
+  EXPECT_TRUE(Take(other).empty());
+  TestStrip own{{{"Own", {{"Quit", 'Q'}}}}};
+  ASSERT_TRUE(SetMenuStrip(other, own.First()));
+  ActivateWindow(other);
+  Key('q', true);
+  EXPECT_TRUE(Picks().empty());
+  EXPECT_EQ(Take(other).size(), 1u);
+  ClearMenuStrip(other);
+  CloseWindow(other);
+}
+
+TEST_F(MenusTest, WithNoStripAnywhereNothingIsPicked) {
+  ClearMenuStrip(main);
   Press(40, 5, host::Button::Right);
   Release(40, 30, host::Button::Right);
-  EXPECT_TRUE(Picks().empty());
-  EXPECT_TRUE(Take(other).empty());
-  CloseWindow(other);
-  Key('q', true);  // the strip's window is active again
-  EXPECT_EQ(Picks(), std::vector<uint16_t>{0xF860});
+  Key('q', true);
+  EXPECT_TRUE(Take(main).empty());
+  ASSERT_TRUE(SetMenuStrip(main, strip.First()));
 }
 
 // While held, the strip covers the title bar, the items cover what is below them,

@@ -146,6 +146,23 @@ TEST_F(MachineFiles, AReplacedFileKeepsItsModeAndOwner) {
   ExpectOnly({"Mand8.bmp", "linked"});
 }
 
+// The run that ends at once (asked twice to close) drops what it was saving.
+TEST_F(MachineFiles, DroppedUnfinishedFilesLeaveTheOldOnesAsTheyWere) {
+  Put(Path("Mand.bmp"), "old picture");
+  Put(Path("Mand.prm"), "old view");
+  BPTR picture = Open(Path("Mand.bmp").c_str(), MODE_NEWFILE);
+  BPTR view = Open(Path("Mand.prm").c_str(), MODE_OLDFILE);
+  ASSERT_NE(picture, 0);
+  ASSERT_NE(view, 0);
+  EXPECT_EQ(Write(picture, "half a", 6), 6);
+  host::DropUnfinishedFiles();
+  EXPECT_EQ(Get(Path("Mand.bmp")), "old picture");
+  EXPECT_EQ(Get(Path("Mand.prm")), "old view");
+  ExpectOnly({"Mand.bmp", "Mand.prm"});
+  EXPECT_FALSE(Close(picture)) << "the handles are gone";
+  EXPECT_FALSE(Close(view));
+}
+
 TEST_F(MachineFiles, ASymbolicLinkIsReplacedNotFollowed) {
   Put(Path("elsewhere"), "keep me");
   fs::create_symlink(Path("elsewhere"), Path("Mand.prm"));

@@ -1,0 +1,139 @@
+// The status line: its texts, the precision warning, and what a backend that
+// shows it is given (notices, the console's lines, the image's progress).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/internal.h"
+#include "host/intuition.h"
+#include "host/status.h"
+#include "host/status_text.h"
+
+namespace {
+
+TEST(StatusText, PrecisionEndsAFewLastPlacesAboveTheSpacing) {
+  struct Case {
+    double re, im, spacing;
+    bool within;
+  } cases[] = {
+      {-0.75, 0.1, 1.0 / 128, true},
+      {-0.75, 0.1, 1e-15, true},   // ulp(0.75) is 1.1e-16
+      {-0.75, 0.1, 3e-16, false},
+      {0.0, -1.5, 1e-15, true},    // the larger coordinate decides
+      {0.0, -1.5, 5e-16, false},
+      {0.0, 0.0, 1e-300, true},    // about the origin doubles have room
+      {1e6, 0.0, 1e-9, true},     // ulp(1e6) is 1.2e-10
+      {1e6, 0.0, 1e-10, false},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(host::WithinPrecision(c.re, c.im, c.spacing), c.within)
+        << c.re << " " << c.im << " " << c.spacing;
+}
+
+class StatusFiles : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("orvi_status_" + std::to_string(::getpid()));
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Write(const char *name, const std::vector<unsigned char> &bytes) {
+    std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+};
+
+TEST_F(StatusFiles, SavedTextGivesThePicturesSizeFromItsHeader) {
+  std::vector<unsigned char> bmp(54, 0);
+  bmp[0] = 'B', bmp[1] = 'M';
+  bmp[18] = 989 & 0xFF, bmp[19] = 989 >> 8;                    // width 989
+  bmp[22] = 0x27, bmp[23] = 0xFD, bmp[24] = 0xFF, bmp[25] = 0xFF;  // height -729: top down
+  std::vector<unsigned char> iff = {'F', 'O', 'R', 'M', 0, 0, 0, 40, 'I', 'L', 'B', 'M',
+                                    'B', 'M', 'H', 'D', 0, 0, 0, 20, 0x01, 0x43, 0x00, 0xFB};
+  iff.resize(40, 0);
+  std::vector<unsigned char> prm(48, 0x40);
+  const std::string where = " in " + dir.string();
+  EXPECT_EQ(host::SavedText(Write("Mand8.bmp", bmp)), "Saved Mand8.bmp (989 x 729)" + where);
+  EXPECT_EQ(host::SavedText(Write("Mand.iff", iff)), "Saved Mand.iff (323 x 251)" + where);
+  EXPECT_EQ(host::SavedText(Write("Mand.prm", prm)), "Saved Mand.prm" + where);
+  EXPECT_EQ(host::SavedText(Write("short.bmp", {'B', 'M', 0})), "Saved short.bmp" + where);
+}
+
+class Shown : public host::HostBackend {
+ public:
+  std::vector<std::string> *lines;
+  explicit Shown(std::vector<std::string> *into) : lines(into) {}
+  void Poll(std::vector<host::InputEvent> &) override {}
+  bool Polls() const override { return true; }
+  bool Shows() const override { return false; }
+  void Present(const std::vector<uint32_t> &, int, int) override {}
+  bool ShowsStatus() const override { return true; }
+  void ShowStatus(const std::string &line) override { lines->push_back(line); }
+};
+
+TEST(StatusLine, ABackendThatShowsItGetsNoticesConsoleLinesAndProgress) {
+  std::vector<std::string> lines;
+  host::SetBackend(std::make_unique<Shown>(&lines));
+  HostStatus("Click the drawing window to use its menus");
+  host::Pump();
+  std::printf("The file Mand.prm can't be found!\n");
+  std::fflush(stdout);
+  host::Pump();
+  host::SetBackend(nullptr);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Click the drawing window to use its menus");
+  EXPECT_EQ(lines[1], "The file Mand.prm can't be found!");
+
+  lines.clear();
+  host::SetBackend(std::make_unique<Shown>(&lines));
+  HostImageStarts(-0.75, 0.1, 1e-17, 251);
+  HostImageLine(11);
+  host::Pump();
+  host::SetBackend(nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("Drawing line 12 of 251, 0.", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(host::kBeyondPrecision), std::string::npos) << lines[0];
+}
+
+// A right click or a shortcut that finds no menu strip anywhere says what to do.
+TEST(StatusLine, MenusFoundNowhereGiveTheHint) {
+  std::string error;
+  ASSERT_TRUE(host::CreateScreen(640, 480, 8, error)) << error;
+  NewWindow nw{};
+  nw.Width = 200;
+  nw.Height = 100;
+  nw.Flags = WFLG_ACTIVATE;
+  nw.Type = PUBLICSCREEN;
+  Window *plain = OpenWindow(&nw);
+  ASSERT_NE(plain, nullptr);
+  std::vector<std::string> lines;
+  host::SetBackend(std::make_unique<Shown>(&lines));
+  for (host::InputKind kind : {host::InputKind::ButtonDown, host::InputKind::ButtonUp}) {
+    host::InputEvent e{kind};
+    e.x = e.y = 50;
+    e.button = host::Button::Right;
+    host::HandleInput(e);
+  }
+  host::Pump();
+  host::SetBackend(nullptr);
+  CloseWindow(plain);
+  host::DestroyScreen();
+  EXPECT_EQ(lines, std::vector<std::string>{"Click the drawing window to use its menus"});
+}
+
+TEST(StatusLine, WithoutABackendThatShowsItTheConsoleIsLeftAlone) {
+  FILE *before = stdout;
+  host::SetBackend(host::MakeHeadlessBackend());
+  EXPECT_EQ(stdout, before);
+  HostStatus("nothing shows this");
+  host::Pump();
+  host::SetBackend(nullptr);
+  EXPECT_EQ(stdout, before);
+}
+
+}  // namespace
