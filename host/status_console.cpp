@@ -1,6 +1,8 @@
 // The program's console messages in the status line too: while the capture is
 // on, stdout is a stream that writes everything to the real console first and
-// hands each complete line to the status line.
+// hands each complete line to the status line. Only glibc lets stdout itself be
+// replaced; elsewhere (the browser build's C library) the messages stay on the
+// console alone.
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include "host/internal.h"
 
 namespace host {
+#if defined(__GLIBC__)
 namespace {
 
 struct Capture {
@@ -65,5 +68,8 @@ void CaptureConsole(bool on) {
   std::fclose(c.stream);
   c = Capture{};
 }
+#else
+void CaptureConsole(bool) {}
+#endif
 
 }  // namespace host
