@@ -12,6 +12,7 @@
 #include "fractal/line.h"
 #include "fractal/pixels.h"
 #include "fractal/polar.h"
+#include "fractal/polar_lanes.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
@@ -303,6 +304,15 @@ void PolarPixels(LineJob &job) {
   if (Cycles) job.steps.fetch_add(steps, std::memory_order_relaxed);
 }
 
+// The polar lanes of the line's target, and the constants of the line.
+PolarLaneKernel PolarLanes = nullptr;
+PolarConstants PolarLine;
+
+void PolarLanePixels(LineJob &job) {
+  LineSource source{&job, nullptr, &job, job.number};
+  PolarLanes(source, PolarLine);
+}
+
 }  // namespace
 
 void SetLineConstants(LineJob &job) {
@@ -378,8 +388,13 @@ void FncFnd(double y) {
   FillColumnQuotients(RightEdge);
   LineJob job;
   PrepareJob(job, y);
-  Compute(cycles ? PolarPixels<true> : PolarPixels<false>, job, SplitAbovePolar, PolarBatch,
-          PolarPace);
+  JobKernel kernel = cycles ? PolarPixels<true> : PolarPixels<false>;
+  PolarLanes = PolarLanesFor(CurrentTarget(), cycles);
+  if (PolarLanes) {
+    PolarLine = PolarConstantsNow();
+    kernel = PolarLanePixels;
+  }
+  Compute(kernel, job, SplitAbovePolar, PolarBatch, PolarPace);
   Emit(job);
   // Where the scalar loop leaves its column counter.
   xtemp = job.width;

@@ -5,6 +5,8 @@
 #include "core/state.h"
 #include "fractal/line.h"
 #include "fractal/pixels.h"
+#include "fractal/polar_scalar_ops.h"
+#include "fractal/polar_step.h"
 #include "palette/palette.h"
 
 namespace {
@@ -13,21 +15,15 @@ constexpr uint16_t NeverEscaped = 0xFFFF;
 
 }  // namespace
 
+// The program's values as they are now: GetRadN reads Power and PowerF at
+// every step.
+PolarConstants PolarConstantsNow() {
+  return {PowerN, PowerF, Power, Two, Pi, TwoPi, PiD2};
+}
+
 // Under z -> z^p + c, z carried as modulus and tracked argument.
 void PolarStep(double &r, double &theta, double &m, double rho, double thetaC, double csq) {
-  double p = GetRadN(r);
-  double phi = PowerN * theta - thetaC;
-  // The law of cosines: |z^p + c|^2 from the two moduli and the angle between
-  // them.
-  m = (csq + p * p) + ((Two * rho) * p) * std::cos(phi);
-  // Mathematically never negative; a rounding residue below 0 would make the
-  // modulus NaN and the pixel pass for escaped.
-  if (m < 0) m = 0;
-  r = std::sqrt(m);
-  // The next z in a frame turned so that c lies on the positive real axis.
-  double xr = std::cos(phi) * p + rho;
-  double yr = std::sin(phi) * p;
-  theta = GetTheta(xr, yr) + thetaC;
+  PolarAdvance<ScalarOps>(r, theta, m, rho, thetaC, csq, PolarConstantsNow());
 }
 
 uint16_t PolarIndex(double re, double im) {
@@ -62,24 +58,6 @@ void FncFndScalar(double y) {
   }
 }
 
-double GetTheta(double x, double y) {
-  double t = y / x;
-  double theta;
-  if (t * t > 10000) {
-    // Near the imaginary axis (x = 0 included) the quotient is useless.
-    theta = PiD2 - std::atan2(x, y);
-    if (theta < 0) theta += TwoPi;
-  } else {
-    theta = std::atan(t);
-    if (x < 0) theta += Pi;
-    if (theta < 0) theta += TwoPi;
-  }
-  return theta;
-}
+double GetTheta(double x, double y) { return PolarTheta<ScalarOps>(x, y, PolarConstantsNow()); }
 
-double GetRadN(double r) {
-  double a = r;
-  for (int i = 1; i < Power; ++i) a *= r;
-  double f = std::exp(std::log(r) * PowerF);
-  return a * f;
-}
+double GetRadN(double r) { return PolarRadius<ScalarOps>(r, PolarConstantsNow()); }

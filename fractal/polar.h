@@ -4,3 +4,7 @@
 void FncFnd(double y);
 double GetTheta(double x, double y);
 double GetRadN(double r);
+
+struct PolarConstants;
+// The values a polar line reads, from the program's state as it is now.
+PolarConstants PolarConstantsNow();
