@@ -1,0 +1,105 @@
+// Every polar lane set this processor runs (the AVX2 lanes too where AVX-512
+// would be chosen), with and without the cycle test, alone and shared among
+// the threads, against the scalar reference's bits: views of the whole set,
+// of its boundary and of tiny and huge moduli, powers with and without a
+// fraction.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fractal/line.h"
+#include "fractal/polar.h"
+#include "fractal/polar_lanes.h"
+#include "test_fractal_line.h"
+
+namespace {
+
+struct LaneSet {
+  std::string name;
+  KernelTarget target;
+  bool avx512;
+};
+
+std::vector<LaneSet> LaneSetsHere() {
+  std::vector<LaneSet> sets;
+  if (TargetRuns(KernelTarget::Sse2)) sets.push_back({"sse2", KernelTarget::Sse2, false});
+  if (TargetRuns(KernelTarget::Avx2)) sets.push_back({"avx2", KernelTarget::Avx2, false});
+  if (TargetRuns(KernelTarget::Avx2) && Avx512PolarRuns())
+    sets.push_back({"avx512", KernelTarget::Avx2, true});
+  return sets;
+}
+
+struct PolarView {
+  double re0, step, im;
+  int32_t width, maxCnt;
+  double limit;
+};
+
+class PolarLanes : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    UseAvx512Polar(true);
+    ForceTarget(BestTarget());
+    ForceSplit(SplitRule::Auto);
+    UseCycleExit(CycleRule::Auto);
+  }
+  KernelLine line;
+};
+
+TEST_F(PolarLanes, EverySetGivesTheReferenceBits) {
+  const double powers[][2] = {{2, 0.5}, {3, 0.25}, {1, 0.7}, {9, 0}, {1, 0}, {2, 0.999}};
+  const PolarView views[] = {
+      {-2.0, 1.0 / 64, -1.1, 250, 120, 65536},       // across the set
+      {-0.75, 1.0 / 4096, 0.1, 199, 400, 65536},     // about the boundary
+      {-1e-150, 1e-152, 1e-151, 203, 60, 1e-290},    // tiny moduli
+      {-1e140, 1e138, 3e139, 77, 40, 1e300},         // huge moduli
+      {-3, 0.5, 0, 13, 50, 65536},                   // on the real axis, c = 0 in it
+  };
+  ASSERT_FALSE(LaneSetsHere().empty());
+  for (const auto &pw : powers) {
+    SetPower(static_cast<int16_t>(pw[0]), pw[1]);
+    for (const PolarView &v : views) {
+      line.Columns(v.re0, v.step, v.width);
+      MaxCnt = v.maxCnt;
+      Limit = v.limit;
+      const std::vector<uint32_t> want = line.Indices(FncFndScalar, v.im);
+      ASSERT_EQ(want.size(), static_cast<size_t>(v.width));
+      for (const LaneSet &set : LaneSetsHere()) {
+        for (CycleRule cycles : {CycleRule::Always, CycleRule::Never}) {
+          for (SplitRule split : {SplitRule::Never, SplitRule::Always}) {
+            ForceTarget(set.target);
+            UseAvx512Polar(set.avx512);
+            UseCycleExit(cycles);
+            ForceSplit(split);
+            EXPECT_EQ(line.Indices(FncFnd, v.im), want)
+                << set.name << (cycles == CycleRule::Always ? " cycles" : "") << " split "
+                << (split == SplitRule::Always) << ", power " << PowerN << ", view at "
+                << v.re0;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The lanes count the bound tests as the scalar loop with the cycle test does.
+TEST_F(PolarLanes, StepsAsTheScalarCycleLoop) {
+  SetPower(2, 0.5);
+  line.Columns(-2.0, 1.0 / 32, 120);
+  MaxCnt = 300;
+  UseCycleExit(CycleRule::Always);
+  ForceTarget(KernelTarget::Scalar);
+  ForceSplit(SplitRule::Never);
+  line.Indices(FncFnd, 0.3);
+  const int64_t want = LastLineSteps;
+  ASSERT_GT(want, 0);
+  for (const LaneSet &set : LaneSetsHere()) {
+    ForceTarget(set.target);
+    UseAvx512Polar(set.avx512);
+    line.Indices(FncFnd, 0.3);
+    EXPECT_EQ(LastLineSteps, want) << set.name;
+  }
+}
+
+}  // namespace
