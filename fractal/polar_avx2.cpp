@@ -7,6 +7,7 @@
 #include <immintrin.h>
 
 #include "fractal/polar_lane_engine.h"
+#include "fractal/polar_wide.h"
 
 namespace {
 
@@ -46,10 +47,13 @@ struct Avx2Polar {
   }
 };
 
+// Two vectors side by side: the fastest of one, two and four.
+using Wide = WideOps<Avx2Polar, 2>;
+
 }  // namespace
 
-const PolarLaneKernel Avx2PolarKernels[2] = {RunPolarLanes<Avx2Polar, false>,
-                                             RunPolarLanes<Avx2Polar, true>};
+const PolarLaneKernel Avx2PolarKernels[2] = {RunPolarLanes<Wide, false>,
+                                             RunPolarLanes<Wide, true>};
 #else
 const PolarLaneKernel Avx2PolarKernels[2] = {};
 #endif

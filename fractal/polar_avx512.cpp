@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include "fractal/polar_lane_engine.h"
+#include "fractal/polar_wide.h"
 
 namespace {
 
@@ -44,10 +45,13 @@ struct Avx512Polar {
   static M MaskOf(int bits) { return static_cast<M>(bits); }
 };
 
+// Two vectors side by side: the fastest of one, two and four.
+using Wide = WideOps<Avx512Polar, 1>;
+
 }  // namespace
 
-const PolarLaneKernel Avx512PolarKernels[2] = {RunPolarLanes<Avx512Polar, false>,
-                                               RunPolarLanes<Avx512Polar, true>};
+const PolarLaneKernel Avx512PolarKernels[2] = {RunPolarLanes<Wide, false>,
+                                               RunPolarLanes<Wide, true>};
 #else
 const PolarLaneKernel Avx512PolarKernels[2] = {};
 #endif

@@ -51,12 +51,12 @@ inline typename O::D Horner(typename O::D z, const double (&c)[N]) {
   return p;
 }
 
-// 1/n! for n = 2 ... 13: exp(r) = 1 + r + r^2 (...) on |r| <= ln2/2, where the
-// first term left out is below 2^-57.
-constexpr double ExpTaylor[] = {
-    0x1.0000000000000p-1, 0x1.5555555555555p-3, 0x1.5555555555555p-5, 0x1.1111111111111p-7,
-    0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-13, 0x1.a01a01a01a01ap-16, 0x1.71de3a556c734p-19,
-    0x1.27e4fb7789f5cp-22, 0x1.ae64567f544e4p-26, 0x1.1eed8eff8d898p-29, 0x1.6124613a86d09p-33};
+// exp(r) = 1 + r + r^2 q(r) on |r| <= ln2/2, q fitted (Chebyshev, degree
+// 10) to within 2^-62 of the result.
+constexpr double ExpFit[] = {
+    0x1.0000000000000p-1, 0x1.5555555555557p-3, 0x1.5555555555556p-5, 0x1.11111111100dfp-7,
+    0x1.6c16c16c162d6p-10, 0x1.a01a01abe62ddp-13, 0x1.a01a01a6d7808p-16, 0x1.71de0237564bep-19,
+    0x1.27e4db67b429fp-22, 0x1.af4ddd849ed1cp-26, 0x1.1f72fc73183dep-29};
 
 // 2^k for the whole number k held by t = k + Shifter, |k| <= 1023.
 template <class O>
@@ -76,7 +76,7 @@ inline typename O::D Exp(typename O::D x) {
   const D lo = k * Ln2Lo;
   const D r = hi - lo;
   const D rc = (hi - r) - lo;
-  const D y = 1.0 + (r + (rc + (r * r) * Horner<O>(r, ExpTaylor)));
+  const D y = 1.0 + (r + (rc + (r * r) * Horner<O>(r, ExpFit)));
   // 2^k in two factors: the first product is exact, the second rounds once,
   // also where the result is subnormal.
   const D t1 = k * 0.5 + Shifter;
@@ -84,12 +84,12 @@ inline typename O::D Exp(typename O::D x) {
   return (y * Pow2<O>(t1)) * Pow2<O>(t2);
 }
 
-// 2/(2n + 1) for n = 1 ... 11: log(1 + f) = 2 atanh(s), s = f/(2 + f),
-// |s| <= 0.172; the first term left out is below 2^-62 of the result.
-constexpr double LogTaylor[] = {
-    0x1.5555555555555p-1, 0x1.999999999999ap-2, 0x1.2492492492492p-2, 0x1.c71c71c71c71cp-3,
-    0x1.745d1745d1746p-3, 0x1.3b13b13b13b14p-3, 0x1.1111111111111p-3, 0x1.e1e1e1e1e1e1ep-4,
-    0x1.af286bca1af28p-4, 0x1.8618618618618p-4, 0x1.642c8590b2164p-4};
+// log(1 + f) = 2 atanh(s), s = f/(2 + f), |s| <= 0.172: 2 atanh(s) = 2s +
+// s z g(z), z = s^2, g fitted (Chebyshev, degree 7) to within 2^-64 of the
+// result.
+constexpr double LogFit[] = {
+    0x1.5555555555555p-1, 0x1.9999999999a38p-2, 0x1.2492492476cccp-2, 0x1.c71c720159177p-3,
+    0x1.745cf9048dd95p-3, 0x1.3b1c355a8f7a2p-3, 0x1.0fbe95d716020p-3, 0x1.0c039c49989c6p-3};
 
 template <class O>
 inline typename O::D Log(typename O::D x) {
@@ -106,7 +106,7 @@ inline typename O::D Log(typename O::D x) {
   const D f = m - 1.0;
   const D s = f / (2.0 + f);
   const D z = s * s;
-  const D rest = z * Horner<O>(z, LogTaylor);
+  const D rest = z * Horner<O>(z, LogFit);
   const D hfsq = (f * f) * 0.5;
   D y = k * Ln2Hi - ((hfsq - (s * (hfsq + rest) + k * Ln2Lo)) - f);
   y = O::Select(O::Eq(x, D{} + Inf), x, y);
@@ -115,16 +115,15 @@ inline typename O::D Log(typename O::D x) {
   return O::Select(O::Or(O::Lt(x, D{}), O::Ne(x, x)), (x - x) / (x - x), y);
 }
 
-// (-1)^(n+1)/(2n + 1)! for n = 1 ... 9 and (-1)^n/(2n)! for n = 2 ... 10, on
-// |r| <= pi/4 (the first terms left out are below 2^-70).
-constexpr double SinTaylor[] = {
-    0x1.5555555555555p-3, -0x1.1111111111111p-7, 0x1.a01a01a01a01ap-13,
-    -0x1.71de3a556c734p-19, 0x1.ae64567f544e4p-26, -0x1.6124613a86d09p-33,
-    0x1.ae7f3e733b81fp-41, -0x1.952c77030ad4ap-49, 0x1.2f49b46814157p-57};
-constexpr double CosTaylor[] = {
-    0x1.5555555555555p-5, -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16,
-    -0x1.27e4fb7789f5cp-22, 0x1.1eed8eff8d898p-29, -0x1.93974a8c07c9dp-37,
-    0x1.ae7f3e733b81fp-45, -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62};
+// On |r| <= pi/4: sin r = r - r z s(z) and cos r = 1 - z/2 + z^2 c(z),
+// z = r^2, s and c fitted (Chebyshev, degree 6) to within 2^-66 of the
+// results.
+constexpr double SinFit[] = {
+    0x1.5555555555555p-3, -0x1.1111111111110p-7, 0x1.a01a01a019938p-13, -0x1.71de3a546095bp-19,
+    0x1.ae645412c560cp-26, -0x1.61217f0b800d5p-33, 0x1.ab17d404de5b3p-41};
+constexpr double CosFit[] = {
+    0x1.5555555555555p-5, -0x1.6c16c16c16c16p-10, 0x1.a01a01a019d0ap-16, -0x1.27e4fb7712d65p-22,
+    0x1.1eed8deb97a97p-29, -0x1.9394ba0cd6ed5p-37, 0x1.ab785b00b4646p-45};
 
 // Sine and cosine of one angle, the reduction shared. Exact to within an
 // ulp for |x| below 2^20 pi/2, which holds the kernel's angles (the power is
@@ -146,10 +145,10 @@ inline void SinCos(typename O::D x, typename O::D &sinx, typename O::D &cosx) {
   const D r = s + tail;
   const D rr = (s - r) + tail;
   const D z = r * r;
-  const D sinr = r - (((r * z) * Horner<O>(z, SinTaylor) - rr) + (z * 0.5) * rr);
+  const D sinr = r - (((r * z) * Horner<O>(z, SinFit) - rr) + (z * 0.5) * rr);
   const D hz = z * 0.5;
   const D v = 1.0 - hz;
-  const D cosr = v + (((1.0 - v) - hz) + ((z * z) * Horner<O>(z, CosTaylor) - r * rr));
+  const D cosr = v + (((1.0 - v) - hz) + ((z * z) * Horner<O>(z, CosFit) - r * rr));
   // The quadrant k mod 4: odd ones swap the two, and the signs follow.
   const typename O::M odd = O::SignSet(O::Shl(t, 63));
   const D sinFlip = O::BitAnd(O::Shl(t, 62), SignBit);
@@ -202,16 +201,35 @@ inline typename O::D AtanOfQuotient(typename O::D a, typename O::D b, typename O
   return hi - ((((r * z) * Horner<O>(z, AtanFit)) - lo) - r);
 }
 
+// What AtanOfQuotient takes: the point (b, a) of atan(a / b), and where pi
+// less it is wanted.
 template <class O>
-inline typename O::D Atan(typename O::D t) {
+struct AtanInput {
+  typename O::D a, b, q;
+  typename O::M left;
+};
+
+template <class O>
+inline AtanInput<O> AtanOf(typename O::D t) {
   const typename O::D a = O::BitAnd(t, ~SignBit);
-  return O::BitXor(AtanOfQuotient<O>(a, typename O::D{} + 1.0, a, O::Lt(a, a)), O::BitAnd(t, SignBit));
+  return {a, typename O::D{} + 1.0, a, O::Lt(a, a)};
 }
 
-// The angle of the point (b, a), in [-pi, pi], with the signs of zeros as the
-// C library gives them.
+// atan(t) from AtanOfQuotient's result for AtanOf(t).
 template <class O>
-inline typename O::D Atan2(typename O::D a, typename O::D b) {
+inline typename O::D AtanEnd(typename O::D t, typename O::D angle) {
+  return O::BitXor(angle, O::BitAnd(t, SignBit));
+}
+
+template <class O>
+inline typename O::D Atan(typename O::D t) {
+  const AtanInput<O> in = AtanOf<O>(t);
+  return AtanEnd<O>(t, AtanOfQuotient<O>(in.a, in.b, in.q, in.left));
+}
+
+// For atan2(a, b), the angle of the point (b, a).
+template <class O>
+inline AtanInput<O> Atan2Of(typename O::D a, typename O::D b) {
   using D = typename O::D;
   D absA = O::BitAnd(a, ~SignBit), absB = O::BitAnd(b, ~SignBit);
   // Both infinite: the diagonal, as the quotient would not give it.
@@ -222,13 +240,26 @@ inline typename O::D Atan2(typename O::D a, typename O::D b) {
   const typename O::M huge = O::Or(O::Gt(absA, D{} + 0x1p1000), O::Gt(absB, D{} + 0x1p1000));
   absA = O::Select(huge, absA * 0x1p-8, absA);
   absB = O::Select(huge, absB * 0x1p-8, absB);
+  return {absA, absB, absA / absB, O::SignSet(b)};
+}
+
+// atan2(a, b) from AtanOfQuotient's result for Atan2Of(a, b), in [-pi, pi],
+// with the signs of zeros as the C library gives them.
+template <class O>
+inline typename O::D Atan2End(typename O::D a, typename O::D b, typename O::D angle) {
+  using D = typename O::D;
   const typename O::M left = O::SignSet(b);
-  D angle = AtanOfQuotient<O>(absA, absB, absA / absB, left);
   // On the axes the results are the exact ones rounded.
   angle = O::Select(O::Eq(b, D{}), D{} + PiD2Hi, angle);
   angle = O::Select(O::Eq(a, D{}), O::Select(left, D{} + PiHi, D{}), angle);
   angle = O::BitXor(angle, O::BitAnd(a, SignBit));
   return O::Select(O::Or(O::Ne(a, a), O::Ne(b, b)), a + b, angle);
+}
+
+template <class O>
+inline typename O::D Atan2(typename O::D a, typename O::D b) {
+  const AtanInput<O> in = Atan2Of<O>(a, b);
+  return Atan2End<O>(a, b, AtanOfQuotient<O>(in.a, in.b, in.q, in.left));
 }
 
 }  // namespace polar_math

@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 
 #include "fractal/polar_lane_engine.h"
+#include "fractal/polar_wide.h"
 
 namespace {
 
@@ -46,10 +47,13 @@ struct Sse2Polar {
   }
 };
 
+// Two vectors side by side: the fastest of one, two and four.
+using Wide = WideOps<Sse2Polar, 2>;
+
 }  // namespace
 
-const PolarLaneKernel Sse2PolarKernels[2] = {RunPolarLanes<Sse2Polar, false>,
-                                             RunPolarLanes<Sse2Polar, true>};
+const PolarLaneKernel Sse2PolarKernels[2] = {RunPolarLanes<Wide, false>,
+                                             RunPolarLanes<Wide, true>};
 #else
 const PolarLaneKernel Sse2PolarKernels[2] = {};
 #endif

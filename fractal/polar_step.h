@@ -22,13 +22,22 @@ struct PolarConstants {
 template <class O>
 inline typename O::D PolarTheta(typename O::D x, typename O::D y, const PolarConstants &k) {
   using D = typename O::D;
+  using namespace polar_math;
   const D t = y / x;
-  D axis = k.piD2 - polar_math::Atan2<O>(x, y);
+  const typename O::M axisSide = O::Gt(t * t, D{} + 10000);
+  // One arctangent serves both ways, on the inputs of the way each lane
+  // takes: the same values as atan2(x, y) and atan(t) taken apart.
+  const AtanInput<O> nearAxis = Atan2Of<O>(x, y), quotientIn = AtanOf<O>(t);
+  const D angle = AtanOfQuotient<O>(O::Select(axisSide, nearAxis.a, quotientIn.a),
+                                    O::Select(axisSide, nearAxis.b, quotientIn.b),
+                                    O::Select(axisSide, nearAxis.q, quotientIn.q),
+                                    O::And(axisSide, nearAxis.left));
+  D axis = k.piD2 - Atan2End<O>(x, y, angle);
   axis = O::Select(O::Lt(axis, D{}), axis + k.twoPi, axis);
-  D quotient = polar_math::Atan<O>(t);
+  D quotient = AtanEnd<O>(t, angle);
   quotient = O::Select(O::Lt(x, D{}), quotient + k.pi, quotient);
   quotient = O::Select(O::Lt(quotient, D{}), quotient + k.twoPi, quotient);
-  return O::Select(O::Gt(t * t, D{} + 10000), axis, quotient);
+  return O::Select(axisSide, axis, quotient);
 }
 
 // r to the power: the whole part as a repeated product, the fraction through
