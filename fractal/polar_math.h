@@ -43,12 +43,24 @@ constexpr uint64_t MantissaBits = 0x000FFFFFFFFFFFFF;
 constexpr uint64_t OneBits = 0x3FF0000000000000;
 constexpr uint64_t TwoTo52Bits = 0x4330000000000000;
 
-// Horner's rule over the coefficients c[0] + z (c[1] + z (c[2] + ...)).
+// c[0] + z (c[1] + z (c[2] + ...)) by Estrin's scheme: pairs of terms, then
+// pairs of pairs with z^2, z^4, ..., so that the chain of dependent
+// operations grows with the logarithm of the degree, not the degree.
 template <class O, int N>
-inline typename O::D Horner(typename O::D z, const double (&c)[N]) {
-  typename O::D p = z * c[N - 1] + c[N - 2];
-  for (int i = N - 3; i >= 0; --i) p = z * p + c[i];
-  return p;
+inline typename O::D Poly(typename O::D z, const double (&c)[N]) {
+  typename O::D a[N];
+#pragma GCC unroll 16
+  for (int i = 0; i < N; ++i) a[i] = typename O::D{} + c[i];
+  typename O::D power = z;
+  int n = N;
+#pragma GCC unroll 8
+  while (n > 1) {
+#pragma GCC unroll 16
+    for (int i = 0; 2 * i < n; ++i) a[i] = 2 * i + 1 < n ? a[2 * i] + a[2 * i + 1] * power : a[2 * i];
+    n = (n + 1) / 2;
+    if (n > 1) power = power * power;
+  }
+  return a[0];
 }
 
 // exp(r) = 1 + r + r^2 q(r) on |r| <= ln2/2, q fitted (Chebyshev, degree
@@ -76,7 +88,7 @@ inline typename O::D Exp(typename O::D x) {
   const D lo = k * Ln2Lo;
   const D r = hi - lo;
   const D rc = (hi - r) - lo;
-  const D y = 1.0 + (r + (rc + (r * r) * Horner<O>(r, ExpFit)));
+  const D y = 1.0 + (r + (rc + (r * r) * Poly<O>(r, ExpFit)));
   // 2^k in two factors: the first product is exact, the second rounds once,
   // also where the result is subnormal.
   const D t1 = k * 0.5 + Shifter;
@@ -106,7 +118,7 @@ inline typename O::D Log(typename O::D x) {
   const D f = m - 1.0;
   const D s = f / (2.0 + f);
   const D z = s * s;
-  const D rest = z * Horner<O>(z, LogFit);
+  const D rest = z * Poly<O>(z, LogFit);
   const D hfsq = (f * f) * 0.5;
   D y = k * Ln2Hi - ((hfsq - (s * (hfsq + rest) + k * Ln2Lo)) - f);
   y = O::Select(O::Eq(x, D{} + Inf), x, y);
@@ -145,10 +157,10 @@ inline void SinCos(typename O::D x, typename O::D &sinx, typename O::D &cosx) {
   const D r = s + tail;
   const D rr = (s - r) + tail;
   const D z = r * r;
-  const D sinr = r - (((r * z) * Horner<O>(z, SinFit) - rr) + (z * 0.5) * rr);
+  const D sinr = r - (((r * z) * Poly<O>(z, SinFit) - rr) + (z * 0.5) * rr);
   const D hz = z * 0.5;
   const D v = 1.0 - hz;
-  const D cosr = v + (((1.0 - v) - hz) + ((z * z) * Horner<O>(z, CosFit) - r * rr));
+  const D cosr = v + (((1.0 - v) - hz) + ((z * z) * Poly<O>(z, CosFit) - r * rr));
   // The quadrant k mod 4: odd ones swap the two, and the signs follow.
   const typename O::M odd = O::SignSet(O::Shl(t, 63));
   const D sinFlip = O::BitAnd(O::Shl(t, 62), SignBit);
@@ -198,7 +210,7 @@ inline typename O::D AtanOfQuotient(typename O::D a, typename O::D b, typename O
   const D flip = O::Select(left, O::BitOr(D{}, SignBit), D{});
   const D r = O::BitXor(num / den, flip);
   const D z = r * r;
-  return hi - ((((r * z) * Horner<O>(z, AtanFit)) - lo) - r);
+  return hi - ((((r * z) * Poly<O>(z, AtanFit)) - lo) - r);
 }
 
 // What AtanOfQuotient takes: the point (b, a) of atan(a / b), and where pi
