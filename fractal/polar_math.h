@@ -186,18 +186,18 @@ constexpr double Left05Hi = 0x1.56c6e7397f5aep+1, Left05Lo = 0x1.660b64ece6f4bp-
 constexpr double Left1Hi = 0x1.2d97c7f3321d2p+1, Left1Lo = 0x1.a79394c9e8a0ap-54;
 constexpr double Left15Hi = 0x1.145385fa3af71p+1, Left15Lo = 0x1.fa53523b6428fp-53;
 
-// atan(a / b) for a, b >= 0 whose quotient q is below 100 (or any, for b
+// atan(a / b) for a, b >= 0 whose quotient is below 100 (or any, for b
 // = 1): the point is turned by 0, atan(1/2), atan(1), atan(3/2) or pi/2,
 // whose arctangents are held in two parts, by atan(q) = atan(c) + atan((a -
-// cb)/(b + ca)). The turned quotient is formed from a and b, not from q, so
-// that q's rounding does not pass into it. Where left, pi - atan(q), the
+// cb)/(b + ca)). The turned quotient is formed from a and b, not from a / b,
+// so that the quotient's rounding does not pass into it. Where left, pi - atan(q), the
 // constant and the rest taken together so that only the end rounds.
 template <class O>
-inline typename O::D AtanOfQuotient(typename O::D a, typename O::D b, typename O::D q,
-                                    typename O::M left) {
+inline typename O::D AtanOfQuotient(typename O::D a, typename O::D b, typename O::M left) {
   using D = typename O::D;
-  const typename O::M c0 = O::Lt(q, D{} + 0.4375), c1 = O::Lt(q, D{} + 0.6875),
-                      c2 = O::Lt(q, D{} + 1.1875), c3 = O::Lt(q, D{} + 2.4375);
+  // The turn by comparing a with multiples of b: no division for it.
+  const typename O::M c0 = O::Lt(a, b * 0.4375), c1 = O::Lt(a, b * 0.6875),
+                      c2 = O::Lt(a, b * 1.1875), c3 = O::Lt(a, b * 2.4375);
   auto pick = [&](D v0, D v1, D v2, D v3, D v4) {
     return O::Select(c0, v0, O::Select(c1, v1, O::Select(c2, v2, O::Select(c3, v3, v4))));
   };
@@ -217,14 +217,14 @@ inline typename O::D AtanOfQuotient(typename O::D a, typename O::D b, typename O
 // less it is wanted.
 template <class O>
 struct AtanInput {
-  typename O::D a, b, q;
+  typename O::D a, b;
   typename O::M left;
 };
 
 template <class O>
 inline AtanInput<O> AtanOf(typename O::D t) {
   const typename O::D a = O::BitAnd(t, ~SignBit);
-  return {a, typename O::D{} + 1.0, a, O::Lt(a, a)};
+  return {a, typename O::D{} + 1.0, O::Lt(a, a)};
 }
 
 // atan(t) from AtanOfQuotient's result for AtanOf(t).
@@ -236,7 +236,7 @@ inline typename O::D AtanEnd(typename O::D t, typename O::D angle) {
 template <class O>
 inline typename O::D Atan(typename O::D t) {
   const AtanInput<O> in = AtanOf<O>(t);
-  return AtanEnd<O>(t, AtanOfQuotient<O>(in.a, in.b, in.q, in.left));
+  return AtanEnd<O>(t, AtanOfQuotient<O>(in.a, in.b, in.left));
 }
 
 // For atan2(a, b), the angle of the point (b, a).
@@ -252,7 +252,7 @@ inline AtanInput<O> Atan2Of(typename O::D a, typename O::D b) {
   const typename O::M huge = O::Or(O::Gt(absA, D{} + 0x1p1000), O::Gt(absB, D{} + 0x1p1000));
   absA = O::Select(huge, absA * 0x1p-8, absA);
   absB = O::Select(huge, absB * 0x1p-8, absB);
-  return {absA, absB, absA / absB, O::SignSet(b)};
+  return {absA, absB, O::SignSet(b)};
 }
 
 // atan2(a, b) from AtanOfQuotient's result for Atan2Of(a, b), in [-pi, pi],
@@ -271,7 +271,7 @@ inline typename O::D Atan2End(typename O::D a, typename O::D b, typename O::D an
 template <class O>
 inline typename O::D Atan2(typename O::D a, typename O::D b) {
   const AtanInput<O> in = Atan2Of<O>(a, b);
-  return Atan2End<O>(a, b, AtanOfQuotient<O>(in.a, in.b, in.q, in.left));
+  return Atan2End<O>(a, b, AtanOfQuotient<O>(in.a, in.b, in.left));
 }
 
 }  // namespace polar_math

@@ -30,7 +30,6 @@ inline typename O::D PolarTheta(typename O::D x, typename O::D y, const PolarCon
   const AtanInput<O> nearAxis = Atan2Of<O>(x, y), quotientIn = AtanOf<O>(t);
   const D angle = AtanOfQuotient<O>(O::Select(axisSide, nearAxis.a, quotientIn.a),
                                     O::Select(axisSide, nearAxis.b, quotientIn.b),
-                                    O::Select(axisSide, nearAxis.q, quotientIn.q),
                                     O::And(axisSide, nearAxis.left));
   D axis = k.piD2 - Atan2End<O>(x, y, angle);
   axis = O::Select(O::Lt(axis, D{}), axis + k.twoPi, axis);
