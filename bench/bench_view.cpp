@@ -11,6 +11,7 @@
 
 #include "core/state.h"
 #include "fractal/pixels.h"
+#include "fractal/polar_lanes.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
 
@@ -58,6 +59,8 @@ int32_t BenchThreads() {
 
 void UsePath(BenchPath path) {
   LimitLineThreads(BenchThreads());
+  // ORVI_BENCH_NO_AVX512=1 keeps the AVX2 target to its own polar lanes.
+  UseAvx512Polar(!std::getenv("ORVI_BENCH_NO_AVX512"));
   switch (path) {
     case BenchPath::Scalar:
       ForceTarget(KernelTarget::Scalar);

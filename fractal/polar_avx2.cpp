@@ -47,7 +47,8 @@ struct Avx2Polar {
   }
 };
 
-// Two vectors side by side: the fastest of one, two and four.
+// Two vectors side by side: faster than one on every set (bench/, the polar
+// views).
 using Wide = WideOps<Avx2Polar, 2>;
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include "fractal/polar_lanes.h"
 
 #if defined(__AVX512F__) && defined(__AVX512DQ__)
+// GCC 12 warns of the unset vector its own unmasked AVX-512 intrinsics pass
+// to their masked forms (the mask takes every lane, nothing reads it).
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
 
 #include "fractal/polar_lane_engine.h"
@@ -45,8 +49,9 @@ struct Avx512Polar {
   static M MaskOf(int bits) { return static_cast<M>(bits); }
 };
 
-// Two vectors side by side: the fastest of one, two and four.
-using Wide = WideOps<Avx512Polar, 1>;
+// Two vectors side by side: faster than one on every set (bench/, the polar
+// views).
+using Wide = WideOps<Avx512Polar, 2>;
 
 }  // namespace
 

@@ -103,8 +103,10 @@ inline int EndedLanes(const PolarPack<O> &p, typename O::D limit, typename O::D 
   return O::MoveMask(ended) & p.active;
 }
 
+// Flattened: every function of a step inlined, so that the vectors stay in
+// registers between them.
 template <class O, bool Cycles>
-void RunPolarLanes(LineSource &src, const PolarConstants &k) {
+[[gnu::flatten]] void RunPolarLanes(LineSource &src, const PolarConstants &k) {
   using D = typename O::D;
   const LineJob &c = *src.proto;
   const D limit = O::Set1(c.limit), maxCnt = O::Set1(static_cast<double>(c.maxCnt));

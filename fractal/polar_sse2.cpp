@@ -47,7 +47,8 @@ struct Sse2Polar {
   }
 };
 
-// Two vectors side by side: the fastest of one, two and four.
+// Two vectors side by side: faster than one on every set (bench/, the polar
+// views).
 using Wide = WideOps<Sse2Polar, 2>;
 
 }  // namespace
