@@ -50,10 +50,11 @@ class PolarLanes : public ::testing::Test {
 TEST_F(PolarLanes, EverySetGivesTheReferenceBits) {
   const double powers[][2] = {{2, 0.5}, {3, 0.25}, {1, 0.7}, {9, 0}, {1, 0}, {2, 0.999}};
   const PolarView views[] = {
-      {-2.0, 1.0 / 64, -1.1, 250, 120, 65536},       // across the set
-      {-0.75, 1.0 / 4096, 0.1, 199, 400, 65536},     // about the boundary
-      {-1e-150, 1e-152, 1e-151, 203, 60, 1e-290},    // tiny moduli
-      {-1e140, 1e138, 3e139, 77, 40, 1e300},         // huge moduli
+      {-1.6, 1.0 / 128, 0.35, 280, 300, 65536},             // across the set
+      {-0.1546, 1.0 / 65536, 0.448943843, 199, 2000, 65536},  // on the boundary of z^2.5 + c
+      {-1e-150, 1e-152, 1e-151, 203, 60, 65536},            // tiny moduli: logarithms far below 0
+      {-1e-150, 1e-152, 1e-151, 203, 60, 1e-290},           // and a bound as tiny
+      {-1e140, 1e138, 3e139, 77, 40, 1e300},                // huge moduli: powers overflow
       {-3, 0.5, 0, 13, 50, 65536},                   // on the real axis, c = 0 in it
   };
   ASSERT_FALSE(LaneSetsHere().empty());
