@@ -7,8 +7,10 @@
 #if defined(__AVX512F__) && defined(__AVX512DQ__)
 // GCC 12 warns of the unset vector its own unmasked AVX-512 intrinsics pass
 // to their masked forms (the mask takes every lane, nothing reads it).
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include "fractal/polar_lane_engine.h"
