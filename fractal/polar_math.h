@@ -186,6 +186,28 @@ constexpr double Left05Hi = 0x1.56c6e7397f5aep+1, Left05Lo = 0x1.660b64ece6f4bp-
 constexpr double Left1Hi = 0x1.2d97c7f3321d2p+1, Left1Lo = 0x1.a79394c9e8a0ap-54;
 constexpr double Left15Hi = 0x1.145385fa3af71p+1, Left15Lo = 0x1.fa53523b6428fp-53;
 
+// The high and low halves of a double (Veltkamp's split: 26 bits and 27),
+// whose products are exact.
+template <class O>
+inline void Split(typename O::D a, typename O::D &hi, typename O::D &lo) {
+  const typename O::D t = a * 134217729.0;  // 2^27 + 1
+  hi = t - (t - a);
+  lo = a - hi;
+}
+
+// (num - q den) / den for q = num / den rounded: the quotient's error, the
+// product q den formed exactly from the halves (no fused multiply-add).
+template <class O>
+inline typename O::D QuotientError(typename O::D num, typename O::D den, typename O::D q) {
+  using D = typename O::D;
+  D qh, ql, dh, dl;
+  Split<O>(q, qh, ql);
+  Split<O>(den, dh, dl);
+  const D p = q * den;
+  const D e = (((qh * dh - p) + qh * dl) + ql * dh) + ql * dl;
+  return ((num - p) - e) / den;
+}
+
 // atan(a / b) for a, b >= 0 whose quotient is below 100 (or any, for b
 // = 1): the point is turned by 0, atan(1/2), atan(1), atan(3/2) or pi/2,
 // whose arctangents are held in two parts, by atan(q) = atan(c) + atan((a -
@@ -208,9 +230,16 @@ inline typename O::D AtanOfQuotient(typename O::D a, typename O::D b, typename O
   const D lo = O::Select(left, pick(D{} + Left0Lo, D{} + Left05Lo, D{} + Left1Lo, D{} + Left15Lo, D{} + PiD2Lo),
                          pick(D{}, D{} + Atan05Lo, D{} + Atan1Lo, D{} + Atan15Lo, D{} + PiD2Lo));
   const D flip = O::Select(left, O::BitOr(D{}, SignBit), D{});
-  const D r = O::BitXor(num / den, flip);
+  const D q = num / den;
+  const D r = O::BitXor(q, flip);
   const D z = r * r;
-  return hi - ((((r * z) * Poly<O>(z, AtanFit)) - lo) - r);
+  // What the quotient rounded off, through atan's slope 1/(1 + r^2).
+  // NaN where the split overflowed (a huge denominator, whose quotient's
+  // error is far below the result's last place): no correction.
+  D qlo = O::BitXor(QuotientError<O>(num, den, q), flip);
+  qlo = O::Select(O::Eq(qlo, qlo), qlo, D{});
+  const D corr = qlo - qlo * z;
+  return hi - ((((r * z) * Poly<O>(z, AtanFit)) - (lo + corr)) - r);
 }
 
 // What AtanOfQuotient takes: the point (b, a) of atan(a / b), and where pi
@@ -248,10 +277,14 @@ inline AtanInput<O> Atan2Of(typename O::D a, typename O::D b) {
   const typename O::M infs = O::And(O::Eq(absA, D{} + Inf), O::Eq(absB, D{} + Inf));
   absA = O::Select(infs, D{} + 1.0, absA);
   absB = O::Select(infs, D{} + 1.0, absB);
-  // Far enough from overflow that the turned point's sums stay finite.
-  const typename O::M huge = O::Or(O::Gt(absA, D{} + 0x1p1000), O::Gt(absB, D{} + 0x1p1000));
-  absA = O::Select(huge, absA * 0x1p-8, absA);
-  absB = O::Select(huge, absB * 0x1p-8, absB);
+  // Far enough from overflow that the turned point's sums and the split of
+  // the quotient's error stay finite, and from underflow that its products
+  // keep their bits.
+  const typename O::M huge = O::Or(O::Gt(absA, D{} + 0x1p960), O::Gt(absB, D{} + 0x1p960));
+  const typename O::M tiny = O::And(O::Lt(absA, D{} + 0x1p-900), O::Lt(absB, D{} + 0x1p-900));
+  const D scale = O::Select(huge, D{} + 0x1p-100, O::Select(tiny, D{} + 0x1p200, D{} + 1.0));
+  absA = absA * scale;
+  absB = absB * scale;
   return {absA, absB, O::SignSet(b)};
 }
 

@@ -67,7 +67,7 @@ Errors Measure(const Exact &exact, const Ours &ours, const Args &args, int64_t n
   for (int t = 0; t < threads; ++t) {
     pool.emplace_back([&, t] {
       mpfr_t a, b, want, scratch;
-      mpfr_inits2(256, a, b, want, scratch, static_cast<mpfr_ptr>(nullptr));
+      mpfr_inits2(160, a, b, want, scratch, static_cast<mpfr_ptr>(nullptr));
       std::mt19937_64 rng(977 + t);
       Errors &e = part[t];
       for (int64_t i = t; i < n; i += threads) {
@@ -85,6 +85,8 @@ Errors Measure(const Exact &exact, const Ours &ours, const Args &args, int64_t n
         ++e.count;
       }
       mpfr_clears(a, b, want, scratch, static_cast<mpfr_ptr>(nullptr));
+      // The constants MPFR keeps for each thread (pi, log 2).
+      mpfr_free_cache();
     });
   }
   for (std::thread &t : pool) t.join();
