@@ -42,6 +42,7 @@ constexpr uint64_t SignBit = 0x8000000000000000;
 constexpr uint64_t MantissaBits = 0x000FFFFFFFFFFFFF;
 constexpr uint64_t OneBits = 0x3FF0000000000000;
 constexpr uint64_t TwoTo52Bits = 0x4330000000000000;
+constexpr uint64_t QuietNanBits = 0x7FF8000000000000;
 
 // c[0] + z (c[1] + z (c[2] + ...)) by Estrin's scheme: pairs of terms, then
 // pairs of pairs with z^2, z^4, ..., so that the chain of dependent
@@ -123,8 +124,9 @@ inline typename O::D Log(typename O::D x) {
   D y = k * Ln2Hi - ((hfsq - (s * (hfsq + rest) + k * Ln2Lo)) - f);
   y = O::Select(O::Eq(x, D{} + Inf), x, y);
   y = O::Select(O::Eq(x, D{}), D{} - Inf, y);
-  // Below zero, and NaN (which compares with nothing): NaN.
-  return O::Select(O::Or(O::Lt(x, D{}), O::Ne(x, x)), (x - x) / (x - x), y);
+  // Below zero: NaN; a NaN gives itself back.
+  y = O::Select(O::Lt(x, D{}), O::BitOr(D{}, QuietNanBits), y);
+  return O::Select(O::Ne(x, x), x, y);
 }
 
 // On |r| <= pi/4: sin r = r - r z s(z) and cos r = 1 - z/2 + z^2 c(z),
