@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libmpfr-dev
   xvfb xauth xdotool x11-apps
   netpbm imagemagick ffmpeg
   clang libclang-rt-14-dev
