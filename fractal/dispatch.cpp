@@ -51,10 +51,11 @@ const ScalarLine ScalarLines[KernelPowers] = {ScalarLineP2, ScalarLineP3, Scalar
 
 // Pixels a thread takes at a time. The lines flow into the next ones, so a
 // line's end need not be even: 32 pixels (several per lane) halved the time
-// spent taking pixels against 8, where every thread fought for the counter. A
-// polar pixel is long enough on its own.
+// spent taking pixels against 8, where every thread fought for the counter.
+// The polar lanes too fought for it one pixel at a time: a batch of 16 (the
+// 512-bit lanes full) drew power 2.5 on 15 threads 1.6-1.9x faster than 1.
 constexpr int32_t IntegerBatch = 32;
-constexpr int32_t PolarBatch = 1;
+constexpr int32_t PolarBatch = 16;
 
 // The job with everything but the real parts and the batch, for a line of
 // RightEdge columns at imaginary part im.
