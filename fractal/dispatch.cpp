@@ -49,10 +49,11 @@ const ScalarLine ScalarLines[KernelPowers] = {ScalarLineP2, ScalarLineP3, Scalar
 
 // Pixels a thread takes at a time. The lines flow into the next ones, so a
 // line's end need not be even: 32 pixels (several per lane) halved the time
-// spent taking pixels against 8, where every thread fought for the counter. A
-// polar pixel is long enough on its own.
+// spent taking pixels against 8, where every thread fought for the counter.
+// The polar lanes too fought for it one pixel at a time: a batch of 16 (the
+// 512-bit lanes full) drew power 2.5 on 15 threads 1.6-1.9x faster than 1.
 constexpr int32_t IntegerBatch = 32;
-constexpr int32_t PolarBatch = 1;
+constexpr int32_t PolarBatch = 16;
 
 // The job with everything but the real parts and the batch, for a line of
 // RightEdge columns at imaginary part im.
@@ -218,6 +219,20 @@ const LaneSet &ShortOrbitSetOf(KernelTarget target) {
   }
 }
 
+// The polar lanes of the target: the AVX-512 targets share the 512-bit ones.
+// The scalar target with the cycle test runs the reference's loop over a
+// source.
+const PolarLaneSet &PolarSetOf(KernelTarget target) {
+  switch (target) {
+    case KernelTarget::Avx512:
+    case KernelTarget::Avx512Ymm: return Avx512PolarSet;
+    case KernelTarget::Avx2: return Avx2PolarSet;
+    case KernelTarget::Sse2: return Sse2PolarSet;
+    case KernelTarget::Scalar: break;
+  }
+  return OnePolarSet;
+}
+
 const LaneKernel *KernelSet(KernelTarget target, bool cycles) {
   if (target == KernelTarget::Scalar) return cycles ? OneLaneSet.cycles : nullptr;
   const LaneSet &set = ShortOrbits() ? ShortOrbitSetOf(target) : SetOf(target);
@@ -304,8 +319,8 @@ void UseLibP6(double y) { IntegerLine(6, y); }
 void UseLibP7(double y) { IntegerLine(7, y); }
 
 void FncFnd(double y) {
-  // A few comparisons beside a step of seven calls of the maths library: Auto
-  // always takes the test here.
+  // A few comparisons beside a step of the kernel's own exponential,
+  // logarithm, sine, cosine and arctangent: Auto always takes the test here.
   const bool cycles = Dispatch.cycles != CycleRule::Never;
   if ((!cycles && CurrentTarget() == KernelTarget::Scalar) || RightEdge <= 0) {
     FncFndScalar(y);
@@ -316,8 +331,8 @@ void FncFnd(double y) {
   LineJob job;
   PrepareJob(job, y);
   SetPolarConstants(job.k);
-  const LineJob &line =
-      ComputeLine(cycles ? OnePolarSet.cycles : OnePolarSet.plain, cycles, PolarBatch, job);
+  const PolarLaneSet &set = PolarSetOf(CurrentTarget());
+  const LineJob &line = ComputeLine(cycles ? set.cycles : set.plain, cycles, PolarBatch, job);
   Emit(line);
   // Where the scalar loop leaves its column counter.
   xtemp = line.k.width;

@@ -9,6 +9,9 @@
 //   vector_lanes.h; one_lane.cpp is the same engine on plain doubles, for
 //   processors without a vector set. Lines of short orbits go to lock-step
 //   blocks (vector_blocks.h): neighbouring pixels in one vector with one count.
+//   The polar lanes: polar_sse2.cpp, polar_avx2.cpp, polar_avx512.cpp (both
+//   AVX-512 targets), written once in polar_lane_engine.h; polar_line.cpp runs
+//   the reference's loop over a source.
 // - shared lines: with worker threads (workers.cpp) a line's pixels are taken
 //   by every thread a batch at a time (LineSource, TakeBatch in line.h).
 // - the stream of rows ahead (stream.cpp): the rows after the one the driver
@@ -20,7 +23,11 @@
 // Invariants. Every path computes the reference's bits: the same operations
 // in the same order on the same values, the bound test and the count as the
 // scalar loop has them. The build forbids fused multiply-adds
-// (-ffp-contract=off everywhere). Each instruction set's file is built with
+// (-ffp-contract=off everywhere). The polar kernel calls no function of the
+// C library: its exponential, logarithm, sine, cosine and arctangents
+// (polar_math.h) and its step (polar_step.h) are templates over a set of
+// operations, the same for the reference (polar_scalar_ops.h) and the lanes.
+// Each instruction set's file is built with
 // its own instructions and keeps its own copy of the engine (everything in
 // vector_lanes.h is a template or static); nothing of it is called unless the
 // processor runs that set (TargetRuns).
@@ -28,15 +35,20 @@
 // A new power: a step in kernels.cpp (the reference) and the same step in
 // vector_lanes.h (VStepPn), an entry in LaneSetOf, and KernelPowers. A new
 // instruction set: a file like vector_avx2.cpp with its set of operations and
-// its LaneSet (and block set), built with its flags in the top CMakeLists.txt,
-// a KernelTarget and its lines in TargetRuns, SetOf and ShortOrbitSetOf
-// (dispatch.cpp), and its entry in the targets of the identity tests.
+// its LaneSet (and block set), and a file like polar_avx2.cpp with its
+// PolarLaneSet, built with their flags in the top CMakeLists.txt, a
+// KernelTarget and its lines in TargetRuns, SetOf, ShortOrbitSetOf and
+// PolarSetOf (dispatch.cpp), and its entry in the targets of the identity
+// tests and of test_polar_lanes.cpp.
 //
 // Tests. tests/test_fractal_kernels.cpp and test_fractal_polar.cpp hold the
 // reference to independent orbits; test_speed_identity.cpp every path to the
 // reference over random views; test_speed_stream.cpp the rows ahead;
 // test_speed_cycles.cpp the cycle exit; test_speed_image.cpp whole images;
-// test_speed_workers.cpp the pool. bench/ measures them.
+// test_speed_workers.cpp the pool; test_polar_lanes.cpp the polar lanes on
+// hard views; test_polar_math.cpp the polar functions against MPFR, and
+// polar_bits/ the reference built with and without fused multiply-add.
+// bench/ measures them.
 #pragma once
 #include <cstdint>
 

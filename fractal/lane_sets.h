@@ -35,10 +35,16 @@ extern const LaneSet Sse2Set;
 // where no vector set runs.
 extern const LaneSet OneLaneSet;
 
-// The polar kernel over a source, pixel after pixel (polar_line.cpp): plain,
-// and with the cycle test (the bound tests it ran counted in the line's steps).
+// The polar kernel over a source: plain, and with the cycle test (the bound
+// tests it ran counted in the line's steps). The pixel-after-pixel loop of the
+// scalar reference (polar_line.cpp), and the lanes of each instruction set
+// (polar_lane_engine.h: polar_sse2.cpp, polar_avx2.cpp, polar_avx512.cpp,
+// eight lanes of 512-bit vectors for both AVX-512 targets).
 struct PolarLaneSet {
   LaneKernel plain;
   LaneKernel cycles;
 };
 extern const PolarLaneSet OnePolarSet;
+extern const PolarLaneSet Sse2PolarSet;
+extern const PolarLaneSet Avx2PolarSet;
+extern const PolarLaneSet Avx512PolarSet;

@@ -4,24 +4,14 @@
 
 #include "core/state.h"
 #include "fractal/pixels.h"
+#include "fractal/polar_scalar_ops.h"
+#include "fractal/polar_step.h"
 #include "palette/palette.h"
 
 // Under z -> z^p + c, z carried as modulus and tracked argument.
 void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC, double csq,
                  const LineConstants &k) {
-  double p = RadN(r, k);
-  double phi = k.powerN * theta - thetaC;
-  // The law of cosines: |z^p + c|^2 from the two moduli and the angle between
-  // them.
-  m = (csq + p * p) + ((k.two * rho) * p) * std::cos(phi);
-  // Mathematically never negative; a rounding residue below 0 would make the
-  // modulus NaN and the pixel pass for escaped.
-  if (m < 0) m = 0;
-  r = std::sqrt(m);
-  // The next z in a frame turned so that c lies on the positive real axis.
-  double xr = std::cos(phi) * p + rho;
-  double yr = std::sin(phi) * p;
-  theta = ThetaOf(xr, yr, k) + thetaC;
+  PolarAdvance<ScalarOps>(r, theta, m, rho, thetaC, csq, k);
 }
 
 uint16_t PolarIndexOf(double re, double im, const LineConstants &k) {
@@ -67,28 +57,10 @@ void FncFndScalar(double y) {
   }
 }
 
-double ThetaOf(double x, double y, const LineConstants &k) {
-  double t = y / x;
-  double theta;
-  if (t * t > 10000) {
-    // Near the imaginary axis (x = 0 included) the quotient is useless.
-    theta = k.piD2 - std::atan2(x, y);
-    if (theta < 0) theta += k.twoPi;
-  } else {
-    theta = std::atan(t);
-    if (x < 0) theta += k.pi;
-    if (theta < 0) theta += k.twoPi;
-  }
-  return theta;
-}
+double ThetaOf(double x, double y, const LineConstants &k) { return PolarTheta<ScalarOps>(x, y, k); }
 
 double GetTheta(double x, double y) { return ThetaOf(x, y, PolarConstantsNow()); }
 
-double RadN(double r, const LineConstants &k) {
-  double a = r;
-  for (int i = 1; i < k.power; ++i) a *= r;
-  double f = std::exp(std::log(r) * k.powerF);
-  return a * f;
-}
+double RadN(double r, const LineConstants &k) { return PolarRadius<ScalarOps>(r, k); }
 
 double GetRadN(double r) { return RadN(r, PolarConstantsNow()); }

@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libsdl2-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libmpfr-dev
   xvfb xauth xdotool x11-apps openbox
   netpbm imagemagick ffmpeg python3-pil
   clang libclang-rt-14-dev
