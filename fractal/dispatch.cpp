@@ -223,14 +223,17 @@ const LaneSet &ShortOrbitSetOf(KernelTarget target) {
 // The scalar target with the cycle test runs the reference's loop over a
 // source.
 const PolarLaneSet &PolarSetOf(KernelTarget target) {
+  const PolarLaneSet *set = &OnePolarSet;
   switch (target) {
     case KernelTarget::Avx512:
-    case KernelTarget::Avx512Ymm: return Avx512PolarSet;
-    case KernelTarget::Avx2: return Avx2PolarSet;
-    case KernelTarget::Sse2: return Sse2PolarSet;
+    case KernelTarget::Avx512Ymm: set = &Avx512PolarSet; break;
+    case KernelTarget::Avx2: set = &Avx2PolarSet; break;
+    case KernelTarget::Sse2: set = &Sse2PolarSet; break;
     case KernelTarget::Scalar: break;
   }
-  return OnePolarSet;
+  // A build whose file of a target's polar lanes lacked the instructions has
+  // none of them: its lines go one pixel at a time, with the same bits.
+  return set->plain ? *set : OnePolarSet;
 }
 
 const LaneKernel *KernelSet(KernelTarget target, bool cycles) {

@@ -10,6 +10,7 @@ add_link_options(-pthread -Wno-pthreads-mem-growth -sALLOW_MEMORY_GROWTH=1 -sINI
 # The SSE2 kernels, through the compiler's SSE headers, on WebAssembly's 128-bit
 # vectors.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/fractal/vector_sse2.cpp
+                            ${CMAKE_SOURCE_DIR}/fractal/polar_sse2.cpp
                             PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")
 
 # A program as a page loads it, with the page's files (web/FILES...) beside it:

@@ -13,9 +13,9 @@ list(APPEND ORVI_WEB_UNTESTED ${ORVI_WEB_FAULT_TESTS})
 # suites that prove what the browser build must keep, the kernels' bits on
 # WebAssembly's vectors and threads, the files' bytes and the drawing, minus
 # the tests that read the console back (node's own console ends when a test
-# puts its handle aside), call the system's decoders, or depend on the last bits
-# of the maths library (the browser build's differ in the polar kernel).
-set(ORVI_WEB_SUITES Fractal*:SpeedIdentity.*:SpeedStream.*:Files*:HostGfx*:MachineScript*:RenderDriver.*)
+# puts its handle aside), call the system's decoders, or compute their expected
+# orbit in long double (80 bits on x86, 128 on WebAssembly: another orbit there).
+set(ORVI_WEB_SUITES Fractal*:PolarLanes.*:SpeedIdentity.*:SpeedStream.*:Files*:HostGfx*:MachineScript*:RenderDriver.*)
 set(ORVI_WEB_LEFT_OUT
   FractalPolar.ModulusRoundedBelowZeroIsNotAnEscape
   FilesBmp.EightBitFileOf345By240 FilesBmp.TrueColourFileOf345By240

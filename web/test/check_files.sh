@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's files, written by the same program under node: a scripted
-# run on a palette and a true-colour screen saves every file and two screenshots;
-# each of its own files is the native build's, byte for byte, and every file
-# opens in netpbm's decoders
+# run on a palette and a true-colour screen saves every file and two screenshots,
+# and another saves an image of power 2.1 at count 256 (the polar kernel, whose
+# functions are the program's own); each of its own files is the native build's,
+# byte for byte, and every file opens in netpbm's decoders
 # (the PNG screenshot, stored rather than deflated, shows what the BMP one does).
 #   bash check_files.sh <orvi_node.js> <native orvi>
 set -uo pipefail
@@ -27,16 +28,43 @@ screenshot shot.png
 screenshot shot.bmp
 quit
 EOF_SCRIPT
+cat > "$work/polar.txt" << 'EOF_SCRIPT'
+wait 40
+click 172 200
+wait 10
+menu 3 0
+wait 10
+menu 3 4
+wait 10
+menu 1 2
+wait 10
+menu 1 2
+wait 10
+menu 1 2
+wait 10
+menu 0 1
+wait 10
+menu 0 2
+wait 10
+quit
+EOF_SCRIPT
 
 for screen in 640x480x8 640x480x24; do
   for build in node native; do
-    mkdir -p "$work/$screen/$build"
+    mkdir -p "$work/$screen/$build/polar"
     cd "$work/$screen/$build" || exit 1
     if [ $build = node ]; then run=(node --no-experimental-fetch "$node_orvi"); else run=("$native"); fi
     "${run[@]}" --headless --clock fast --screen "$screen" --script "$work/session.txt" \
       > run.log 2>&1 || fail "$build run on $screen: $(cat run.log)"
+    (cd polar && "${run[@]}" --headless --clock fast --screen "$screen" --script "$work/polar.txt" \
+      > run.log 2>&1) || fail "$build run of power 2.1 on $screen: $(cat polar/run.log)"
   done
   cd "$work/$screen" || exit 1
+  for file in native/polar/Mand*; do
+    cmp -s "$file" "node/polar/$(basename "$file")" ||
+      fail "$screen: the image of power 2.1 differs from the native build's"
+    cmp -s "$file" "native/$(basename "$file")" && fail "$screen: the power 2.1 run drew power 2"
+  done
   # The screenshots show the information window, whose processor line differs.
   for file in native/Mand*; do
     name=$(basename "$file")
@@ -48,6 +76,6 @@ for screen in 640x480x8 640x480x24; do
   [ ! -e node/Mand.iff ] || ilbmtoppm node/Mand.iff > /dev/null 2>&1 || fail "$screen: ilbmtoppm cannot read Mand.iff"
   pngtopnm node/shot.png > png.pnm 2> /dev/null || fail "$screen: pngtopnm cannot read shot.png"
   bmptopnm node/shot.bmp 2> /dev/null | cmp -s - png.pnm || fail "$screen: shot.png does not show what shot.bmp does"
-  echo "$screen: $(cd node && ls | grep -v run.log | tr '\n' ' ')checked"
+  echo "$screen: $(cd node && ls -p | grep -v '/$' | grep -v run.log | tr '\n' ' ')polar/$(ls node/polar | grep -v run.log) checked"
 done
 exit $status
