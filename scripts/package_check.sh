@@ -8,14 +8,21 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 deb=$(realpath "$1")
-mirror=${ORVI_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+# The Debian mirror this machine's apt is set up with (debootstrap's own default
+# where none is found); ORVI_DEBIAN_MIRROR names another.
+machine_mirror() {
+  { grep -h -E '^URIs:' /etc/apt/sources.list.d/*.sources 2> /dev/null | awk '{print $2}'
+    grep -h -E '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2> /dev/null |
+      sed 's/\[[^]]*\]//' | awk '{print $2}'; } | grep -v -- '-security' | head -n 1 || true
+}
+mirror=${ORVI_DEBIAN_MIRROR:-$(machine_mirror)}
 root=$(mktemp -d /tmp/orvi-root.XXXXXX)
 trap 'rm -rf "$root"' EXIT
 
 # The dependencies as the package names them, without their versions.
 depends=$(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/[[:space:]]//g')
 echo "debootstrap bookworm with $depends"
-debootstrap --variant=minbase --include="$depends" bookworm "$root" "$mirror" \
+debootstrap --variant=minbase --include="$depends" bookworm "$root" ${mirror:+"$mirror"} \
   > "$root.log" 2>&1 || { tail -20 "$root.log"; rm -f "$root.log"; exit 1; }
 rm -f "$root.log"
 
