@@ -24,6 +24,21 @@ fail() {
   exit 1
 }
 
+# Starts the program and waits for its window (wid empty when none came).
+desktop_launch() {
+  local orvi=$1
+  shift
+  "$orvi" --scale 1 "$@" > "$work/orvi.log" 2>&1 &
+  opid=$!
+  wid=""
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --pid "$opid" 2> /dev/null | head -1)
+    [ -n "$wid" ] && break
+    kill -0 "$opid" 2> /dev/null || break
+    sleep 0.1
+  done
+}
+
 desktop_start() {
   local orvi=$1
   shift
@@ -39,14 +54,12 @@ desktop_start() {
   for _ in $(seq 200); do xdotool getdisplaygeometry > /dev/null 2>&1 && { up=1; break; }; sleep 0.1; done
   [ -n "$up" ] || fail "Xvfb does not answer"
   cd "$work" || fail "no work folder"
-  "$orvi" --scale 1 "$@" > "$work/orvi.log" 2>&1 &
-  opid=$!
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$opid" 2> /dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
+  desktop_launch "$orvi" "$@"
+  # A loaded machine's server may still refuse a client for a moment: one more try.
+  if [ -z "$wid" ] && grep -q "no display available" "$work/orvi.log"; then
+    sleep 1
+    desktop_launch "$orvi" "$@"
+  fi
   [ -n "$wid" ] || fail "no desktop window"
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the window's inside
 }
