@@ -221,6 +221,13 @@ const WaitedView WaitedViews[] = {
     {{"seahorse4096", 1024, 768, -0.745, 0.11, 0.02, 4096}, 2, 0},
     {{"interior", 1024, 768, 0, 0, 0.3, 1024}, 2, 0},
     {{"polar2.5", 1024, 768, -0.5, 0, 3, 256}, 2, 0.5},
+    // The other integer powers, each its whole set at a count where the inside
+    // is most of the work.
+    {{"p3set1024", 1024, 768, 0, 0, 3, 1024}, 3, 0},
+    {{"p4set1024", 1024, 768, 0, 0, 3, 1024}, 4, 0},
+    {{"p5set1024", 1024, 768, 0, 0, 3, 1024}, 5, 0},
+    {{"p6set1024", 1024, 768, 0, 0, 3, 1024}, 6, 0},
+    {{"p7set1024", 1024, 768, 0, 0, 3, 1024}, 7, 0},
 };
 
 void ViewImageBenchmark(benchmark::State &state, const WaitedView &v, ImageWay way) {

@@ -110,7 +110,8 @@ void CycleSummary(const RatioReporter &r) {
 // the scalar reference, every core against one.
 void ImageSummary(const RatioReporter &r, int threads) {
   for (const char *v : {"default", "wholeset256", "wholeset4096", "seahorse4096", "interior",
-                        "polar2.5"}) {
+                        "polar2.5", "p3set1024", "p4set1024", "p5set1024", "p6set1024",
+                        "p7set1024"}) {
     const std::string base = std::string("image/") + v + "/";
     if (const Result *all = Find(r, base + "all"))
       std::printf("  %-44s %8.2f ms\n", (base + " all cores").c_str(), 1e3 * all->seconds);

@@ -29,8 +29,11 @@ DispatchState Dispatch;
 // bench/bench_kernels.cpp, the default views). On the views of many passes the
 // lanes were faster (P2 interior 1.38 against 1.18 iterations per cycle with
 // AVX-512, boundary 0.72 against 0.56); on the default view the blocks were
-// 1.6-1.85x faster than the lanes.
-int32_t VectorFromMeanCount = 8;
+// 1.6-1.85x faster than the lanes. At 8 the rows of the default view through
+// the set went to the lanes; from 24 the whole default image on one core took
+// about a quarter less (image/default/one), and the views of long orbits kept
+// their times.
+int32_t VectorFromMeanCount = 24;
 
 namespace {
 

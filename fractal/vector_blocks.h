@@ -42,6 +42,16 @@ bool FillBlock(Block<I> &b, LineSource &src, Tally &tally) {
   double ims[L] = {};
   b.live = 0;
   int l = 0;
+  // Mostly the source has a whole vector of the line left: taken in one go.
+  if (src.end - src.start >= L) {
+    for (; l < L; ++l) {
+      b.column[l] = source[l] = src.start + l;
+      b.line[l] = src.line;
+    }
+    src.start += L;
+    b.live = (1 << L) - 1;
+    ims[0] = src.line->im;
+  }
   for (; l < L; ++l) {
     const int32_t col = TakeColumn(src, tally);
     if (col < 0) break;
@@ -77,6 +87,20 @@ void EndLanes(Block<I> &b, int lanes, bool never, const LineConstants &c, Tally 
   const uint16_t index = never ? NeverEscaped : static_cast<uint16_t>(tested);
   int64_t steps = tested;
   if (tested >= c.maxCnt) steps = c.maxCnt > 1 ? c.maxCnt - 1 : 0;
+  constexpr int all = (1 << I::Lanes) - 1;
+  // Neighbouring columns of one line ending together, as on the light views:
+  // one store of each kind and one account.
+  if (lanes == all && b.line[I::Lanes - 1] == b.line[0] &&
+      b.column[I::Lanes - 1] - b.column[0] == I::Lanes - 1) {
+    LineJob &owner = *b.line[0];
+    const int32_t first = b.column[0];
+    for (int l = 0; l < I::Lanes; ++l) owner.index[first + l] = index;
+    if (owner.out)
+      for (int l = 0; l < I::Lanes; ++l) owner.out[first + l] = owner.table[index];
+    tally.Finished(&owner, steps * I::Lanes, I::Lanes);
+    b.live = 0;
+    return;
+  }
   // The lanes' lines go to the tally a run of lanes at a time: mostly one.
   LineJob *run = nullptr;
   int32_t pixels = 0;
@@ -189,7 +213,11 @@ void RunBlocks(LineSource &src) {
   for (;;) {
     bool any = false;
     for (int v = 0; v < N; ++v) {
-      if (!b[v].live) FillBlock(b[v], src, tally);
+      // The first step of fresh pixels is taken with its tests at once: on
+      // light views whole vectors end there, and a stretch of steps on them
+      // would be lost.
+      while (!b[v].live && FillBlock(b[v], src, tally))
+        TestedBlockStep<I, Step, Cycles>(b[v], limit, k, c, tally);
       any = any || b[v].live;
     }
     if (!any) return;
