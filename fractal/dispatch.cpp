@@ -122,23 +122,23 @@ int32_t DriverRow(double y) {
   return std::bit_cast<uint64_t>(LineY(ytemp)) == std::bit_cast<uint64_t>(y) ? ytemp : -1;
 }
 
-// Whether the line goes to the stream: whenever there are threads to share
-// it, unless a test forbids. A line computed alone ends the stream, and with
-// it the rows ahead that the workers had begun; deciding per line by its work
-// did that on every light line near the threshold.
-bool Shared() {
-  if (Dispatch.split != SplitRule::Auto) return Dispatch.split == SplitRule::Always;
-  return LineThreads() > 1;
-}
+// Whether the line goes to the stream: always, unless a test forbids. A line
+// computed alone ends the stream, and with it the rows ahead that the workers
+// had begun; deciding per line by its work did that on every light line near
+// the threshold. Without workers the stream still pays: this thread computes
+// the rows ahead in one go, and its lanes flow from line to line.
+bool Shared() { return Dispatch.split != SplitRule::Never; }
 
 // A line by a kernel over sources: shared in the stream, which goes on with
 // the rows after it, or alone on this thread. Returns the line.
 const LineJob &ComputeLine(LaneKernel kernel, bool cycles, int32_t batch, LineJob &job) {
   const bool shared = Shared();
   // In a stream the threads come to a line at different times, from the line
-  // before: equal small batches, or the first comer's big one holds the line up.
-  job.k.batch = shared ? batch : job.k.width;
-  job.k.shares = shared ? job.k.width : 1;
+  // before: equal small batches, or the first comer's big one holds the line
+  // up. A thread alone takes the line whole.
+  const bool many = shared && LineThreads() > 1;
+  job.k.batch = many ? batch : job.k.width;
+  job.k.shares = many ? job.k.width : 1;
   if (shared) return StreamLine(job.k, kernel, cycles, job.im, DriverRow(job.im));
   // Lines computed ahead would only take cores from this one.
   CloseStream();

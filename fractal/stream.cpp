@@ -120,13 +120,21 @@ const LineJob &StreamLine(const LineConstants &proto, LaneKernel kernel, bool cy
   if (Claimed == NextNumber) Post(im, row, kernel, cycleTest);
   const uint32_t n = Claimed;
   LineJob &line = Stream.slot[n % StreamSlots];
+  // Without workers this thread computes the lines ahead itself, all of those
+  // posted in one go: its lanes run dry once in so many lines, not at the end
+  // of each, where a line's slowest pixels held the other lanes idle (a
+  // quarter of the lane steps of the full set at 4096). A line done in an
+  // earlier go is only handed over.
   PostAhead(kernel, cycleTest);
-  // Rather than wait for the line's last pixels on other threads, this one
-  // goes on with the lines after it until then.
-  LineSource src{&Stream.proto, &Stream, &line, n};
-  src.until = &line;
-  src.running = line.kernel.load(std::memory_order_relaxed);
-  src.running(src);
+  const bool alone = Threads == 1;
+  if (!alone || line.done.load(std::memory_order_acquire) != line.k.width) {
+    // Rather than wait for the line's last pixels on other threads, this one
+    // goes on with the lines after it until then.
+    LineSource src{&Stream.proto, &Stream, &line, n};
+    src.until = alone ? &Stream.slot[(NextNumber - 1) % StreamSlots] : &line;
+    src.running = line.kernel.load(std::memory_order_relaxed);
+    src.running(src);
+  }
   WaitForWorkers(LineDone, &line);
   Claimed = n + 1;
   Stream.claimed.store(Claimed, std::memory_order_release);

@@ -1,5 +1,6 @@
 #include "fractal/workers.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -172,14 +173,14 @@ void LimitLineThreads(int32_t count) { ThreadLimit = count; }
 int32_t StartRound(void (*work)(void *), void *ctx, void (*end)()) {
   if (OpenRoundEnd) OpenRoundEnd();
   const int32_t helpers = LineThreads() - 1;
-  if (helpers > 0) {
-    RoundWork = work;
-    RoundCtx = ctx;
-    Unfinished.store(helpers, std::memory_order_relaxed);
-    ++Round;
-    RoundWord.store(WordOf(Round, helpers), std::memory_order_seq_cst);
-    WakeSleepers();
-  }
+  RoundWork = work;
+  RoundCtx = ctx;
+  Unfinished.store(helpers, std::memory_order_relaxed);
+  // A round of no workers is a round too: WakeSleepers then leaves every
+  // worker asleep.
+  ++Round;
+  RoundWord.store(WordOf(Round, helpers), std::memory_order_seq_cst);
+  WakeSleepers();
   OpenRoundEnd = end;
   return helpers;
 }
@@ -195,8 +196,13 @@ void ShareWork(void (*work)(void *), void *ctx) {
   FinishRound();
 }
 
+// Only the workers of the round: another one woken finds nothing to do and
+// goes back to sleep, and with the lines posted one by one to a round of
+// fewer threads that cost more than the lines.
 void WakeSleepers() {
-  for (size_t id = 0; id < Workers.size(); ++id) Wake(Slots[id]);
+  const size_t round = static_cast<size_t>(HelpersOf(RoundWord.load(std::memory_order_seq_cst)));
+  const size_t woken = Stopping.load() ? Workers.size() : std::min(round, Workers.size());
+  for (size_t id = 0; id < woken; ++id) Wake(Slots[id]);
 }
 
 void AwaitChange(const std::atomic<uint64_t> &word, uint64_t seen) {

@@ -61,7 +61,8 @@ class SpeedStream : public testing::Test {
 };
 
 TEST_F(SpeedStream, TheRowsAfterTheOneAskedForAreComputedAhead) {
-  for (int32_t threads : {0, 2}) {
+  // One thread computes the rows ahead itself.
+  for (int32_t threads : {0, 1, 2}) {
     LimitLineThreads(threads);
     for (int32_t row = 0; row < Rows; ++row) {
       ExpectRow("in order", UseLibP2, ScalarLineP2, row);
@@ -77,10 +78,9 @@ TEST_F(SpeedStream, TheRowsAfterTheOneAskedForAreComputedAhead) {
   }
 }
 
-// Left to itself, with threads to share them, the dispatch sends every line
-// to the stream: light ones, heavy ones and the polar kernel's.
+// Left to itself the dispatch sends every line to the stream, on one thread
+// too: light ones, heavy ones and the polar kernel's.
 TEST_F(SpeedStream, EveryLineGoesToTheStreamByItself) {
-  if (LineThreads() < 2) GTEST_SKIP() << "one thread: no line is shared";
   ForceSplit(SplitRule::Auto);
   struct Case {
     const char *what;
@@ -93,12 +93,16 @@ TEST_F(SpeedStream, EveryLineGoesToTheStreamByItself) {
                         {"heavy", UseLibP2, ScalarLineP2, 700, 2, 0},
                         {"polar", FncFnd, FncFndScalar, 40, 2, 0.5},
                         {"polar above 7", FncFnd, FncFndScalar, 30, 9, 0}};
-  for (const Case &c : cases) {
-    MaxCnt = c.maxCnt;
-    SetPower(c.power, c.fraction);
-    for (int32_t row = 0; row < Rows; ++row) {
-      ExpectRow(c.what, c.fast, c.scalar, row);
-      EXPECT_EQ(StreamLinesAhead(), std::min(StreamAhead, Rows - 1 - row)) << c.what << ", row " << row;
+  for (int32_t threads : {0, 1}) {
+    LimitLineThreads(threads);
+    for (const Case &c : cases) {
+      MaxCnt = c.maxCnt;
+      SetPower(c.power, c.fraction);
+      for (int32_t row = 0; row < Rows; ++row) {
+        ExpectRow(c.what, c.fast, c.scalar, row);
+        EXPECT_EQ(StreamLinesAhead(), std::min(StreamAhead, Rows - 1 - row))
+            << c.what << ", threads " << threads << ", row " << row;
+      }
     }
   }
 }
@@ -113,9 +117,12 @@ TEST_F(SpeedStream, RowsInAnyOrderGiveTheReferenceBits) {
   };
   const Kernel kernels[] = {{UseLibP2, ScalarLineP2, 0}, {UseLibP5, ScalarLineP5, 0},
                             {FncFnd, FncFndScalar, 0.5}};
-  for (const Kernel &k : kernels) {
-    SetPower(2, k.fraction);
-    for (int32_t row : order) ExpectRow("out of order", k.fast, k.scalar, row);
+  for (int32_t threads : {0, 1}) {
+    LimitLineThreads(threads);
+    for (const Kernel &k : kernels) {
+      SetPower(2, k.fraction);
+      for (int32_t row : order) ExpectRow(threads ? "out of order, one thread" : "out of order", k.fast, k.scalar, row);
+    }
   }
 }
 
@@ -134,6 +141,7 @@ TEST_F(SpeedStream, ChangesBetweenRowsAreNotMissed) {
       {"narrower", [] { RightEdge = 31; }},
       {"wider", [] { RightEdge = 211; }},
       {"one pixel", [] { RightEdge = 1; }},
+      {"one thread", [] { LimitLineThreads(1); }},
       {"two threads", [] { LimitLineThreads(2); }},
       {"all threads", [] { LimitLineThreads(0); }},
       {"cycle exit off", [] { UseCycleExit(CycleRule::Never); }},
