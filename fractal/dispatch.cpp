@@ -171,12 +171,17 @@ void Emit(const LineJob &job) {
 }
 
 // Auto tries the test on a line, and leaves it out of the PlainStretch lines
-// after it unless the line it was tried on shows that it pays. A shared line
-// may be computed ahead, before the lines before it are judged: the judgement
-// follows the line that ran the test, whenever it comes.
+// after it unless the line it was tried on shows that it pays. A line of the
+// stream is posted some rows before it is computed and judged: the judgement
+// follows the line that ran the test, whenever it comes, and a test that paid
+// goes on until a line shows otherwise. (Counting the plain stretch down
+// while the judgement was still to come left the test on one line in seven of
+// the inside of the full set, which then ran to the count: 4x the time at
+// 4096.)
 bool CycleTestThisLine() {
   if (Dispatch.cycles != CycleRule::Auto) return Dispatch.cycles == CycleRule::Always;
   if (Dispatch.neverWork * WorthShare < Dispatch.lineWork) return false;
+  if (Dispatch.testPays) return true;
   if (Dispatch.plainLinesLeft > 0) {
     --Dispatch.plainLinesLeft;
     return false;
@@ -187,8 +192,9 @@ bool CycleTestThisLine() {
 
 // Called after a line with the cycle test.
 void JudgeCycleTest() {
-  if (Dispatch.cycles == CycleRule::Auto && (Dispatch.lineWork - Dispatch.lineSteps) * WorthShare >= Dispatch.lineWork)
-    Dispatch.plainLinesLeft = 0;
+  if (Dispatch.cycles != CycleRule::Auto) return;
+  Dispatch.testPays = (Dispatch.lineWork - Dispatch.lineSteps) * WorthShare >= Dispatch.lineWork;
+  Dispatch.plainLinesLeft = Dispatch.testPays ? 0 : PlainStretch;
 }
 
 // Whether the previous line's pixels ended so soon that the scalar loop does
@@ -310,6 +316,7 @@ void ForceSplit(SplitRule rule) { Dispatch.split = rule; }
 void UseCycleExit(CycleRule rule) {
   Dispatch.cycles = rule;
   Dispatch.plainLinesLeft = 0;
+  Dispatch.testPays = false;
 }
 
 void ResetDispatch() {

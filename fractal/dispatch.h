@@ -101,6 +101,9 @@ struct DispatchState {
   int32_t lineWidth = 0;
   // Lines Auto still runs without the cycle test.
   int32_t plainLinesLeft = 0;
+  // Whether the last line that ran the test showed that it pays: then Auto
+  // takes it on every line until one shows otherwise.
+  bool testPays = false;
 };
 extern DispatchState Dispatch;
 // Back to the program's own choices (the best target, every rule Auto, every

@@ -107,6 +107,29 @@ TEST_F(SpeedStream, EveryLineGoesToTheStreamByItself) {
   }
 }
 
+// Rows from outside the set into its inside: once the set's inside is reached
+// the cycle test pays, and Auto keeps it on every row, although the rows ahead
+// are posted before the row that ran the test is judged (a rule that counted
+// its plain rows down meanwhile left the test on one row in seven, and the
+// others ran to the count).
+TEST_F(SpeedStream, ACycleTestThatPaysStaysOnOverTheRowsAhead) {
+  ForceSplit(SplitRule::Auto);
+  constexpr int32_t rows = 60;
+  line.Columns(-0.5, 1.0 / 100, 97);
+  FarEdge = rows;
+  YCenter = 100;  // row 0 at -1, the last at -0.41
+  MaxCnt = 2000;
+  for (int32_t threads : {0, 1}) {
+    LimitLineThreads(threads);
+    UseCycleExit(CycleRule::Auto);
+    for (int32_t row = 0; row < rows; ++row) {
+      ExpectRow("into the inside", UseLibP2, ScalarLineP2, row);
+      if (row < rows - 15) continue;
+      EXPECT_LT(Dispatch.lineSteps * 2, Dispatch.lineWork) << "threads " << threads << ", row " << row;
+    }
+  }
+}
+
 TEST_F(SpeedStream, RowsInAnyOrderGiveTheReferenceBits) {
   // Back to an earlier row, a jump, the same row twice, the last row, and a new
   // image from the top.
