@@ -1,8 +1,7 @@
 // orvi render: one image of a saved view, or a zoom of many, each drawn by the
 // program on a screen just large enough.
-#include <stdlib.h>
-#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "batch/run.h"
 #include "batch/source.h"
 #include "batch/video.h"
+#include "batch/work_folder.h"
 #include "core/view.h"
 
 namespace {
@@ -112,13 +112,10 @@ bool Prepare(const RenderJob &job, Plan &plan) {
                                                       : plan.output,
                                   plan.video})
     if (!path.empty() && !CheckWritable(path, error)) return Refuse(error);
-  std::error_code failed;
-  const std::filesystem::path temp = std::filesystem::temp_directory_path(failed);
-  std::string folder = (temp / "orvi-render-XXXXXX").string();
-  if (failed || !mkdtemp(folder.data()))
-    return Refuse("cannot make a work folder in " +
-                  (failed ? std::string("the temporary folder (TMPDIR)") : temp.string()));
-  plan.folder = folder;
+  // The program's largest save: a BMP of three bytes a pixel and a padded row.
+  const uint64_t width = uint64_t(plan.drawn.frame.width) * plan.drawn.supersample;
+  const uint64_t height = uint64_t(plan.drawn.frame.height) * plan.drawn.supersample;
+  if (!MakeWorkFolder((3 * width + 3) * height + 1078, plan.folder, error)) return Refuse(error);
   return true;
 }
 
