@@ -1,11 +1,13 @@
 // orvi render: one image of a saved view, or a zoom of many, each drawn by the
 // program on a screen just large enough.
+#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <thread>
 
 #include "batch/batch.h"
 #include "batch/command.h"
@@ -134,6 +136,10 @@ bool Deliver(const Frame &frame, const std::string &path, const RunResult &resul
   }
   RgbImage image;
   if (!ReadProgramBmp(result.savedFile, image, error)) return Refuse(error);
+  // A PNG needs nothing more of the saved file: the memory of a large one is
+  // given back beside the packing, not after it.
+  std::jthread drop;
+  if (plan.kind == Kind::Png) drop = std::jthread([&] { unlink(result.savedFile.c_str()); });
   if (plan.drawn.supersample > 1) image = ReduceInLinearLight(image, plan.drawn.supersample);
   if (plan.pipe && !VideoFrame(plan.pipe, image, error)) return Refuse(error);
   if (path.empty()) return true;
