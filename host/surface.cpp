@@ -70,7 +70,7 @@ Surface::Surface(int width, int height, PixelKind kind, int depth)
       height_(std::max(height, 0)),
       kind_(kind),
       depth_(depth),
-      bytes_(static_cast<size_t>(width_) * height_ * BytesPerPixel(kind), 0) {}
+      bytes_(static_cast<size_t>(width_) * height_ * BytesPerPixel(kind)) {}
 
 uint8_t Surface::Pen(int x, int y) const {
   if (!Contains(x, y) || !IsPen()) return 0;

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "host/pixel_bytes.h"
 
 struct BitMap;
 struct ColorMap;
@@ -75,7 +76,7 @@ class Surface {
   int width_, height_;
   PixelKind kind_;
   int depth_;
-  std::vector<uint8_t> bytes_;
+  PixelBytes bytes_;
 };
 
 // A bitmap for the screen or a window, keeping its pixels in a Surface (not

@@ -1,0 +1,61 @@
+#include "host/pixel_bytes.h"
+
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#define ORVI_HOST_MAPPED_PIXELS 1
+#endif
+
+namespace host {
+namespace {
+
+constexpr size_t kMappedFrom = size_t{4} << 20;
+
+bool Mapped(size_t size) {
+#if ORVI_HOST_MAPPED_PIXELS
+  return size >= kMappedFrom;
+#else
+  return (void)size, false;
+#endif
+}
+
+void *Take(size_t size) {
+#if ORVI_HOST_MAPPED_PIXELS
+  if (Mapped(size)) {
+    void *map = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    return map == MAP_FAILED ? nullptr : map;
+  }
+#endif
+  return std::calloc(size ? size : 1, 1);
+}
+
+void Give(void *bytes, size_t size) {
+#if ORVI_HOST_MAPPED_PIXELS
+  if (bytes && Mapped(size)) {
+    munmap(bytes, size);
+    return;
+  }
+#endif
+  std::free(bytes);
+}
+
+}  // namespace
+
+PixelBytes::PixelBytes(size_t size) : data_(static_cast<uint8_t *>(Take(size))), size_(size) {
+  if (!data_) throw std::bad_alloc();
+}
+
+PixelBytes::~PixelBytes() { Give(data_, size_); }
+
+PixelBytes &PixelBytes::operator=(PixelBytes &&other) noexcept {
+  if (this == &other) return *this;
+  Give(data_, size_);
+  data_ = std::exchange(other.data_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  return *this;
+}
+
+}  // namespace host
