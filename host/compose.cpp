@@ -49,6 +49,23 @@ void ComposeBackdrop(Display &d, const Box &area) {
     Show(d, row, 0, y, {below.left, y, below.right, y + 1});
 }
 
+// The parts of area that no window covers: the backdrop is drawn only there,
+// since every window is drawn whole over its bounds after it (a drawing window
+// resized to fill a large screen would otherwise have it drawn twice).
+std::vector<Box> Uncovered(const Display &d, const Box &area) {
+  std::vector<Box> bare{area}, rest;
+  for (const auto &w : d.windows) {
+    const Surface &pixels = w->Pixels();
+    const Box covered = Intersect(w->Bounds(), {w->window.LeftEdge, w->window.TopEdge,
+                                                w->window.LeftEdge + pixels.Width(),
+                                                w->window.TopEdge + pixels.Height()});
+    rest.clear();
+    for (const Box &b : bare) Subtract(b, covered, rest);
+    bare.swap(rest);
+  }
+  return bare;
+}
+
 void ComposeMenu(Display &d, const Box &area) {
   const MenuView &m = d.menu;
   if (!m.owner) return;
@@ -102,7 +119,7 @@ void ComposeBox(const Box &area) {
   if (!d) return;
   Box a = Intersect(area, ScreenBox());
   if (a.Empty()) return;
-  ComposeBackdrop(*d, a);
+  for (const Box &bare : Uncovered(*d, a)) ComposeBackdrop(*d, bare);
   for (const auto &w : d->windows) {
     Box part = Intersect(a, w->Bounds());
     if (!part.Empty()) Show(*d, w->Pixels(), w->window.LeftEdge, w->window.TopEdge, part);
