@@ -128,10 +128,11 @@ Frame Fitted(const Source &source, const RenderJob &job, const Plan &plan) {
   return frame;
 }
 
+// What is made of a run's image is put in place once the run has ended well.
 bool Deliver(const Frame &frame, const std::string &path, const RunResult &result, Plan &plan) {
   std::string error;
   if (plan.kind != Kind::Png && plan.pipe == nullptr) {
-    if (!CopyFileTo(result.savedFile, path, error)) return Refuse(error);
+    if (!CopyFileTo(result.savedFile, path, FinishRun, error)) return Refuse(error);
     return true;
   }
   RgbImage image;
@@ -141,10 +142,12 @@ bool Deliver(const Frame &frame, const std::string &path, const RunResult &resul
   std::jthread drop;
   if (plan.kind == Kind::Png) drop = std::jthread([&] { unlink(result.savedFile.c_str()); });
   if (plan.drawn.supersample > 1) image = ReduceInLinearLight(image, plan.drawn.supersample);
-  if (plan.pipe && !VideoFrame(plan.pipe, image, error)) return Refuse(error);
-  if (path.empty()) return true;
-  if (plan.kind != Kind::Png) return CopyFileTo(result.savedFile, path, error) || Refuse(error);
-  return WritePngFile(path, image, ViewText(frame, plan.drawn), error) || Refuse(error);
+  if (plan.pipe && !(FinishRun(error) && VideoFrame(plan.pipe, image, error)))
+    return Refuse(error);
+  if (path.empty()) return FinishRun(error) || Refuse(error);
+  if (plan.kind != Kind::Png)
+    return CopyFileTo(result.savedFile, path, FinishRun, error) || Refuse(error);
+  return WritePngFile(path, image, ViewText(frame, plan.drawn), FinishRun, error) || Refuse(error);
 }
 
 bool RenderFrame(const Frame &frame, const std::string &path, Plan &plan) {
@@ -217,6 +220,8 @@ int RenderMain(int argc, char **argv) {
     Refuse("out of memory for an image of this size");
     if (plan.pipe) VideoClose(plan.pipe, false, error);
   }
+  // A run that failed before its image was delivered has still to end.
+  if (!FinishRun(error) && good) good = Refuse(error);
   std::error_code ignored;
   std::filesystem::remove_all(plan.folder, ignored);
   if (Interrupted()) return 130;
