@@ -149,4 +149,45 @@ TEST(HostGfxRows, FilledBoxesHoldWhatSinglePixelsHold) {
       }
 }
 
+// Text in every draw mode, whole and cut at the edges, against its glyphs'
+// pixels drawn one by one (the background only in JAM2).
+TEST(HostGfxRows, TextHoldsWhatItsGlyphsDrawnPixelByPixelHold) {
+  Colours colours;
+  struct Place {
+    int x, baseline;
+  };
+  const Place places[] = {{1, 6}, {-5, 9}, {12, 3}, {kW - 10, kH + 2}};
+  const char *text = "L1#g";
+  for (Kind k : kKinds)
+    for (int mode : {JAM1, JAM2, COMPLEMENT})
+      for (Place at : places) {
+        SCOPED_TRACE(testing::Message() << "depth " << k.depth << (k.planar ? " planar" : "")
+                                        << " mode " << mode << " at " << at.x << ","
+                                        << at.baseline);
+        Painted written(k.depth, k.planar), drawn(k.depth, k.planar);
+        SetAPen(&written.rp, 13);
+        SetBPen(&written.rp, 6);
+        SetDrMd(&written.rp, mode);
+        Move(&written.rp, at.x, at.baseline);
+        Text(&written.rp, text, 4);
+        SetDrMd(&drawn.rp, mode == COMPLEMENT ? COMPLEMENT : JAM1);
+        const int top = at.baseline - host::DefaultFont()->tf_Baseline;
+        for (int i = 0; i < 4; ++i) {
+          const uint8_t *glyph = host::Glyph(static_cast<unsigned char>(text[i]));
+          for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col) {
+              const bool ink = glyph[row] & (0x80 >> col);
+              if (!ink && mode != JAM2) continue;
+              SetAPen(&drawn.rp, ink ? 13 : 6);
+              WritePixel(&drawn.rp, at.x + 8 * i + col, top + row);
+            }
+        }
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            ASSERT_EQ(ReadRGBPixel(&written.rp, x, y), ReadRGBPixel(&drawn.rp, x, y)) << x << "," << y;
+            ASSERT_EQ(ReadPixel(&written.rp, x, y), ReadPixel(&drawn.rp, x, y)) << x << "," << y;
+          }
+      }
+}
+
 }  // namespace
