@@ -38,13 +38,15 @@ void Show(Display &d, const Surface &src, int left, int top, const Box &area) {
                               area.Height(), area.left, area.top);
 }
 
-void ComposeBackdrop(Display &d, const Box &area) {
+// backdrop: the raw value of pen 0 (its colour when the area was to be composed,
+// on true-colour screens).
+void ComposeBackdrop(Display &d, const Box &area, uint32_t backdrop) {
   Box bar = Intersect(area, BarBox(d));
   if (!bar.Empty()) Show(d, *d.titleBitmap->Storage, 0, 0, bar);
   Box below = Intersect(area, {0, kBarHeight, d.screen.Width, d.screen.Height});
   if (below.Empty()) return;
   Surface &row = *d.backdropRow->Storage;
-  row.Fill(PenRaw(0));  // the colour of pen 0 now, on true-colour screens
+  row.Fill(backdrop);
   for (int y = below.top; y < below.bottom; ++y)
     Show(d, row, 0, y, {below.left, y, below.right, y + 1});
 }
@@ -100,6 +102,26 @@ std::vector<uint32_t> PenColours(const Display &d) {
   return colours;
 }
 
+void ComposeNow(Display &d, const Box &a, uint32_t backdrop) {
+  for (const Box &bare : Uncovered(d, a)) ComposeBackdrop(d, bare, backdrop);
+  for (const auto &w : d.windows) {
+    Box part = Intersect(a, w->Bounds());
+    if (!part.Empty()) Show(d, w->Pixels(), w->window.LeftEdge, w->window.TopEdge, part);
+  }
+  ComposeMenu(d, a);
+  MarkChanged(a);
+}
+
+// An area inside the last one deferred, of the same backdrop, adds nothing.
+void Defer(Display &d, const Box &area) {
+  const uint32_t backdrop = PenRaw(0);
+  if (!d.deferred.empty()) {
+    const Display::Deferred &last = d.deferred.back();
+    if (last.backdrop == backdrop && Intersect(area, last.area) == area) return;
+  }
+  d.deferred.push_back({area, backdrop});
+}
+
 }  // namespace
 
 void MarkChanged(const Box &area) {
@@ -118,14 +140,14 @@ void ComposeBox(const Box &area) {
   Display *d = TheDisplay();
   if (!d) return;
   Box a = Intersect(area, ScreenBox());
-  if (a.Empty()) return;
-  for (const Box &bare : Uncovered(*d, a)) ComposeBackdrop(*d, bare);
-  for (const auto &w : d->windows) {
-    Box part = Intersect(a, w->Bounds());
-    if (!part.Empty()) Show(*d, w->Pixels(), w->window.LeftEdge, w->window.TopEdge, part);
-  }
-  ComposeMenu(*d, a);
-  MarkChanged(a);
+  if (!a.Empty()) Defer(*d, a);
+}
+
+void ComposeDeferred() {
+  Display *d = TheDisplay();
+  if (!d) return;
+  for (const Display::Deferred &each : d->deferred) ComposeNow(*d, each.area, each.backdrop);
+  d->deferred.clear();
 }
 
 void ExposeWindow(const WindowState &ws, const Box &area) {
@@ -147,11 +169,9 @@ void ExposeWindow(const WindowState &ws, const Box &area) {
     cover(BarBox(*d));
     if (d->menu.boxBitmap) cover(d->menu.box);
   }
-  for (const Box &p : parts) {
-    if (p.Empty()) continue;
-    Show(*d, ws.Pixels(), ws.window.LeftEdge, ws.window.TopEdge, p);
-    MarkChanged(p);
-  }
+  // Where it is in front now, composing gives its pixels.
+  for (const Box &p : parts)
+    if (!p.Empty()) Defer(*d, p);
 }
 
 void LayerDamaged(Layer *layer, int x0, int y0, int x1, int y1) {
@@ -162,9 +182,10 @@ void LayerDamaged(Layer *layer, int x0, int y0, int x1, int y1) {
   ExposeWindow(*layer->owner, area);
 }
 
-// Composition is never left pending: the screen's rastport always meets the picture
-// as shown. What it draws there changes the picture for presentation.
+// The screen's rastport always meets the picture as shown. What it draws there
+// changes the picture for presentation.
 void ScreenAccess(bool writes) {
+  ComposeDeferred();
   if (writes) MarkChanged(ScreenBox());
 }
 
@@ -174,6 +195,7 @@ bool ComposeScreen(std::vector<uint32_t> &pixels) {
     pixels.clear();
     return false;
   }
+  ComposeDeferred();
   const Surface &s = *d->bitmap->Storage;
   size_t count = static_cast<size_t>(s.Width()) * s.Height();
   std::vector<uint32_t> colours = PenColours(*d);
