@@ -24,8 +24,7 @@ bool Mapped(size_t size) {
 void *Take(size_t size) {
 #if ORVI_HOST_MAPPED_PIXELS
   if (Mapped(size)) {
-    void *map = mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void *map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return map == MAP_FAILED ? nullptr : map;
   }
 #endif
@@ -49,6 +48,12 @@ PixelBytes::PixelBytes(size_t size) : data_(static_cast<uint8_t *>(Take(size))),
 }
 
 PixelBytes::~PixelBytes() { Give(data_, size_); }
+
+void PixelBytes::Populate() {
+#if ORVI_HOST_MAPPED_PIXELS && defined(MADV_POPULATE_WRITE)
+  if (data_ && Mapped(size_)) madvise(data_, size_, MADV_POPULATE_WRITE);
+#endif
+}
 
 PixelBytes &PixelBytes::operator=(PixelBytes &&other) noexcept {
   if (this == &other) return *this;

@@ -8,9 +8,9 @@
 namespace host {
 
 // Those of a large surface (a big screen, a window resized to fill it) are
-// mapped apart with their pages in place at once: every pixel of such a surface
-// is written soon after (composition, a window's fill), and taking its pages
-// one fault at a time was most of the time a render spent starting up.
+// mapped apart: their pages cost nothing until written (a headless screen's
+// picture may never be), and can be taken all at once before the whole surface
+// is written (a window's fill), which is much faster than a fault for each.
 class PixelBytes {
  public:
   // Throws std::bad_alloc when there is no memory.
@@ -21,6 +21,9 @@ class PixelBytes {
   PixelBytes &operator=(PixelBytes &&other) noexcept;
   PixelBytes(const PixelBytes &) = delete;
   PixelBytes &operator=(const PixelBytes &) = delete;
+
+  // Every page in place, ready for writing; a hint, ignored where unsupported.
+  void Populate();
 
   size_t size() const { return size_; }
   uint8_t &operator[](size_t i) { return data_[i]; }

@@ -203,7 +203,10 @@ void Surface::SetRgbRow(int x, int y, const uint32_t *rgb, int n) {
   }
 }
 
-void Surface::Fill(uint32_t raw) { FillBox(0, 0, width_ - 1, height_ - 1, raw); }
+void Surface::Fill(uint32_t raw) {
+  bytes_.Populate();
+  FillBox(0, 0, width_ - 1, height_ - 1, raw);
+}
 
 // One pixel stored as SetRaw stores it, then copied: within the first row in
 // doubling runs, then that row into the others. A whole large surface (every
