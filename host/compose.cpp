@@ -112,8 +112,13 @@ void ComposeNow(Display &d, const Box &a, uint32_t backdrop) {
   MarkChanged(a);
 }
 
+// Composed early, as it may always be, so that a long headless session that
+// never looks keeps no growing list.
+constexpr size_t kMostDeferred = 4096;
+
 // An area inside the last one deferred, of the same backdrop, adds nothing.
 void Defer(Display &d, const Box &area) {
+  if (d.deferred.size() >= kMostDeferred) ComposeDeferred();
   const uint32_t backdrop = PenRaw(0);
   if (!d.deferred.empty()) {
     const Display::Deferred &last = d.deferred.back();

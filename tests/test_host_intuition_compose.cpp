@@ -108,6 +108,21 @@ TEST_F(ComposeTest, EveryScreenPixelIsTheFrontWindowsOrTheBackdrops) {
   }
 }
 
+// On a true-colour screen the backdrop is pen 0's colour of the moment an area
+// is composed, however late the picture is looked at.
+TEST_F(ComposeTest, TheBackdropKeepsPenZerosColourOfItsMoment) {
+  Remake(24);
+  const uint32_t before = host::ScreenPixel(790, 590);
+  Window *w = Open(100, 100, 300, 200, 0x120E, 0);
+  ViewPort *vp = &w->WScreen->ViewPort;
+  CloseWindow(w);
+  SetRGB32(vp, 0, 0x12000000, 0x34000000, 0x56000000);
+  EXPECT_EQ(host::ScreenPixel(200, 200), before) << "composed before the change";
+  CloseWindow(Open(100, 100, 300, 200, 0x120E, 0));
+  EXPECT_EQ(host::ScreenPixel(200, 200), 0x123456u) << "composed after it";
+  EXPECT_EQ(host::ScreenPixel(790, 590), before) << "not composed since";
+}
+
 TEST_F(ComposeTest, PresentationTellsWhenSomethingChanged) {
   for (int depth : {8, 24}) {
     Remake(depth);
