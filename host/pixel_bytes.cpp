@@ -11,35 +11,27 @@
 namespace host {
 namespace {
 
+#if ORVI_HOST_MAPPED_PIXELS
 constexpr size_t kMappedFrom = size_t{4} << 20;
 
-bool Mapped(size_t size) {
-#if ORVI_HOST_MAPPED_PIXELS
-  return size >= kMappedFrom;
-#else
-  return (void)size, false;
-#endif
-}
+bool Mapped(size_t size) { return size >= kMappedFrom; }
 
 void *Take(size_t size) {
-#if ORVI_HOST_MAPPED_PIXELS
-  if (Mapped(size)) {
-    void *map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return map == MAP_FAILED ? nullptr : map;
-  }
-#endif
-  return std::calloc(size ? size : 1, 1);
+  if (!Mapped(size)) return std::calloc(size ? size : 1, 1);
+  void *map = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return map == MAP_FAILED ? nullptr : map;
 }
 
 void Give(void *bytes, size_t size) {
-#if ORVI_HOST_MAPPED_PIXELS
-  if (bytes && Mapped(size)) {
+  if (bytes && Mapped(size))
     munmap(bytes, size);
-    return;
-  }
-#endif
-  std::free(bytes);
+  else
+    std::free(bytes);
 }
+#else
+void *Take(size_t size) { return std::calloc(size ? size : 1, 1); }
+void Give(void *bytes, size_t) { std::free(bytes); }
+#endif
 
 }  // namespace
 
