@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <thread>
 
@@ -26,7 +27,7 @@ void FilterRow(const RgbImage &image, int y, uint8_t *out) {
 
 struct Band {
   int first = 0, last = 0;  // rows [first, last)
-  std::vector<uint8_t> packed;
+  std::vector<uint8_t, Unzeroed<uint8_t>> packed;  // deflate writes what is kept
   uLong adler = 1;
   uLong length = 0;  // filtered bytes
   bool good = false;
@@ -36,7 +37,7 @@ struct Band {
 // the stream) so that the bands can follow one another.
 void PackBand(const RgbImage &image, Band &band, bool last) {
   const size_t rowBytes = static_cast<size_t>(image.width) * 3 + 1;
-  std::vector<uint8_t> filtered(rowBytes * (band.last - band.first));
+  std::vector<uint8_t, Unzeroed<uint8_t>> filtered(rowBytes * (band.last - band.first));
   for (int y = band.first; y < band.last; y++)
     FilterRow(image, y, filtered.data() + rowBytes * (y - band.first));
   band.length = filtered.size();
@@ -65,10 +66,13 @@ std::vector<uint8_t> PackRows(const RgbImage &image) {
     bands.push_back(std::move(band));
   }
   const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
+  // Each thread takes the next band when it is done with one: bands of flat
+  // areas pack faster than bands of detail.
+  std::atomic<size_t> next{0};
   std::vector<std::thread> pool;
   for (size_t t = 0; t < threads; t++)
-    pool.emplace_back([&, t] {
-      for (size_t b = t; b < bands.size(); b += threads) {
+    pool.emplace_back([&] {
+      for (size_t b; (b = next++) < bands.size();) {
         try {
           PackBand(image, bands[b], b + 1 == bands.size());
         } catch (const std::bad_alloc &) {  // the band stays not good

@@ -16,9 +16,11 @@ std::string Why(const std::string &path, int code) {
   return "cannot write " + path + ": " + std::strerror(code);
 }
 
-// Writes through fill into a fresh file beside path, then renames it over path.
+// Writes through fill into a fresh file beside path, then renames it over path
+// once ready agrees.
 bool WriteWhole(const std::string &path,
-                const std::function<bool(std::FILE *, std::string &)> &fill, std::string &error) {
+                const std::function<bool(std::FILE *, std::string &)> &fill,
+                const Ready &ready, std::string &error) {
   std::string fresh = path + ".partial-XXXXXX";
   int fd = mkstemp(fresh.data());
   if (fd < 0) {
@@ -46,6 +48,10 @@ bool WriteWhole(const std::string &path,
   bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   int code = errno;
   bool closed = std::fclose(file) == 0;
+  if (filled && flushed && closed && !ready(error)) {
+    unlink(fresh.c_str());
+    return false;
+  }
   if (!filled || !flushed || !closed || std::rename(fresh.c_str(), path.c_str()) != 0) {
     if (!filled)
       error = "cannot write " + path + ": " + reason;
@@ -72,7 +78,7 @@ bool CheckWritable(const std::string &path, std::string &error) {
 }
 
 bool WritePngFile(const std::string &path, const RgbImage &image, const PngText &text,
-                  std::string &error) {
+                  const Ready &ready, std::string &error) {
   return WriteWhole(
       path,
       [&](std::FILE *file, std::string &reason) {
@@ -80,10 +86,11 @@ bool WritePngFile(const std::string &path, const RgbImage &image, const PngText 
         if (std::ferror(file)) reason = std::strerror(errno);
         return !std::ferror(file);
       },
-      error);
+      ready, error);
 }
 
-bool CopyFileTo(const std::string &from, const std::string &path, std::string &error) {
+bool CopyFileTo(const std::string &from, const std::string &path, const Ready &ready,
+                std::string &error) {
   return WriteWhole(
       path,
       [&](std::FILE *file, std::string &reason) {
@@ -98,5 +105,5 @@ bool CopyFileTo(const std::string &from, const std::string &path, std::string &e
         if (in.bad() || !in.eof()) reason = "cannot read the program's file";
         return !in.bad() && in.eof();
       },
-      error);
+      ready, error);
 }

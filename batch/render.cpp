@@ -1,12 +1,13 @@
 // orvi render: one image of a saved view, or a zoom of many, each drawn by the
 // program on a screen just large enough.
-#include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <new>
+#include <thread>
 
 #include "batch/batch.h"
 #include "batch/command.h"
@@ -15,6 +16,7 @@
 #include "batch/run.h"
 #include "batch/source.h"
 #include "batch/video.h"
+#include "batch/work_folder.h"
 #include "core/view.h"
 
 namespace {
@@ -112,13 +114,10 @@ bool Prepare(const RenderJob &job, Plan &plan) {
                                                       : plan.output,
                                   plan.video})
     if (!path.empty() && !CheckWritable(path, error)) return Refuse(error);
-  std::error_code failed;
-  const std::filesystem::path temp = std::filesystem::temp_directory_path(failed);
-  std::string folder = (temp / "orvi-render-XXXXXX").string();
-  if (failed || !mkdtemp(folder.data()))
-    return Refuse("cannot make a work folder in " +
-                  (failed ? std::string("the temporary folder (TMPDIR)") : temp.string()));
-  plan.folder = folder;
+  // The program's largest save: a BMP of three bytes a pixel and a padded row.
+  const uint64_t width = uint64_t(plan.drawn.frame.width) * plan.drawn.supersample;
+  const uint64_t height = uint64_t(plan.drawn.frame.height) * plan.drawn.supersample;
+  if (!MakeWorkFolder((3 * width + 3) * height + 1078, plan.folder, error)) return Refuse(error);
   return true;
 }
 
@@ -129,19 +128,26 @@ Frame Fitted(const Source &source, const RenderJob &job, const Plan &plan) {
   return frame;
 }
 
+// What is made of a run's image is put in place once the run has ended well.
 bool Deliver(const Frame &frame, const std::string &path, const RunResult &result, Plan &plan) {
   std::string error;
   if (plan.kind != Kind::Png && plan.pipe == nullptr) {
-    if (!CopyFileTo(result.savedFile, path, error)) return Refuse(error);
+    if (!CopyFileTo(result.savedFile, path, FinishRun, error)) return Refuse(error);
     return true;
   }
   RgbImage image;
   if (!ReadProgramBmp(result.savedFile, image, error)) return Refuse(error);
+  // A PNG needs nothing more of the saved file: the memory of a large one is
+  // given back beside the packing, not after it.
+  std::jthread drop;
+  if (plan.kind == Kind::Png) drop = std::jthread([&] { unlink(result.savedFile.c_str()); });
   if (plan.drawn.supersample > 1) image = ReduceInLinearLight(image, plan.drawn.supersample);
-  if (plan.pipe && !VideoFrame(plan.pipe, image, error)) return Refuse(error);
-  if (path.empty()) return true;
-  if (plan.kind != Kind::Png) return CopyFileTo(result.savedFile, path, error) || Refuse(error);
-  return WritePngFile(path, image, ViewText(frame, plan.drawn), error) || Refuse(error);
+  if (plan.pipe && !(FinishRun(error) && VideoFrame(plan.pipe, image, error)))
+    return Refuse(error);
+  if (path.empty()) return FinishRun(error) || Refuse(error);
+  if (plan.kind != Kind::Png)
+    return CopyFileTo(result.savedFile, path, FinishRun, error) || Refuse(error);
+  return WritePngFile(path, image, ViewText(frame, plan.drawn), FinishRun, error) || Refuse(error);
 }
 
 bool RenderFrame(const Frame &frame, const std::string &path, Plan &plan) {
@@ -214,6 +220,8 @@ int RenderMain(int argc, char **argv) {
     Refuse("out of memory for an image of this size");
     if (plan.pipe) VideoClose(plan.pipe, false, error);
   }
+  // A run that failed before its image was delivered has still to end.
+  if (!FinishRun(error) && good) good = Refuse(error);
   std::error_code ignored;
   std::filesystem::remove_all(plan.folder, ignored);
   if (Interrupted()) return 130;

@@ -1,5 +1,6 @@
 #include "batch/run.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -38,7 +39,15 @@ struct Child {
   bool quiet = false;
   std::string label;
   std::chrono::steady_clock::time_point imageStart, imageEnd;
+  int savedPipe = -1;  // the write end of the note to the caller
 } child;
+
+// The run whose image is saved but which has not ended yet (the program's own
+// ending, its memory given back), and the folder it runs in; 0 when none.
+struct Pending {
+  pid_t pid = 0;
+  std::string folder;
+} pending;
 
 // Up to the resize: the first image, the palette steps, and the drawing area at
 // its size (which starts an image of the start view there).
@@ -71,8 +80,31 @@ void LoadView() {
 
 bool Sized() { return WWidth == child.frame.width && WHeight == child.frame.height; }
 
+std::string SavedName(const std::string &folder, bool iff) {
+  for (const char *name : {"Mand.iff", "Mand.bmp", "Mand4.bmp", "Mand5.bmp", "Mand8.bmp"}) {
+    if ((std::string(name) == "Mand.iff") != iff) continue;
+    std::error_code failed;
+    if (std::filesystem::exists(folder + "/" + name, failed)) return folder + "/" + name;
+  }
+  return "";
+}
+
+// Once the save is complete (the script quits after it), the caller is told so,
+// with the image's time, and reads the file while the program ends.
+void NoteSaved() {
+  if (child.savedPipe < 0 || SavedName(".", child.iff).empty()) return;
+  const std::string note =
+      std::to_string(std::chrono::duration<double>(child.imageEnd - child.imageStart).count()) +
+      "\n";
+  // A note cut short is none: the caller then waits for the run's end instead.
+  [[maybe_unused]] const ssize_t put = write(child.savedPipe, note.data(), note.size());
+  close(child.savedPipe);
+  child.savedPipe = -1;
+}
+
 // A drawing area that already has the size gets no new image from the resize.
 void Observe(const std::string &line) {
+  if (line == "quit") NoteSaved();
   if (line.rfind("resize", 0) != 0) return;
   child.resized = true;
   if (Sized()) {
@@ -119,8 +151,6 @@ void RunChild(const RunSettings &settings) {
   FinishProgress();
   std::fflush(stdout);
   host::MachineStop();
-  std::ofstream("timing.txt")
-      << std::chrono::duration<double>(child.imageEnd - child.imageStart).count() << "\n";
 }
 
 // The child shares the caller's stack up to the fork: nothing may unwind past
@@ -148,19 +178,51 @@ std::string FileText(const std::string &path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string SavedName(const std::string &folder, bool iff) {
-  for (const char *name : {"Mand.iff", "Mand.bmp", "Mand4.bmp", "Mand5.bmp", "Mand8.bmp"}) {
-    if ((std::string(name) == "Mand.iff") != iff) continue;
-    std::error_code failed;
-    if (std::filesystem::exists(folder + "/" + name, failed)) return folder + "/" + name;
+// The run's note that its image is saved, or nothing when it ended without one.
+// An interrupt ends the run, and with it the note.
+std::string ReadNote(int fd, pid_t pid) {
+  std::string note;
+  char buffer[64];
+  for (;;) {
+    if (Interrupted()) kill(pid, SIGTERM);
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return note;
+    note.append(buffer, static_cast<size_t>(got));
   }
-  return "";
+}
+
+std::string Failure(const std::string &folder, int status) {
+  std::string console = FileText(folder + "/console.txt");
+  if (WIFSIGNALED(status))
+    console += "(the run was ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
+  return "the program saved no image" + (console.empty() ? "" : ":\n" + console);
 }
 
 }  // namespace
 
+bool FinishRun(std::string &error) {
+  const Pending run = pending;
+  pending = {};
+  int status = 0;
+  if (run.pid != 0) {
+    if (Interrupted()) kill(run.pid, SIGTERM);
+    while (waitpid(run.pid, &status, 0) < 0 && errno == EINTR) {
+      if (Interrupted()) kill(run.pid, SIGTERM);
+    }
+  }
+  if (Interrupted()) {
+    error = "interrupted";
+    return false;
+  }
+  if (run.pid == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return true;
+  error = Failure(run.folder, status);
+  return false;
+}
+
 bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string &folder,
               RunResult &result, std::string &error) {
+  if (!FinishRun(error)) return false;
   std::error_code failed;
   for (const auto &entry : std::filesystem::directory_iterator(folder, failed))
     std::filesystem::remove(entry.path(), failed);
@@ -168,34 +230,38 @@ bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string
   child.quiet = settings.quiet;
   child.iff = settings.iff;
   child.label = settings.label;
+  int note[2];
+  if (pipe2(note, O_CLOEXEC) != 0) {
+    error = "cannot start the program's run";
+    return false;
+  }
   std::fflush(nullptr);
   const pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) {
+    close(note[0]);
+    close(note[1]);
     error = "cannot start the program's run";
     return false;
   }
   if (pid == 0) {
     if (getppid() != parent) _exit(3);
+    close(note[0]);
+    child.savedPipe = note[1];
     Child(settings, folder);
   }
-  int status = 0;
-  if (Interrupted()) kill(pid, SIGTERM);
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    if (Interrupted()) kill(pid, SIGTERM);
-  }
-  if (Interrupted()) {
-    error = "interrupted";
-    return false;
-  }
+  close(note[1]);
+  pending = {pid, folder};
+  const std::string saved = ReadNote(note[0], pid);
+  close(note[0]);
   result.savedFile = SavedName(folder, settings.iff);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || result.savedFile.empty()) {
-    std::string console = FileText(folder + "/console.txt");
-    if (WIFSIGNALED(status))
-      console += "(the run was ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
-    error = "the program saved no image" + (console.empty() ? "" : ":\n" + console);
-    return false;
+  if (!saved.empty() && !result.savedFile.empty() && !Interrupted()) {
+    std::istringstream(saved) >> result.imageSeconds;
+    return true;
   }
-  std::istringstream(FileText(folder + "/timing.txt")) >> result.imageSeconds;
-  return true;
+  // Ended, or ending, without the note: its end tells what went wrong.
+  if (!FinishRun(error)) return false;
+  result.savedFile = SavedName(folder, settings.iff);
+  if (result.savedFile.empty()) error = Failure(folder, 0);
+  return !result.savedFile.empty();
 }

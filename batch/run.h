@@ -19,9 +19,14 @@ struct RunResult {
 };
 
 // Renders frame at its size in folder (an empty folder of the caller's); false
-// with the reason when the program saved nothing.
+// with the reason when the program saved nothing. It returns once the image is
+// saved, while the program still ends: FinishRun waits for that.
 bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string &folder,
               RunResult &result, std::string &error);
+// Waits for the end of the last run (if it has not been waited for); false with
+// the reason when the render is interrupted or the run did not end well.
+// Anything made of a run's image is put in place only after this.
+bool FinishRun(std::string &error);
 
 // The drawing window's borders with a size gadget: left 4 and right 18, top 11
 // and bottom 10.

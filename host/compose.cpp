@@ -38,15 +38,34 @@ void Show(Display &d, const Surface &src, int left, int top, const Box &area) {
                               area.Height(), area.left, area.top);
 }
 
-void ComposeBackdrop(Display &d, const Box &area) {
+// backdrop: the raw value of pen 0 (its colour when the area was to be composed,
+// on true-colour screens).
+void ComposeBackdrop(Display &d, const Box &area, uint32_t backdrop) {
   Box bar = Intersect(area, BarBox(d));
   if (!bar.Empty()) Show(d, *d.titleBitmap->Storage, 0, 0, bar);
   Box below = Intersect(area, {0, kBarHeight, d.screen.Width, d.screen.Height});
   if (below.Empty()) return;
   Surface &row = *d.backdropRow->Storage;
-  row.Fill(PenRaw(0));  // the colour of pen 0 now, on true-colour screens
+  row.Fill(backdrop);
   for (int y = below.top; y < below.bottom; ++y)
     Show(d, row, 0, y, {below.left, y, below.right, y + 1});
+}
+
+// The parts of area that no window covers: the backdrop is drawn only there,
+// since every window is drawn whole over its bounds after it (a drawing window
+// resized to fill a large screen would otherwise have it drawn twice).
+std::vector<Box> Uncovered(const Display &d, const Box &area) {
+  std::vector<Box> bare{area}, rest;
+  for (const auto &w : d.windows) {
+    const Surface &pixels = w->Pixels();
+    const Box covered = Intersect(w->Bounds(), {w->window.LeftEdge, w->window.TopEdge,
+                                                w->window.LeftEdge + pixels.Width(),
+                                                w->window.TopEdge + pixels.Height()});
+    rest.clear();
+    for (const Box &b : bare) Subtract(b, covered, rest);
+    bare.swap(rest);
+  }
+  return bare;
 }
 
 void ComposeMenu(Display &d, const Box &area) {
@@ -83,6 +102,31 @@ std::vector<uint32_t> PenColours(const Display &d) {
   return colours;
 }
 
+void ComposeNow(Display &d, const Box &a, uint32_t backdrop) {
+  for (const Box &bare : Uncovered(d, a)) ComposeBackdrop(d, bare, backdrop);
+  for (const auto &w : d.windows) {
+    Box part = Intersect(a, w->Bounds());
+    if (!part.Empty()) Show(d, w->Pixels(), w->window.LeftEdge, w->window.TopEdge, part);
+  }
+  ComposeMenu(d, a);
+  MarkChanged(a);
+}
+
+// Composed early, as it may always be, so that a long headless session that
+// never looks keeps no growing list.
+constexpr size_t kMostDeferred = 4096;
+
+// An area inside the last one deferred, of the same backdrop, adds nothing.
+void Defer(Display &d, const Box &area) {
+  if (d.deferred.size() >= kMostDeferred) ComposeDeferred();
+  const uint32_t backdrop = PenRaw(0);
+  if (!d.deferred.empty()) {
+    const Display::Deferred &last = d.deferred.back();
+    if (last.backdrop == backdrop && Intersect(area, last.area) == area) return;
+  }
+  d.deferred.push_back({area, backdrop});
+}
+
 }  // namespace
 
 void MarkChanged(const Box &area) {
@@ -101,14 +145,14 @@ void ComposeBox(const Box &area) {
   Display *d = TheDisplay();
   if (!d) return;
   Box a = Intersect(area, ScreenBox());
-  if (a.Empty()) return;
-  ComposeBackdrop(*d, a);
-  for (const auto &w : d->windows) {
-    Box part = Intersect(a, w->Bounds());
-    if (!part.Empty()) Show(*d, w->Pixels(), w->window.LeftEdge, w->window.TopEdge, part);
-  }
-  ComposeMenu(*d, a);
-  MarkChanged(a);
+  if (!a.Empty()) Defer(*d, a);
+}
+
+void ComposeDeferred() {
+  Display *d = TheDisplay();
+  if (!d) return;
+  for (const Display::Deferred &each : d->deferred) ComposeNow(*d, each.area, each.backdrop);
+  d->deferred.clear();
 }
 
 void ExposeWindow(const WindowState &ws, const Box &area) {
@@ -130,11 +174,9 @@ void ExposeWindow(const WindowState &ws, const Box &area) {
     cover(BarBox(*d));
     if (d->menu.boxBitmap) cover(d->menu.box);
   }
-  for (const Box &p : parts) {
-    if (p.Empty()) continue;
-    Show(*d, ws.Pixels(), ws.window.LeftEdge, ws.window.TopEdge, p);
-    MarkChanged(p);
-  }
+  // Where it is in front now, composing gives its pixels.
+  for (const Box &p : parts)
+    if (!p.Empty()) Defer(*d, p);
 }
 
 void LayerDamaged(Layer *layer, int x0, int y0, int x1, int y1) {
@@ -145,9 +187,10 @@ void LayerDamaged(Layer *layer, int x0, int y0, int x1, int y1) {
   ExposeWindow(*layer->owner, area);
 }
 
-// Composition is never left pending: the screen's rastport always meets the picture
-// as shown. What it draws there changes the picture for presentation.
+// The screen's rastport always meets the picture as shown. What it draws there
+// changes the picture for presentation.
 void ScreenAccess(bool writes) {
+  ComposeDeferred();
   if (writes) MarkChanged(ScreenBox());
 }
 
@@ -157,6 +200,7 @@ bool ComposeScreen(std::vector<uint32_t> &pixels) {
     pixels.clear();
     return false;
   }
+  ComposeDeferred();
   const Surface &s = *d->bitmap->Storage;
   size_t count = static_cast<size_t>(s.Width()) * s.Height();
   std::vector<uint32_t> colours = PenColours(*d);

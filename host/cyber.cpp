@@ -3,6 +3,7 @@
 // and colour writes are ignored.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 #include <string>
 
@@ -49,6 +50,45 @@ void StorePixel(uint8_t *p, uint8_t format, uint32_t rgb) {
 // The part of a sizeX x sizeY rectangle at (x, y) that lies on the bitmap.
 struct Span {
   int x0, y0, x1, y1;
+};
+
+// Whole rows of a screen's or window's surface in a pixel array's format, as
+// the pixels read one at a time would give them: Save Image (bmp) reads every
+// row of a true-colour image so.
+class RowReader {
+ public:
+  RowReader(const host::Surface &surface, uint8_t format, int n)
+      : s_(surface), format_(format), n_(n) {
+    if (!s_.IsPen() && format_ == RECTFMT_RGB) return;
+    words_.resize(static_cast<size_t>(n));
+    if (!s_.IsPen()) return;
+    pens_.resize(static_cast<size_t>(n));
+    for (int pen = 0; pen < 256; ++pen)
+      colours_[pen] = host::PenRgb(host::DisplayColorMap(), pen);
+  }
+
+  void Read(int x, int y, uint8_t *dest) {
+    if (words_.empty()) {
+      s_.RgbBytesRow(x, y, dest, n_);
+      return;
+    }
+    if (s_.IsPen()) {
+      s_.PenRow(x, y, pens_.data(), n_);
+      for (int i = 0; i < n_; ++i) words_[i] = colours_[pens_[i]];
+    } else {
+      s_.RgbRow(x, y, words_.data(), n_);
+    }
+    const int bytes = FormatBytes(format_);
+    for (int i = 0; i < n_; ++i, dest += bytes) StorePixel(dest, format_, words_[i]);
+  }
+
+ private:
+  const host::Surface &s_;
+  uint8_t format_;
+  int n_;
+  std::vector<uint32_t> words_;
+  std::vector<uint8_t> pens_;
+  uint32_t colours_[256] = {};
 };
 
 bool ClipRect(const host::Drawing &draw, int x, int y, int sizeX, int sizeY, Span &span) {
@@ -122,8 +162,14 @@ uint32_t ReadPixelArray(void *destRect, uint16_t destX, uint16_t destY, uint16_t
   if (!draw.Valid() || !ClipRect(draw, srcX, srcY, sizeX, sizeY, span)) return 0;
   const host::Canvas &pixels = draw.Pixels();
   uint8_t *dest = static_cast<uint8_t *>(destRect);
+  std::optional<RowReader> rows;
+  if (pixels.Backing()) rows.emplace(*pixels.Backing(), destFormat, span.x1 - span.x0 + 1);
   for (int y = span.y0; y <= span.y1; ++y) {
     uint8_t *row = dest + size_t{destMod} * (destY + y - srcY) + size_t(bytes) * (destX + span.x0 - srcX);
+    if (rows) {
+      rows->Read(span.x0, y, row);
+      continue;
+    }
     for (int x = span.x0; x <= span.x1; ++x, row += bytes)
       StorePixel(row, destFormat, pixels.ColourOf(pixels.Value(x, y)));
   }

@@ -14,8 +14,14 @@ void RectFill(RastPort *rp, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yM
   if (!draw.Valid()) return;
   int x0 = xMin, y0 = yMin, x1 = xMax, y1 = yMax;
   if (!draw.Clip(x0, y0, x1, y1)) return;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) draw.Put(x, y, draw.Fg());
+  // The Saving window's progress box is filled once for every row saved.
+  host::Surface *surface = draw.Pixels().Backing();
+  if (surface && !draw.Complementing()) {
+    surface->FillBox(x0, y0, x1, y1, draw.Fg());
+  } else {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) draw.Put(x, y, draw.Fg());
+  }
   draw.Changed(x0, y0, x1, y1);
 }
 
@@ -68,10 +74,22 @@ int32_t ReadPixelLine8(RastPort *rp, uint32_t xStart, uint32_t yStart, uint32_t 
   Drawing draw(rp, false, "ReadPixelLine8");
   if (!draw.Valid()) return 0;
   const host::Canvas &pixels = draw.Pixels();
+  const host::Surface *surface = pixels.Backing();
+  if (surface) {
+    // Whole rows: the image saves read every row of the drawing area so.
+    const uint32_t w = uint32_t(pixels.Width());
+    const bool inside = surface->IsPen() && xStart < w && yStart < uint32_t(pixels.Height());
+    const uint32_t count = inside ? std::min(width, w - xStart) : 0;
+    if (count > 0)
+      surface->PenRow(static_cast<int>(xStart), static_cast<int>(yStart), array,
+                      static_cast<int>(count));
+    std::fill(array + count, array + width, uint8_t{0});
+    return static_cast<int32_t>(count);
+  }
   int32_t count = 0;
   for (uint32_t i = 0; i < width; ++i) {
     const int64_t x = int64_t{xStart} + i;
-    const bool there = pixels.HasPens() && x < pixels.Width() && yStart < uint32_t(pixels.Height());
+    const bool there = x < pixels.Width() && yStart < uint32_t(pixels.Height());
     array[i] = there ? static_cast<uint8_t>(pixels.Value(static_cast<int>(x), static_cast<int>(yStart))) : 0;
     count += there;
   }

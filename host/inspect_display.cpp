@@ -16,6 +16,7 @@ uint32_t Colour(const Surface &s, int x, int y) {
 }  // namespace
 
 uint32_t ScreenPixel(int x, int y) {
+  ComposeDeferred();
   Display *d = TheDisplay();
   return d ? Colour(*d->bitmap->Storage, x, y) : 0;
 }

@@ -27,6 +27,7 @@ struct Box {
   bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
+  bool operator==(const Box &) const = default;
 };
 Box Intersect(const Box &a, const Box &b);
 // Appends the parts of a that b does not cover (at most four boxes).
@@ -90,6 +91,13 @@ struct Display {
   std::vector<WindowState *> previouslyActive;  // most recent last
   MenuView menu;
   InputState input;
+  // Areas to compose again before the picture is next looked at, each with the
+  // backdrop's raw value of its moment, in order.
+  struct Deferred {
+    Box area;
+    uint32_t backdrop;
+  };
+  std::vector<Deferred> deferred;
   // Presentation: what changed since ComposeScreen last ran.
   Box changed;
   std::vector<uint32_t> shownColours;  // pen colours as last presented
@@ -110,6 +118,12 @@ void ComposeBox(const Box &area);
 // A window's pixels changed in area (screen coordinates): shows them where the
 // window is not covered.
 void ExposeWindow(const WindowState &ws, const Box &area);
+// Both take effect when the picture is next looked at (the screen's rastport,
+// presentation, a screenshot, a test): a headless render never looks, and its
+// drawing window as large as the screen was composed several times for nothing.
+// Doing the deferred composition in order then gives the picture it would have
+// had all along. Done here at once.
+void ComposeDeferred();
 void MarkChanged(const Box &area);
 
 // ---- window.cpp ----

@@ -45,6 +45,18 @@ uint32_t Unpack(PixelKind kind, uint16_t v) {
   return Widen((v >> 11) & 31, 5) << 16 | Widen((v >> 5) & 63, 6) << 8 | Widen(v & 31, 5);
 }
 
+// The colour of one stored true-colour pixel.
+uint32_t Decode(PixelKind kind, const uint8_t *p) {
+  switch (kind) {
+    case PixelKind::Rgb15:
+    case PixelKind::Rgb16: return Unpack(kind, static_cast<uint16_t>(p[0] | p[1] << 8));
+    case PixelKind::Rgb24: return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    case PixelKind::Rgb32: return uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+    case PixelKind::Pen: break;
+  }
+  return 0;
+}
+
 }  // namespace
 
 uint32_t Quantize(PixelKind kind, uint32_t rgb) {
@@ -58,7 +70,7 @@ Surface::Surface(int width, int height, PixelKind kind, int depth)
       height_(std::max(height, 0)),
       kind_(kind),
       depth_(depth),
-      bytes_(static_cast<size_t>(width_) * height_ * BytesPerPixel(kind), 0) {}
+      bytes_(static_cast<size_t>(width_) * height_ * BytesPerPixel(kind)) {}
 
 uint8_t Surface::Pen(int x, int y) const {
   if (!Contains(x, y) || !IsPen()) return 0;
@@ -74,20 +86,12 @@ void Surface::SetPen(int x, int y, uint8_t pen) {
 
 uint32_t Surface::Rgb(int x, int y) const {
   if (!Contains(x, y) || IsPen()) return 0;
-  const uint8_t *p = &bytes_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel(kind_)];
-  switch (kind_) {
-    case PixelKind::Rgb15:
-    case PixelKind::Rgb16: return Unpack(kind_, static_cast<uint16_t>(p[0] | p[1] << 8));
-    case PixelKind::Rgb24: return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
-    case PixelKind::Rgb32: return uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-    case PixelKind::Pen: break;
-  }
-  return 0;
+  return Decode(kind_, At(x, y));
 }
 
 void Surface::SetRgb(int x, int y, uint32_t rgb) {
   if (!Contains(x, y) || IsPen()) return;
-  uint8_t *p = &bytes_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel(kind_)];
+  uint8_t *p = At(x, y);
   uint8_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
   switch (kind_) {
     case PixelKind::Rgb15:
@@ -112,17 +116,55 @@ void Surface::SetRaw(int x, int y, uint32_t value) {
     SetRgb(x, y, value);
 }
 
+bool Surface::ClipRow(int &x, int y, int &n, int &skip) const {
+  skip = x < 0 ? -x : 0;
+  if (y < 0 || y >= height_ || skip >= n) return false;
+  x += skip;
+  n = std::min(n - skip, width_ - x);
+  return n > 0;
+}
+
 void Surface::SetPenRow(int x, int y, const uint8_t *pens, int n) {
-  if (!IsPen() || y < 0 || y >= height_) return;
-  if (x < 0) { pens -= x; n += x; x = 0; }
-  n = std::min(n, width_ - x);
-  if (n <= 0) return;
+  int skip = 0;
+  if (!IsPen() || !ClipRow(x, y, n, skip)) return;
+  pens += skip;
   const unsigned mask = depth_ >= 8 ? 0xFF : (1u << std::max(depth_, 0)) - 1;
-  uint8_t *row = &bytes_[static_cast<size_t>(y) * width_ + x];
+  uint8_t *row = At(x, y);
   if (mask == 0xFF) {
     std::memcpy(row, pens, static_cast<size_t>(n));
   } else {
     for (int i = 0; i < n; ++i) row[i] = static_cast<uint8_t>(pens[i] & mask);
+  }
+}
+
+void Surface::PenRow(int x, int y, uint8_t *pens, int n) const {
+  int skip = 0;
+  if (IsPen() && ClipRow(x, y, n, skip)) std::memcpy(pens + skip, At(x, y), static_cast<size_t>(n));
+}
+
+void Surface::RgbRow(int x, int y, uint32_t *rgb, int n) const {
+  int skip = 0;
+  if (IsPen() || !ClipRow(x, y, n, skip)) return;
+  const uint8_t *p = At(x, y);
+  const int bpp = BytesPerPixel(kind_);
+  for (int i = 0; i < n; ++i, p += bpp) rgb[skip + i] = Decode(kind_, p);
+}
+
+void Surface::RgbBytesRow(int x, int y, uint8_t *rgb, int n) const {
+  int skip = 0;
+  if (IsPen() || !ClipRow(x, y, n, skip)) return;
+  const uint8_t *p = At(x, y);
+  uint8_t *out = rgb + 3 * skip;
+  if (kind_ == PixelKind::Rgb24) {
+    std::memcpy(out, p, 3 * static_cast<size_t>(n));
+    return;
+  }
+  const int bpp = BytesPerPixel(kind_);
+  for (int i = 0; i < n; ++i, p += bpp, out += 3) {
+    const uint32_t colour = Decode(kind_, p);
+    out[0] = static_cast<uint8_t>(colour >> 16);
+    out[1] = static_cast<uint8_t>(colour >> 8);
+    out[2] = static_cast<uint8_t>(colour);
   }
 }
 
@@ -148,11 +190,10 @@ void StoreRgb16Row(uint8_t *p, PixelKind kind, const uint32_t *rgb, int n) {
 }  // namespace
 
 void Surface::SetRgbRow(int x, int y, const uint32_t *rgb, int n) {
-  if (IsPen() || y < 0 || y >= height_) return;
-  if (x < 0) { rgb -= x; n += x; x = 0; }
-  n = std::min(n, width_ - x);
-  if (n <= 0) return;
-  uint8_t *p = &bytes_[(static_cast<size_t>(y) * width_ + x) * BytesPerPixel(kind_)];
+  int skip = 0;
+  if (IsPen() || !ClipRow(x, y, n, skip)) return;
+  rgb += skip;
+  uint8_t *p = At(x, y);
   switch (kind_) {
     case PixelKind::Rgb32: StoreRgb32Row(p, rgb, n); break;
     case PixelKind::Rgb24: StoreRgb24Row(p, rgb, n); break;
@@ -163,10 +204,26 @@ void Surface::SetRgbRow(int x, int y, const uint32_t *rgb, int n) {
 }
 
 void Surface::Fill(uint32_t raw) {
-  if (width_ == 0 || height_ == 0) return;
-  SetRaw(0, 0, raw);
-  const int bpp = BytesPerPixel(kind_);
-  for (size_t i = bpp; i < bytes_.size(); i += bpp) std::memcpy(&bytes_[i], &bytes_[0], bpp);
+  bytes_.Populate();
+  FillBox(0, 0, width_ - 1, height_ - 1, raw);
+}
+
+// One pixel stored as SetRaw stores it, then copied: within the first row in
+// doubling runs, then that row into the others. A whole large surface (every
+// window resize) is filled at the speed of memory so, not a pixel at a time.
+void Surface::FillBox(int x0, int y0, int x1, int y1, uint32_t raw) {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_ - 1);
+  y1 = std::min(y1, height_ - 1);
+  if (x0 > x1 || y0 > y1) return;
+  SetRaw(x0, y0, raw);
+  uint8_t *first = At(x0, y0);
+  const size_t rowBytes = static_cast<size_t>(x1 - x0 + 1) * BytesPerPixel(kind_);
+  for (size_t done = BytesPerPixel(kind_); done < rowBytes; done *= 2)
+    std::memcpy(first + done, first, std::min(done, rowBytes - done));
+  const size_t stride = static_cast<size_t>(width_) * BytesPerPixel(kind_);
+  for (int y = y0 + 1; y <= y1; ++y) std::memcpy(first + stride * (y - y0), first, rowBytes);
 }
 
 void Surface::Resize(int width, int height, uint32_t fill) {

@@ -3,7 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "host/pixel_bytes.h"
 
 struct BitMap;
 struct ColorMap;
@@ -48,18 +49,34 @@ class Surface {
   // true-colour pixel arrays of every image go through here.
   void SetPenRow(int x, int y, const uint8_t *pens, int n);
   void SetRgbRow(int x, int y, const uint32_t *rgb, int n);
+  // And read, likewise clipped: the places of pixels outside the surface (and of
+  // every pixel when the kind is not the one asked for) keep what they held.
+  // Saving an image reads every row of it so. RgbBytesRow gives R, G, B bytes.
+  void PenRow(int x, int y, uint8_t *pens, int n) const;
+  void RgbRow(int x, int y, uint32_t *rgb, int n) const;
+  void RgbBytesRow(int x, int y, uint8_t *rgb, int n) const;
 
   void Fill(uint32_t raw);
+  // A rectangle (corners included, clipped) of one raw value.
+  void FillBox(int x0, int y0, int x1, int y1, uint32_t raw);
   // Keeps the overlapping top-left part; new pixels get the raw value fill.
   void Resize(int width, int height, uint32_t fill);
   // Copies a rectangle of another surface of the same kind, clipped to both.
   void CopyFrom(const Surface &src, int sx, int sy, int w, int h, int dx, int dy);
 
  private:
+  // Clips the row of n pixels from (x, y): false when nothing is left; skip is
+  // how many were cut at the left.
+  bool ClipRow(int &x, int y, int &n, int &skip) const;
+  size_t Offset(int x, int y) const {
+    return (static_cast<size_t>(y) * width_ + x) * BytesPerPixel(kind_);
+  }
+  uint8_t *At(int x, int y) { return &bytes_[Offset(x, y)]; }
+  const uint8_t *At(int x, int y) const { return &bytes_[Offset(x, y)]; }
   int width_, height_;
   PixelKind kind_;
   int depth_;
-  std::vector<uint8_t> bytes_;
+  PixelBytes bytes_;
 };
 
 // A bitmap for the screen or a window, keeping its pixels in a Surface (not

@@ -21,6 +21,15 @@ constexpr int kCell = 8;
 // One glyph at cell position (left, top): JAM1 and COMPLEMENT touch only the
 // glyph's own pixels, JAM2 fills the rest of the cell with the background pen.
 void DrawGlyph(host::Drawing &draw, const uint8_t *rows, int left, int top, bool background) {
+  // The Saving window's line number is drawn for every row of an image saved:
+  // on a surface the cell's background goes at once, then the ink.
+  if (host::Surface *surface = draw.Pixels().Backing(); surface && !draw.Complementing()) {
+    if (background) surface->FillBox(left, top, left + kCell - 1, top + kCell - 1, draw.Bg());
+    for (int row = 0; row < kCell; ++row)
+      for (int col = 0; col < kCell; ++col)
+        if (rows[row] & (0x80 >> col)) surface->SetRaw(left + col, top + row, draw.Fg());
+    return;
+  }
   for (int row = 0; row < kCell; ++row)
     for (int col = 0; col < kCell; ++col) {
       const bool ink = rows[row] & (0x80 >> col);

@@ -170,6 +170,22 @@ status=$?
 ls | grep -q partial && fail "an interrupted render left a partial file"
 [ -z "$(ls tmp)" ] || fail "an interrupted render left $(ls tmp) behind"
 
+# Interrupted once the image is saved, while it is made into the PNG and the
+# program's run ends: an output only with status 0, and never a partial one.
+TMPDIR=$work/tmp "$orvi" render -q view/Mand.prm --size 4000x3000 --count 512 -o late.png 2> /dev/null &
+pid=$!
+for _ in $(seq 1000); do ls tmp/*/Mand.bmp > /dev/null 2>&1 && break; sleep 0.005; done
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+case $status in
+  130) [ -e late.png ] && fail "a render interrupted after its save wrote late.png" ;;
+  0) [ "$(identify -format %wx%h late.png 2> /dev/null)" = 4000x3000 ] || fail "late.png is not whole" ;;
+  *) fail "a render interrupted after its save exited with $status" ;;
+esac
+ls | grep -q partial && fail "a render interrupted after its save left a partial file"
+[ -z "$(ls tmp)" ] || fail "a render interrupted after its save left $(ls tmp) behind"
+
 # An IFF from a palette screen is the program's own file.
 render view/Mand.prm --size 400x300 --screen-depth 8 -o pens.iff &&
   [ "$(identify -format %wx%h pens.iff 2> /dev/null)" = 400x300 ] || fail "no 400 x 300 IFF"

@@ -92,6 +92,23 @@ TEST(HostGfxSurface, RowWritesStoreWhatPixelWritesStore) {
   }
 }
 
+// Large surfaces keep their bytes apart from the small ones': they too start
+// cleared and keep what they are given through a resize.
+TEST(HostGfxSurface, LargeSurfacesStartClearAndResizeAlike) {
+  for (PixelKind kind : kKinds) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Surface s(2100, 2000, kind, DepthOf(kind));  // 4 MB and more of every kind
+    for (int y = 0; y < s.Height(); y += 7)
+      for (int x = 0; x < s.Width(); x += 5) ASSERT_EQ(s.Raw(x, y), 0u) << x << "," << y;
+    ASSERT_EQ(s.Raw(2099, 1999), 0u);
+    s.SetRaw(2099, 1999, Mark(kind, 3, 4));
+    s.Resize(2200, 2000, Mark(kind, 1, 1));
+    EXPECT_EQ(s.Raw(2099, 1999), Mark(kind, 3, 4));
+    EXPECT_EQ(s.Raw(2100, 1999), Mark(kind, 1, 1));
+    EXPECT_EQ(s.Raw(0, 0), 0u);
+  }
+}
+
 TEST(HostGfxSurface, PensKeepOnlyTheSurfacesPlanes) {
   Surface s(2, 1, PixelKind::Pen, 4);
   s.SetPen(0, 0, 0xF3);

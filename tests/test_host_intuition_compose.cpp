@@ -2,6 +2,8 @@
 // over them until that area is composed again, and presentation tells changes.
 #include "tests/test_host_intuition_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class ComposeTest : public IntuitionTest {
@@ -67,6 +69,58 @@ TEST_F(ComposeTest, ScreenRastPortDrawsOverWindowsUntilComposedAgain) {
   EXPECT_TRUE(Shows(w, 52, 52));
   CloseWindow(w);
   CloseWindow(other);
+}
+
+// After windows open over one another, move, grow, shrink, go forward and
+// close, every pixel of the screen is the frontmost window's there, or the
+// backdrop's where no window is.
+TEST_F(ComposeTest, EveryScreenPixelIsTheFrontWindowsOrTheBackdrops) {
+  for (int depth : {8, 24}) {
+    Remake(depth);
+    const uint32_t backdrop = host::ScreenPixel(screenWidth - 1, screenHeight - 1);
+    std::vector<Window *> order;  // back to front
+    for (int i = 0; i < 3; ++i) {
+      order.push_back(Open(60 + 120 * i, 40 + 50 * i, 300, 220, 0x120E, 0));
+      SetAPen(order.back()->RPort, static_cast<uint32_t>(i + 2));
+      RectFill(order.back()->RPort, 4, 11, 290, 210);
+    }
+    ChangeWindowBox(order[0], 200, 100, 500, 400);  // grows under the others
+    ChangeWindowBox(order[2], 20, 300, 150, 120);   // shrinks and moves away
+    WindowToFront(order[0]);
+    std::rotate(order.begin(), order.begin() + 1, order.end());
+    CloseWindow(order[0]);  // the middle one, from the back
+    order.erase(order.begin());
+    // A window over the whole screen, drawn over through the screen's rastport,
+    // closes: the screen is composed again whole, and nothing of it may stay.
+    Window *all = Open(0, 0, screenWidth, screenHeight, 0x120E, 0);
+    SetRast(&all->WScreen->RastPort, 7);
+    CloseWindow(all);
+    for (int y = 11; y < screenHeight; ++y)  // below the title bar
+      for (int x = 0; x < screenWidth; ++x) {
+        uint32_t want = backdrop;
+        for (Window *w : order)
+          if (x >= w->LeftEdge && x < w->LeftEdge + w->Width && y >= w->TopEdge &&
+              y < w->TopEdge + w->Height)
+            want = host::WindowPixel(w, x - w->LeftEdge, y - w->TopEdge);
+        ASSERT_EQ(host::ScreenPixel(x, y), want) << depth << " at " << x << "," << y;
+      }
+    for (Window *w : order) CloseWindow(w);
+  }
+}
+
+// On a true-colour screen the backdrop is pen 0's colour of the moment an area
+// is composed, however late the picture is looked at.
+TEST_F(ComposeTest, TheBackdropKeepsPenZerosColourOfItsMoment) {
+  Remake(24);
+  const uint32_t before = host::ScreenPixel(790, 590);
+  Window *w = Open(100, 100, 300, 200, 0x120E, 0);
+  ViewPort *vp = &w->WScreen->ViewPort;
+  CloseWindow(w);
+  SetRGB32(vp, 0, 0x12000000, 0x34000000, 0x56000000);
+  EXPECT_EQ(host::ScreenPixel(200, 200), before) << "composed before the change";
+  CloseWindow(Open(100, 100, 300, 200, 0x120E, 0));
+  EXPECT_EQ(host::ScreenPixel(200, 200), 0x123456u) << "composed after it";
+  EXPECT_EQ(host::ScreenPixel(790, 590), before) << "not composed since";
 }
 
 TEST_F(ComposeTest, PresentationTellsWhenSomethingChanged) {
