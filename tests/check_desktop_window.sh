@@ -199,8 +199,9 @@ await_end_drawing 10 idle || fail "the close gadget did not end the program"
 ending=$(((ended - clicked) / 1000000))
 [ "$status" -eq 0 ] || fail "exit code $status"
 
-# ---- Long images: a large drawing area at the count of 65535 about the cusp of ----
-# ---- power 7's main body, whose inside converges too slowly for the cycle exit ----
+# ---- Long images: a large drawing area at the count of 65535 close about the    ----
+# ---- cusp of power 7's main body, where the inside converges too slowly for the ----
+# ---- cycle exit and the outside escapes late                                    ----
 long_image() {
   mkdir -p "$work/$1"
   cd "$work/$1" || fail "no folder"
@@ -213,7 +214,7 @@ long_image() {
   sleep 0.1
   xdotool mouseup 1
   await_title '^Orvi: Image complete' 100 || fail "the resized image did not end ($1)"
-  view_file 0.6197314512 0 200000 65535 7 Mand.prm
+  view_file 0.6197314512 0 2e9 65535 7 Mand.prm
   ramiga n
   # Lines drawn and seconds taken so far tell how long the rest will take, once
   # a few lines are done (the resized image before it may still be drawn).
