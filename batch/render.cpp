@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "batch/batch.h"
 #include "batch/command.h"
@@ -117,7 +118,9 @@ bool Prepare(const RenderJob &job, Plan &plan) {
   // The program's largest save: a BMP of three bytes a pixel and a padded row.
   const uint64_t width = uint64_t(plan.drawn.frame.width) * plan.drawn.supersample;
   const uint64_t height = uint64_t(plan.drawn.frame.height) * plan.drawn.supersample;
-  if (!MakeWorkFolder((3 * width + 3) * height + 1078, plan.folder, error)) return Refuse(error);
+  // A zoom's run saves the next frame while the last is still read.
+  const uint64_t saved = (3 * width + 3) * height + 1078;
+  if (!MakeWorkFolder((job.frames ? 2 : 1) * saved, plan.folder, error)) return Refuse(error);
   return true;
 }
 
@@ -128,11 +131,13 @@ Frame Fitted(const Source &source, const RenderJob &job, const Plan &plan) {
   return frame;
 }
 
-// What is made of a run's image is put in place once the run has ended well.
-bool Deliver(const Frame &frame, const std::string &path, const RunResult &result, Plan &plan) {
+// An image is put in place once ready agrees: for one image, once its run has
+// ended well; for a zoom's frames, once saved whole and unless interrupted.
+bool Deliver(const Frame &frame, const std::string &path, const RunResult &result, Plan &plan,
+             const Ready &ready) {
   std::string error;
   if (plan.kind != Kind::Png && plan.pipe == nullptr) {
-    if (!CopyFileTo(result.savedFile, path, FinishRun, error)) return Refuse(error);
+    if (!CopyFileTo(result.savedFile, path, ready, error)) return Refuse(error);
     return true;
   }
   RgbImage image;
@@ -142,24 +147,56 @@ bool Deliver(const Frame &frame, const std::string &path, const RunResult &resul
   std::jthread drop;
   if (plan.kind == Kind::Png) drop = std::jthread([&] { unlink(result.savedFile.c_str()); });
   if (plan.drawn.supersample > 1) image = ReduceInLinearLight(image, plan.drawn.supersample);
-  if (plan.pipe && !(FinishRun(error) && VideoFrame(plan.pipe, image, error)))
-    return Refuse(error);
-  if (path.empty()) return FinishRun(error) || Refuse(error);
+  if (plan.pipe && !(ready(error) && VideoFrame(plan.pipe, image, error))) return Refuse(error);
+  if (path.empty()) return ready(error) || Refuse(error);
   if (plan.kind != Kind::Png)
-    return CopyFileTo(result.savedFile, path, FinishRun, error) || Refuse(error);
-  return WritePngFile(path, image, ViewText(frame, plan.drawn), FinishRun, error) || Refuse(error);
+    return CopyFileTo(result.savedFile, path, ready, error) || Refuse(error);
+  return WritePngFile(path, image, ViewText(frame, plan.drawn), ready, error) || Refuse(error);
+}
+
+// The view as the program draws it: supersampled views larger.
+bool RunView(const Frame &frame, const Plan &plan, Frame &run) {
+  const int n = plan.drawn.supersample;
+  run = n > 1 ? FitFrame(frame, frame.width * n, frame.height * n) : frame;
+  if (UsableView(run.xCenter, run.yCenter, run.factor)) return true;
+  return Refuse("the view can't be drawn at this size: it is past the range of numbers");
 }
 
 bool RenderFrame(const Frame &frame, const std::string &path, Plan &plan) {
-  const int n = plan.drawn.supersample;
-  const Frame run = n > 1 ? FitFrame(frame, frame.width * n, frame.height * n) : frame;
-  if (!UsableView(run.xCenter, run.yCenter, run.factor))
-    return Refuse("the view can't be drawn at this size: it is past the range of numbers");
+  Frame run;
+  if (!RunView(frame, plan, run)) return false;
   RunResult result;
   std::string error;
   if (!RunFrame(run, plan.run, plan.folder, result, error)) return Refuse(error);
   plan.imageSeconds += result.imageSeconds;
-  return Deliver(frame, path, result, plan);
+  return Deliver(frame, path, result, plan, FinishRun);
+}
+
+bool NotInterrupted(std::string &error) {
+  if (!Interrupted()) return true;
+  error = "interrupted";
+  return false;
+}
+
+// The frames go through one run of the program, each delivered while it draws
+// the next.
+bool RenderFrames(const std::vector<Frame> &frames, int first, Plan &plan) {
+  std::vector<Frame> runs(frames.size());
+  for (size_t i = 0; i < frames.size(); i++)
+    if (!RunView(frames[i], plan, runs[i])) return false;
+  std::string error;
+  if (!StartRun(runs, first, plan.run, plan.folder, error)) return Refuse(error);
+  for (size_t i = 0; i < frames.size(); i++) {
+    RunResult result;
+    if (!NextSaved(result, error)) return Refuse(error);
+    plan.imageSeconds += result.imageSeconds;
+    const int k = first + static_cast<int>(i);
+    const bool delivered = Deliver(frames[i], plan.output.empty() ? "" : FramePath(plan.output, k),
+                                   result, plan, NotInterrupted);
+    DoneWith(result);
+    if (!delivered) return false;
+  }
+  return FinishRun(error) || Refuse(error);
 }
 
 bool RenderZoom(const RenderJob &job, Plan &plan) {
@@ -167,17 +204,14 @@ bool RenderZoom(const RenderJob &job, Plan &plan) {
   const Frame end = Fitted(plan.end, job, plan);
   const int first = job.first >= 0 ? job.first : 0;
   const int last = job.first >= 0 ? job.last : job.frames - 1;
+  std::vector<Frame> frames;
+  for (int k = first; k <= last; k++) frames.push_back(ZoomFrame(start, end, k, job.frames));
   std::string error;
   if (!plan.video.empty()) {
     plan.pipe = VideoOpen(plan.video, start.width, start.height, job.fps, error);
     if (!plan.pipe) return Refuse(error);
   }
-  bool good = true;
-  for (int k = first; good && k <= last && !Interrupted(); k++) {
-    plan.run.label = "frame " + std::to_string(k) + " ";
-    good = RenderFrame(ZoomFrame(start, end, k, job.frames),
-                       plan.output.empty() ? "" : FramePath(plan.output, k), plan);
-  }
+  bool good = RenderFrames(frames, first, plan);
   Video *pipe = plan.pipe;
   plan.pipe = nullptr;
   if (pipe && !VideoClose(pipe, good && !Interrupted(), error)) good = Refuse(error);

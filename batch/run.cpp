@@ -15,6 +15,7 @@
 #include <iterator>
 #include <new>
 #include <sstream>
+#include <vector>
 
 #include "batch/interrupt.h"
 #include "batch/progress.h"
@@ -27,49 +28,72 @@
 namespace {
 
 const char kStartClick[] = "click 172 200";
+// A line the program takes no note of, long after each save but the last
+// frame's: a save still without its file then has ended without one.
+const char kAfterSave[] = "move 0 1";
 
-// What the child's hooks need; set once before the machine starts.
-enum class Phase { Start, Loading, Final };
+// Where the child's run is, as its hooks follow it.
+enum class Phase { Start, Loading, Final, Saving, Done };
 
 struct Child {
-  Frame frame;
+  std::vector<Frame> frames;  // one size
+  size_t k = 0;               // the frame being drawn
+  size_t delivered = 0;       // the saved files the caller is done with
+  int firstNumber = -1;       // a zoom's number of frames[0]; -1 for one image
   Phase phase = Phase::Start;
   bool resized = false;  // the resize line has been given
   bool iff = false;
   bool quiet = false;
-  std::string label;
   std::chrono::steady_clock::time_point imageStart, imageEnd;
-  int savedPipe = -1;  // the write end of the note to the caller
+  int savedPipe = -1;  // the write end of the notes to the caller
+  int donePipe = -1;   // the read end of its word that a saved file is done with
 } child;
 
-// The run whose image is saved but which has not ended yet (the program's own
-// ending, its memory given back), and the folder it runs in; 0 when none.
+// The run whose images are being saved and which has not ended yet (the
+// program's own ending, its memory given back), and the folder it runs in; pid
+// 0 when none.
 struct Pending {
   pid_t pid = 0;
   std::string folder;
+  int notes = -1, done = -1;  // the caller's ends of the two pipes
+  std::string unread;         // of the notes, what has come after the last full one
+  int saved = 0;              // the notes read
 } pending;
+
+const Frame &Current() { return child.frames[child.k]; }
+
+bool LastFrame() { return child.k + 1 == child.frames.size(); }
+
+std::string Label() {
+  if (child.firstNumber < 0) return "";
+  return "frame " + std::to_string(child.firstNumber + static_cast<int>(child.k)) + " ";
+}
 
 // Up to the resize: the first image, the palette steps, and the drawing area at
 // its size (which starts an image of the start view there).
 std::string Script(const RunSettings &settings) {
   std::string script = "wait 10\n" + std::string(kStartClick) + "\nwait 10\n";
   for (int i = 0; i < settings.palette; i++) script += "menu 2 6\nwait 10\n";  // Palette
-  return script + "resize " + std::to_string(child.frame.width + kBorderWidth) + " " +
-         std::to_string(child.frame.height + kBorderHeight) + "\n";
+  return script + "resize " + std::to_string(Current().width + kBorderWidth) + " " +
+         std::to_string(Current().height + kBorderHeight) + "\n";
 }
 
 // Load Parm, given as a shortcut so that the program takes it at the end of the
-// start view's first line at the new size; then the save, once the view is
-// drawn. A line still to come after the quit keeps the fast clock's waits free
-// through shutdown, which would otherwise wait for real.
+// start view's first line at the new size (later frames: at once, the program
+// being idle); then the save, once the view is drawn. A save may wait a tick a
+// row. After the last frame's, a line still to come after the quit keeps the
+// fast clock's waits free through shutdown, which would otherwise wait for real.
 std::string Rest() {
-  return std::string("key ramiga+n\nwait 10\n") + (child.iff ? "menu 0 3" : "menu 0 2") +
-         "\nwait 10\nquit\nwait 100\nmove 0 0\n";
+  const std::string save = child.iff ? "menu 0 3" : "menu 0 2";
+  const std::string after = LastFrame() ? "wait 10\nquit\nwait 100\nmove 0 0\n"
+                                        : "wait " + std::to_string(Current().height + 1000) +
+                                              "\n" + kAfterSave + "\n";
+  return "key ramiga+n\nwait 10\n" + save + "\n" + after;
 }
 
 void WritePrm() {
   uint8_t bytes[48] = {};
-  PrmFromFrame(child.frame, bytes);
+  PrmFromFrame(Current(), bytes);
   std::ofstream("Mand.prm", std::ios::binary).write(reinterpret_cast<char *>(bytes), 48);
 }
 
@@ -78,33 +102,61 @@ void LoadView() {
   host::QueueScript(Rest());
 }
 
-bool Sized() { return WWidth == child.frame.width && WHeight == child.frame.height; }
+bool Sized() { return WWidth == Current().width && WHeight == Current().height; }
 
-std::string SavedName(const std::string &folder, bool iff) {
-  for (const char *name : {"Mand.iff", "Mand.bmp", "Mand4.bmp", "Mand5.bmp", "Mand8.bmp"}) {
-    if ((std::string(name) == "Mand.iff") != iff) continue;
-    std::error_code failed;
-    if (std::filesystem::exists(folder + "/" + name, failed)) return folder + "/" + name;
-  }
-  return "";
-}
-
-// Once the save is complete (the script quits after it), the caller is told so,
-// with the image's time, and reads the file while the program ends.
-void NoteSaved() {
-  if (child.savedPipe < 0 || SavedName(".", child.iff).empty()) return;
+// A frame is saved: its file goes aside under its own name, for the next save
+// writes the same one, and the caller is told its name and the image's time.
+// A note cut short is none: the caller then waits for the run's end instead.
+bool NoteSaved(const std::string &name) {
+  const std::string kept = std::to_string(child.k) + "-" + name;
+  if (child.savedPipe < 0 || std::rename(name.c_str(), kept.c_str()) != 0) return false;
   const std::string note =
+      kept + " " +
       std::to_string(std::chrono::duration<double>(child.imageEnd - child.imageStart).count()) +
       "\n";
-  // A note cut short is none: the caller then waits for the run's end instead.
-  [[maybe_unused]] const ssize_t put = write(child.savedPipe, note.data(), note.size());
+  return write(child.savedPipe, note.data(), note.size()) == static_cast<ssize_t>(note.size());
+}
+
+// The next frame starts once at most one saved file waits for the caller (the
+// one it is reading or packing); a caller that has gone ends the run.
+void NextFrame() {
+  child.k++;
+  while (child.delivered + 1 < child.k) {
+    char done;
+    const ssize_t got = read(child.donePipe, &done, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got != 1) _exit(3);
+    child.delivered++;
+  }
+  WritePrm();
+  child.phase = Phase::Final;
+  host::QueueScript(Rest());
+}
+
+// The save is over, with its file whole or without one. Without a note the
+// script runs out and the program ends: the caller learns why from its console.
+void Saved(const std::string &name) {
+  child.phase = Phase::Done;
+  if (!child.quiet) FinishProgress();
+  if (!name.empty() && NoteSaved(name) && !LastFrame()) {
+    NextFrame();
+    return;
+  }
   close(child.savedPipe);
   child.savedPipe = -1;
 }
 
+// Of the files the program writes, only the save's are asked for.
+void FileClosed(const std::string &name, bool whole) {
+  if (child.phase == Phase::Saving && name != "Mand.prm") Saved(whole ? name : "");
+}
+
 // A drawing area that already has the size gets no new image from the resize.
 void Observe(const std::string &line) {
-  if (line == "quit") NoteSaved();
+  if (line == "menu 0 2" || line == "menu 0 3") child.phase = Phase::Saving;
+  if (line == kAfterSave && child.phase == Phase::Saving) Saved("");
+  // Later frames start at once: the program is idle when it takes Load Parm.
+  if (line == "key ramiga+n" && child.k > 0) child.imageStart = std::chrono::steady_clock::now();
   if (line.rfind("resize", 0) != 0) return;
   child.resized = true;
   if (Sized()) {
@@ -118,7 +170,7 @@ bool CountedLineCheck() {
   const bool sized = child.resized && Sized();
   if (child.phase == Phase::Start && sized) LoadView();
   if (child.phase == Phase::Final && sized) {
-    if (!child.quiet) ShowProgress(child.label, ytemp + 1, WHeight);
+    if (!child.quiet) ShowProgress(Label(), ytemp + 1, WHeight);
     if (ytemp + 1 == WHeight) child.imageEnd = std::chrono::steady_clock::now();
   }
   const bool abandon = LineCheck();
@@ -133,13 +185,14 @@ void RunChild(const RunSettings &settings) {
   host::Options options;
   options.backend = host::Backend::Headless;
   options.clock = host::ClockMode::Fast;
-  options.screenWidth = std::max(640, child.frame.width + kBorderWidth);
-  options.screenHeight = std::max(480, child.frame.height + kBorderHeight);
+  options.screenWidth = std::max(640, Current().width + kBorderWidth);
+  options.screenHeight = std::max(480, Current().height + kBorderHeight);
   options.screenDepth = settings.depth;
   options.scriptText = Script(settings);
   options.exitAfterScript = true;
   WritePrm();
   host::SetScriptObserver(Observe);
+  host::SetFileObserver(FileClosed);
   BetweenLineCheck = CountedLineCheck;
   std::string error;
   if (!host::MachineStart(options, error)) {
@@ -148,7 +201,7 @@ void RunChild(const RunSettings &settings) {
     _exit(3);
   }
   OrviMain(0, nullptr);
-  FinishProgress();
+  if (!child.quiet) FinishProgress();
   std::fflush(stdout);
   host::MachineStop();
 }
@@ -178,32 +231,46 @@ std::string FileText(const std::string &path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The run's note that its image is saved, or nothing when it ended without one.
-// An interrupt ends the run, and with it the note.
-std::string ReadNote(int fd, pid_t pid) {
-  std::string note;
-  char buffer[64];
+// The run's next note, a line, or nothing when it ended without one. An
+// interrupt ends the run, and with it the notes.
+std::string ReadNote() {
+  char buffer[256];
   for (;;) {
-    if (Interrupted()) kill(pid, SIGTERM);
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    const size_t end = pending.unread.find('\n');
+    if (end != std::string::npos) {
+      std::string note = pending.unread.substr(0, end);
+      pending.unread.erase(0, end + 1);
+      return note;
+    }
+    if (Interrupted()) kill(pending.pid, SIGTERM);
+    const ssize_t got = read(pending.notes, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return note;
-    note.append(buffer, static_cast<size_t>(got));
+    if (got <= 0) return "";
+    pending.unread.append(buffer, static_cast<size_t>(got));
   }
 }
 
-std::string Failure(const std::string &folder, int status) {
+std::string Failure(const std::string &folder, int status, bool saved) {
   std::string console = FileText(folder + "/console.txt");
   if (WIFSIGNALED(status))
     console += "(the run was ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
-  return "the program saved no image" + (console.empty() ? "" : ":\n" + console);
+  return (saved ? "the program's run did not end well" : "the program saved no image") +
+         (console.empty() ? "" : ":\n" + console);
+}
+
+void ClosePipes(Pending &run) {
+  for (int fd : {run.notes, run.done})
+    if (fd >= 0) close(fd);
+  run.notes = run.done = -1;
 }
 
 }  // namespace
 
 bool FinishRun(std::string &error) {
-  const Pending run = pending;
+  Pending run = pending;
   pending = {};
+  // A run still waiting for the word to go on ends when the pipe closes.
+  ClosePipes(run);
   int status = 0;
   if (run.pid != 0) {
     if (Interrupted()) kill(run.pid, SIGTERM);
@@ -216,52 +283,83 @@ bool FinishRun(std::string &error) {
     return false;
   }
   if (run.pid == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return true;
-  error = Failure(run.folder, status);
+  error = Failure(run.folder, status, run.saved > 0);
   return false;
 }
 
-bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string &folder,
-              RunResult &result, std::string &error) {
+bool StartRun(const std::vector<Frame> &frames, int firstNumber, const RunSettings &settings,
+              const std::string &folder, std::string &error) {
   if (!FinishRun(error)) return false;
   std::error_code failed;
   for (const auto &entry : std::filesystem::directory_iterator(folder, failed))
     std::filesystem::remove(entry.path(), failed);
-  child.frame = frame;
+  child.frames = frames;
+  child.firstNumber = firstNumber;
   child.quiet = settings.quiet;
   child.iff = settings.iff;
-  child.label = settings.label;
-  int note[2];
-  if (pipe2(note, O_CLOEXEC) != 0) {
+  // A run that has ended reads no more words: writing one then fails, and must
+  // not end the render.
+  signal(SIGPIPE, SIG_IGN);
+  int notes[2], done[2];
+  if (pipe2(notes, O_CLOEXEC) != 0) {
+    error = "cannot start the program's run";
+    return false;
+  }
+  if (pipe2(done, O_CLOEXEC) != 0) {
+    close(notes[0]);
+    close(notes[1]);
     error = "cannot start the program's run";
     return false;
   }
   std::fflush(nullptr);
   const pid_t parent = getpid();
   pid_t pid = fork();
-  if (pid < 0) {
-    close(note[0]);
-    close(note[1]);
-    error = "cannot start the program's run";
-    return false;
-  }
   if (pid == 0) {
     if (getppid() != parent) _exit(3);
-    close(note[0]);
-    child.savedPipe = note[1];
+    close(notes[0]);
+    close(done[1]);
+    child.savedPipe = notes[1];
+    child.donePipe = done[0];
     Child(settings, folder);
   }
-  close(note[1]);
-  pending = {pid, folder};
-  const std::string saved = ReadNote(note[0], pid);
-  close(note[0]);
-  result.savedFile = SavedName(folder, settings.iff);
-  if (!saved.empty() && !result.savedFile.empty() && !Interrupted()) {
-    std::istringstream(saved) >> result.imageSeconds;
+  close(notes[1]);
+  close(done[0]);
+  pending = {};
+  pending.pid = pid < 0 ? 0 : pid;
+  pending.folder = folder;
+  pending.notes = notes[0];
+  pending.done = done[1];
+  if (pid > 0) return true;
+  ClosePipes(pending);
+  error = "cannot start the program's run";
+  return false;
+}
+
+bool NextSaved(RunResult &result, std::string &error) {
+  std::istringstream note(ReadNote());
+  std::string name;
+  if (note >> name >> result.imageSeconds && !Interrupted()) {
+    pending.saved++;
+    result.savedFile = pending.folder + "/" + name;
     return true;
   }
   // Ended, or ending, without the note: its end tells what went wrong.
-  if (!FinishRun(error)) return false;
-  result.savedFile = SavedName(folder, settings.iff);
-  if (result.savedFile.empty()) error = Failure(folder, 0);
-  return !result.savedFile.empty();
+  const std::string folder = pending.folder;
+  const bool saved = pending.saved > 0;
+  if (FinishRun(error)) error = Failure(folder, 0, saved);
+  return false;
+}
+
+void DoneWith(const RunResult &result) {
+  unlink(result.savedFile.c_str());
+  const char done = 1;
+  // A run that has ended reads no more words.
+  if (pending.done >= 0) {
+    [[maybe_unused]] const ssize_t put = write(pending.done, &done, 1);
+  }
+}
+
+bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string &folder,
+              RunResult &result, std::string &error) {
+  return StartRun({frame}, -1, settings, folder, error) && NextSaved(result, error);
 }

@@ -1,7 +1,11 @@
-// One frame rendered by the program itself: a fresh headless machine in a child
-// process, driven through its own commands, saving its own file.
+// Frames rendered by the program itself: a fresh headless machine in a child
+// process, driven through its own commands, loading each view and saving its
+// own file. The frames of a zoom share one run: the program starts, measures
+// its clock and takes the window's size once, and draws the next frame while
+// the caller packs the last.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "batch/frame.h"
 
@@ -10,7 +14,6 @@ struct RunSettings {
   int palette = 0;     // how many times Palette is chosen
   bool iff = false;    // Save Image (iff) rather than (bmp)
   bool quiet = false;  // no progress bar
-  std::string label;   // what the progress bar calls the image
 };
 
 struct RunResult {
@@ -18,9 +21,18 @@ struct RunResult {
   double imageSeconds = 0;  // the time the final image took to compute
 };
 
-// Renders frame at its size in folder (an empty folder of the caller's); false
-// with the reason when the program saved nothing. It returns once the image is
-// saved, while the program still ends: FinishRun waits for that.
+// Starts the run of frames (all of one size) in folder, a folder of the
+// caller's that it empties. firstNumber is the zoom's number of frames[0], which
+// the progress bar shows; -1 for one image.
+bool StartRun(const std::vector<Frame> &frames, int firstNumber, const RunSettings &settings,
+              const std::string &folder, std::string &error);
+// Waits until the run has saved its next frame; false with the reason when it
+// ended without. The run goes on to the frames after, but starts one only while
+// at most one saved file is still the caller's: DoneWith gives it back.
+bool NextSaved(RunResult &result, std::string &error);
+void DoneWith(const RunResult &result);
+// One image: a run of one frame, returning once it is saved, while the program
+// still ends: FinishRun waits for that.
 bool RunFrame(const Frame &frame, const RunSettings &settings, const std::string &folder,
               RunResult &result, std::string &error);
 // Waits for the end of the last run (if it has not been waited for); false with

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -178,6 +179,11 @@ std::map<BPTR, std::unique_ptr<HostFile>> &OpenFiles() {
   return files;
 }
 
+std::function<void(const std::string &, bool)> &FileObserver() {
+  static std::function<void(const std::string &, bool)> observer;
+  return observer;
+}
+
 std::vector<CompletedFile> &Completed() {
   static std::vector<CompletedFile> files;
   return files;
@@ -258,6 +264,10 @@ BPTR OpenNew(const char *name) {
 
 const std::vector<CompletedFile> &CompletedFiles() { return Completed(); }
 
+void SetFileObserver(std::function<void(const std::string &name, bool whole)> observer) {
+  FileObserver() = std::move(observer);
+}
+
 // A file that is not complete was never put in its target's place: closing it
 // here removes it, and the target stays as it was.
 void DropUnfinishedFiles() { OpenFiles().clear(); }
@@ -291,7 +301,9 @@ bool Close(BPTR file) {
   bool writing = open->Writing();
   bool done = open->Finish();
   if (done && writing) host::Completed().push_back({open->Target(), open->Written()});
+  const std::string name = writing ? open->Target() : "";
   host::OpenFiles().erase(file);
+  if (writing && host::FileObserver()) host::FileObserver()(name, done);
   return done;
 }
 

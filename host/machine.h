@@ -74,6 +74,10 @@ bool ScriptDone();
 // Called after each script line has been applied, with the line's text (tests use
 // it to look at the program's state between commands).
 void SetScriptObserver(std::function<void(const std::string &line)> observer);
+// Called when the program closes a file it wrote, with the name it gave and
+// whether the file is now whole in its place (else it was dropped and the old
+// one, if any, stays). The batch renders learn so that a save is over.
+void SetFileObserver(std::function<void(const std::string &name, bool whole)> observer);
 // Makes the host's own allocations behind the platform calls (bitmaps, window
 // storage) fail as a real shortage would, the Nth from now and every later one;
 // 0: none.

@@ -174,7 +174,7 @@ ls | grep -q partial && fail "an interrupted render left a partial file"
 # program's run ends: an output only with status 0, and never a partial one.
 TMPDIR=$work/tmp "$orvi" render -q view/Mand.prm --size 4000x3000 --count 512 -o late.png 2> /dev/null &
 pid=$!
-for _ in $(seq 1000); do ls tmp/*/Mand.bmp > /dev/null 2>&1 && break; sleep 0.005; done
+for _ in $(seq 1000); do ls tmp/*/*Mand.bmp > /dev/null 2>&1 && break; sleep 0.005; done
 kill -TERM "$pid"
 wait "$pid"
 status=$?
@@ -203,6 +203,29 @@ cmp -s zoom/z00014.png zoom/z00015.png && fail "frames 14 and 15 are the same"
 mkdir part && render full/Mand.prm --to view/Mand.prm --frames 30 --frames 10:19 --size 96x72 -o part/z.png
 [ "$(ls part | tr '\n' ' ')" = "$(printf 'z%05d.png ' $(seq 10 19))" ] || fail "--frames 10:19 made $(ls part | tr '\n' ' ')"
 for f in part/*; do cmp -s "$f" "zoom/${f#part/}" || fail "$f differs from the whole run's"; done
+# The frames of a zoom share one run of the program: IFF frames too, whose save
+# waits a tick a row, are the ends' own renders.
+mkdir pens && render full/Mand.prm --to view/Mand.prm --frames 3 --size 400x300 --screen-depth 8 -o pens/z.iff
+render full/Mand.prm --size 400x300 --screen-depth 8 -o start.iff
+render view/Mand.prm --size 400x300 --screen-depth 8 -o end.iff
+cmp -s start.iff pens/z00000.iff || fail "IFF frame 0 is not the start view's render"
+cmp -s end.iff pens/z00002.iff || fail "IFF frame 2 is not the end view's render"
+
+# A run that ends badly after it has saved frames: the frames delivered stay
+# whole, and the message says what happened, not that nothing was saved.
+mkdir broken
+"$orvi" render -q full/Mand.prm --to view/Mand.prm --frames 200 --size 800x600 --count 4096 -o broken/z.png 2> broken.log &
+pid=$!
+for _ in $(seq 1000); do [ -e broken/z00000.png ] && break; sleep 0.01; done
+pkill -KILL -P "$pid"
+wait "$pid"
+status=$?
+[ "$status" -eq 1 ] || fail "a zoom whose run was killed exited with $status, not 1"
+grep -q "did not end well" broken.log && grep -q "signal 9" broken.log ||
+  fail "a zoom whose run was killed said: $(cat broken.log)"
+[ "$(identify -format %wx%h broken/z00000.png 2> /dev/null)" = 800x600 ] || fail "frame 0 of the killed zoom is not whole"
+ls broken | grep -q partial && fail "the killed zoom left a partial file"
+
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 zoom.mp4 2>&1)
 [ "$frames" = 30 ] || fail "zoom.mp4 has '$frames' frames, not 30"
 
