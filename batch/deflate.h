@@ -7,5 +7,5 @@
 
 #include "batch/image.h"
 
-// The zlib stream of image's filtered rows; empty when zlib failed.
-std::vector<uint8_t> PackRows(const RgbImage &image);
+// The zlib stream of the filtered rows; empty when zlib failed.
+std::vector<uint8_t> PackRows(const RgbRows &rows);

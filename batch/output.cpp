@@ -77,7 +77,7 @@ bool CheckWritable(const std::string &path, std::string &error) {
   return true;
 }
 
-bool WritePngFile(const std::string &path, const RgbImage &image, const PngText &text,
+bool WritePngFile(const std::string &path, const RgbRows &image, const PngText &text,
                   const Ready &ready, std::string &error) {
   return WriteWhole(
       path,

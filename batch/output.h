@@ -14,7 +14,7 @@ bool CheckWritable(const std::string &path, std::string &error);
 // becomes the writer's) when it may not, and the file is discarded.
 using Ready = std::function<bool(std::string &)>;
 
-bool WritePngFile(const std::string &path, const RgbImage &image, const PngText &text,
+bool WritePngFile(const std::string &path, const RgbRows &image, const PngText &text,
                   const Ready &ready, std::string &error);
 // Copies the program's own file to path.
 bool CopyFileTo(const std::string &from, const std::string &path, const Ready &ready,

@@ -33,7 +33,7 @@ void SetText(png_structp png, png_infop info, const PngText &text) {
 
 constexpr size_t kIdatBytes = 1 << 20;
 
-bool Write(png_structp png, png_infop info, std::FILE *file, const RgbImage &image,
+bool Write(png_structp png, png_infop info, std::FILE *file, const RgbRows &image,
            const std::vector<uint8_t> &packed, const PngText &text) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
@@ -65,7 +65,7 @@ bool Read(png_structp png, png_infop info, std::FILE *file, int &width, int &hei
 
 }  // namespace
 
-bool WritePng(std::FILE *file, const RgbImage &image, const PngText &text, std::string &error) {
+bool WritePng(std::FILE *file, const RgbRows &image, const PngText &text, std::string &error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   const std::vector<uint8_t> packed = PackRows(image);

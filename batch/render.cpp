@@ -140,6 +140,13 @@ bool Deliver(const Frame &frame, const std::string &path, const RunResult &resul
     if (!CopyFileTo(result.savedFile, path, ready, error)) return Refuse(error);
     return true;
   }
+  // A PNG of the program's own pixels is packed from the saved file's rows.
+  if (plan.kind == Kind::Png && plan.pipe == nullptr && plan.drawn.supersample == 1) {
+    SavedBmp bmp;
+    if (!bmp.Open(result.savedFile, error)) return Refuse(error);
+    return WritePngFile(path, bmp.Rows(), ViewText(frame, plan.drawn), ready, error) ||
+           Refuse(error);
+  }
   RgbImage image;
   if (!ReadProgramBmp(result.savedFile, image, error)) return Refuse(error);
   // A PNG needs nothing more of the saved file: the memory of a large one is
@@ -151,7 +158,8 @@ bool Deliver(const Frame &frame, const std::string &path, const RunResult &resul
   if (path.empty()) return ready(error) || Refuse(error);
   if (plan.kind != Kind::Png)
     return CopyFileTo(result.savedFile, path, ready, error) || Refuse(error);
-  return WritePngFile(path, image, ViewText(frame, plan.drawn), ready, error) || Refuse(error);
+  return WritePngFile(path, RowsOf(image), ViewText(frame, plan.drawn), ready, error) ||
+         Refuse(error);
 }
 
 // The view as the program draws it: supersampled views larger.

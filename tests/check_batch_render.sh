@@ -87,6 +87,14 @@ for decoded in magick.rgb ffmpeg.rgb bmp.rgb; do
   cmp -s pil.rgb "$decoded" || fail "$decoded differs from what Pillow decoded"
 done
 
+# From a palette screen too: the PNG has the colours of the BMP's pens.
+render view/Mand.prm --size 400x300 --screen-depth 8 -o pens.png &&
+  render view/Mand.prm --size 400x300 --screen-depth 8 -o pens.bmp && py "
+from PIL import Image; import sys
+png, bmp = Image.open('pens.png'), Image.open('pens.bmp')
+sys.exit(bmp.mode != 'P' or png.convert('RGB').tobytes() != bmp.convert('RGB').tobytes())" ||
+  fail "the PNG of a palette screen is not its BMP's colours"
+
 # The PNG's text chunks render the same image again.
 render big.png -o again.png &&
   py "from PIL import Image; import sys
