@@ -58,6 +58,7 @@ struct Pending {
   int notes = -1, done = -1;  // the caller's ends of the two pipes
   std::string unread;         // of the notes, what has come after the last full one
   int saved = 0;              // the notes read
+  int firstNumber = -1;       // as the run's
 } pending;
 
 const Frame &Current() { return child.frames[child.k]; }
@@ -250,12 +251,18 @@ std::string ReadNote() {
   }
 }
 
-std::string Failure(const std::string &folder, int status, bool saved) {
+// What went wrong, with what the program said on its console.
+std::string Failure(const std::string &folder, int status, const std::string &what) {
   std::string console = FileText(folder + "/console.txt");
   if (WIFSIGNALED(status))
     console += "(the run was ended by signal " + std::to_string(WTERMSIG(status)) + ")\n";
-  return (saved ? "the program's run did not end well" : "the program saved no image") +
-         (console.empty() ? "" : ":\n" + console);
+  return what + (console.empty() ? "" : ":\n" + console);
+}
+
+// A run that ended without saving an image it was to save.
+std::string Unsaved(const Pending &run) {
+  if (run.firstNumber < 0) return "the program saved no image";
+  return "the program saved no image of frame " + std::to_string(run.firstNumber + run.saved);
 }
 
 void ClosePipes(Pending &run) {
@@ -283,7 +290,8 @@ bool FinishRun(std::string &error) {
     return false;
   }
   if (run.pid == 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) return true;
-  error = Failure(run.folder, status, run.saved > 0);
+  error = Failure(run.folder, status,
+                  run.saved > 0 ? "the program's run did not end well" : Unsaved(run));
   return false;
 }
 
@@ -329,6 +337,7 @@ bool StartRun(const std::vector<Frame> &frames, int firstNumber, const RunSettin
   pending.folder = folder;
   pending.notes = notes[0];
   pending.done = done[1];
+  pending.firstNumber = firstNumber;
   if (pid > 0) return true;
   ClosePipes(pending);
   error = "cannot start the program's run";
@@ -344,9 +353,8 @@ bool NextSaved(RunResult &result, std::string &error) {
     return true;
   }
   // Ended, or ending, without the note: its end tells what went wrong.
-  const std::string folder = pending.folder;
-  const bool saved = pending.saved > 0;
-  if (FinishRun(error)) error = Failure(folder, 0, saved);
+  const Pending run = pending;
+  if (FinishRun(error)) error = Failure(run.folder, 0, Unsaved(run));
   return false;
 }
 
