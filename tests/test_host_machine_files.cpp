@@ -13,9 +13,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/dos.h"
 #include "host/internal.h"
+#include "host/machine.h"
 
 namespace fs = std::filesystem;
 
@@ -101,6 +104,11 @@ TEST_F(MachineFiles, ReadingTakesOnlyRegularFiles) {
 
 TEST_F(MachineFiles, ANewFileTakesTheTargetsPlaceOnlyAtClose) {
   Put(Path("Mand.bmp"), "old picture");
+  std::vector<std::pair<std::string, bool>> closed;
+  host::SetFileObserver([&](const std::string &name, bool whole) {
+    closed.emplace_back(name, whole);
+    EXPECT_EQ(Get(Path("Mand.bmp")), "new picture") << "told before the file is in place";
+  });
   mode_t mask = ::umask(022);
   BPTR file = Open(Path("Mand.bmp").c_str(), MODE_NEWFILE);
   ASSERT_NE(file, 0);
@@ -116,6 +124,12 @@ TEST_F(MachineFiles, ANewFileTakesTheTargetsPlaceOnlyAtClose) {
             fs::perms(0644));
   ExpectOnly({"Mand.bmp"});
   ::umask(mask);
+  // Reading a file is no news.
+  BPTR read = Open(Path("Mand.bmp").c_str(), MODE_OLDFILE);
+  ASSERT_NE(read, 0);
+  EXPECT_TRUE(Close(read));
+  host::SetFileObserver(nullptr);
+  EXPECT_EQ(closed, (std::vector<std::pair<std::string, bool>>{{Path("Mand.bmp"), true}}));
 
   const auto &done = host::CompletedFiles();
   ASSERT_FALSE(done.empty());
@@ -240,6 +254,8 @@ TEST_F(MachineFiles, AFailedWriteLosesTheNewFileAndKeepsTheOld) {
   small.rlim_cur = 1000;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const size_t before = host::CompletedFiles().size();
+  std::vector<std::pair<std::string, bool>> closed;
+  host::SetFileObserver([&](const std::string &name, bool whole) { closed.emplace_back(name, whole); });
 
   BPTR file = Open(Path("Mand.bmp").c_str(), MODE_NEWFILE);
   ASSERT_NE(file, 0);
@@ -252,6 +268,8 @@ TEST_F(MachineFiles, AFailedWriteLosesTheNewFileAndKeepsTheOld) {
   EXPECT_FALSE(Close(file));
   EXPECT_EQ(IoErr(), EFBIG);
   ::setrlimit(RLIMIT_FSIZE, &saved);
+  host::SetFileObserver(nullptr);
+  EXPECT_EQ(closed, (std::vector<std::pair<std::string, bool>>{{Path("Mand.bmp"), false}}));
 
   EXPECT_EQ(Get(Path("Mand.bmp")), "old picture");
   ExpectOnly({"Mand.bmp"});
