@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -23,21 +24,22 @@ double Since(Clock::time_point t) {
 
 }  // namespace
 
-void ShowProgress(const std::string &label, int done, int rows) {
+void ShowProgress(int done, int total, const char *what) {
   if (done <= bar.lastDone || bar.lastDone < 0) {
     bar = Bar{};
     bar.start = bar.shown = Clock::now();
   }
   bar.lastDone = done;
   const double elapsed = Since(bar.start);
-  if (elapsed < kQuietSeconds || (Since(bar.shown) < kRedrawSeconds && done < rows)) return;
+  if (elapsed < kQuietSeconds || (Since(bar.shown) < kRedrawSeconds && done < total)) return;
   bar.shown = Clock::now();
   bar.drawn = true;
   const double rate = done / elapsed;
-  const int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / rows);
-  const double left = rate > 0 ? (rows - done) / rate : 0;
-  std::fprintf(stderr, "\r%s[%-*s] %d of %d rows, %.0f rows/s, %.0f s left ", label.c_str(),
-               kBarWidth, std::string(filled, '#').c_str(), done, rows, rate, left);
+  const int filled = static_cast<int>(static_cast<long long>(done) * kBarWidth / total);
+  const double left = rate > 0 ? (total - done) / rate : 0;
+  std::fprintf(stderr, "\r[%-*s] %d of %d %s, %.*f %s/s, %.0f s left ", kBarWidth,
+               std::string(filled, '#').c_str(), done, total, what, rate < 10 ? 1 : 0, rate, what,
+               left);
   std::fflush(stderr);
 }
 

@@ -1,9 +1,8 @@
 // The progress bar of long renders, on stderr.
 #pragma once
-#include <string>
 
-// Rows done of rows; redrawn a few times a second once the image has taken a
-// while.
-void ShowProgress(const std::string &label, int done, int rows);
+// done of total (what: "rows" of an image, "frames" of a zoom); redrawn a few
+// times a second once the work has taken a while.
+void ShowProgress(int done, int total, const char *what);
 // Ends the bar's line, if a bar was drawn.
 void FinishProgress();

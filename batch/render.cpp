@@ -14,6 +14,7 @@
 #include "batch/command.h"
 #include "batch/interrupt.h"
 #include "batch/output.h"
+#include "batch/progress.h"
 #include "batch/run.h"
 #include "batch/source.h"
 #include "batch/video.h"
@@ -61,6 +62,7 @@ std::string Absolute(const std::string &name) {
 }
 
 bool Refuse(const std::string &message) {
+  FinishProgress();
   std::fprintf(stderr, "orvi render: %s\n", message.c_str());
   return false;
 }
@@ -203,7 +205,10 @@ bool RenderFrames(const std::vector<Frame> &frames, int first, Plan &plan) {
                                    result, plan, NotInterrupted);
     DoneWith(result);
     if (!delivered) return false;
+    if (!plan.run.quiet)
+      ShowProgress(static_cast<int>(i) + 1, static_cast<int>(frames.size()), "frames");
   }
+  if (!plan.run.quiet) FinishProgress();
   return FinishRun(error) || Refuse(error);
 }
 

@@ -39,7 +39,6 @@ struct Child {
   std::vector<Frame> frames;  // one size
   size_t k = 0;               // the frame being drawn
   size_t delivered = 0;       // the saved files the caller is done with
-  int firstNumber = -1;       // a zoom's number of frames[0]; -1 for one image
   Phase phase = Phase::Start;
   bool resized = false;  // the resize line has been given
   bool iff = false;
@@ -64,11 +63,6 @@ struct Pending {
 const Frame &Current() { return child.frames[child.k]; }
 
 bool LastFrame() { return child.k + 1 == child.frames.size(); }
-
-std::string Label() {
-  if (child.firstNumber < 0) return "";
-  return "frame " + std::to_string(child.firstNumber + static_cast<int>(child.k)) + " ";
-}
 
 // Up to the resize: the first image, the palette steps, and the drawing area at
 // its size (which starts an image of the start view there).
@@ -171,7 +165,7 @@ bool CountedLineCheck() {
   const bool sized = child.resized && Sized();
   if (child.phase == Phase::Start && sized) LoadView();
   if (child.phase == Phase::Final && sized) {
-    if (!child.quiet) ShowProgress(Label(), ytemp + 1, WHeight);
+    if (!child.quiet) ShowProgress(ytemp + 1, WHeight, "rows");
     if (ytemp + 1 == WHeight) child.imageEnd = std::chrono::steady_clock::now();
   }
   const bool abandon = LineCheck();
@@ -302,8 +296,8 @@ bool StartRun(const std::vector<Frame> &frames, int firstNumber, const RunSettin
   for (const auto &entry : std::filesystem::directory_iterator(folder, failed))
     std::filesystem::remove(entry.path(), failed);
   child.frames = frames;
-  child.firstNumber = firstNumber;
-  child.quiet = settings.quiet;
+  // A zoom's bar counts its frames, the caller's.
+  child.quiet = settings.quiet || firstNumber >= 0;
   child.iff = settings.iff;
   // A run that has ended reads no more words: writing one then fails, and must
   // not end the render.

@@ -22,8 +22,8 @@ struct RunResult {
 };
 
 // Starts the run of frames (all of one size) in folder, a folder of the
-// caller's that it empties. firstNumber is the zoom's number of frames[0], which
-// the progress bar shows; -1 for one image.
+// caller's that it empties. firstNumber is the zoom's number of frames[0], for
+// its messages; -1 for one image, whose run shows a bar of its rows.
 bool StartRun(const std::vector<Frame> &frames, int firstNumber, const RunSettings &settings,
               const std::string &folder, std::string &error);
 // Waits until the run has saved its next frame; false with the reason when it

@@ -234,6 +234,15 @@ grep -q "did not end well" broken.log && grep -q "signal 9" broken.log ||
 [ "$(identify -format %wx%h broken/z00000.png 2> /dev/null)" = 800x600 ] || fail "frame 0 of the killed zoom is not whole"
 ls broken | grep -q partial && fail "the killed zoom left a partial file"
 
+# A long zoom's bar counts its frames (not each frame's rows), and the summary
+# has a line of its own.
+mkdir bar
+"$orvi" render full/Mand.prm --to view/Mand.prm --frames 200 --size 400x300 --count 2048 -o bar/z.png 2> bar.log ||
+  fail "the zoom with a bar failed: $(cat bar.log)"
+tr '\r' '\n' < bar.log | grep -q '^\[#*\] 200 of 200 frames, ' || fail "the zoom's bar did not count its frames: $(cat bar.log)"
+grep -q ' rows' bar.log && fail "the zoom showed the bar of a frame's rows"
+tail -1 bar.log | grep -q '^orvi render: frames: 400 x 300 in ' || fail "the zoom's summary does not stand on its own line"
+
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 zoom.mp4 2>&1)
 [ "$frames" = 30 ] || fail "zoom.mp4 has '$frames' frames, not 30"
 
