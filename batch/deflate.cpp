@@ -72,7 +72,9 @@ std::vector<uint8_t> PackRows(const RgbRows &rows) {
     band.last = std::min(rows.height, y + static_cast<int>(kRowsPerBand));
     bands.push_back(std::move(band));
   }
-  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
+  // No more threads than bands: a zoom's small frames are packed by the thousand.
+  const size_t threads =
+      std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::min<size_t>(16, bands.size()));
   // Each thread takes the next band when it is done with one: bands of flat
   // areas pack faster than bands of detail.
   std::atomic<size_t> next{0};
