@@ -56,8 +56,8 @@ struct Pending {
   std::string folder;
   int notes = -1, done = -1;  // the caller's ends of the two pipes
   std::string unread;         // of the notes, what has come after the last full one
-  int saved = 0;              // the notes read
-  int firstNumber = -1;       // as the run's
+  int saved = 0;              // the frames saved so far: the notes read
+  int firstNumber = -1;       // the zoom's number of the first frame; -1 for one image
 } pending;
 
 const Frame &Current() { return child.frames[child.k]; }
