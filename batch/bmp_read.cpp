@@ -16,14 +16,10 @@ uint32_t Le32(const uint8_t *b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t{b[at + 3]} << 24;
 }
 
-// Rows [first, last) of the image, each as SavedBmp::Row gives it.
+// Rows [first, last) of the image, each made in its place.
 void DecodeRows(const SavedBmp &bmp, int first, int last, RgbImage &image) {
   const size_t bytes = static_cast<size_t>(image.width) * 3;
-  for (int y = first; y < last; y++) {
-    uint8_t *out = image.rgb.data() + bytes * y;
-    const uint8_t *row = bmp.Row(y, out);
-    if (row != out) std::copy(row, row + bytes, out);
-  }
+  for (int y = first; y < last; y++) bmp.Row(y, image.rgb.data() + bytes * y);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ struct Pending {
 
 const Frame &Current() { return child.frames[child.k]; }
 
+// Save Image (iff) or (bmp), as the script gives it.
+std::string SaveLine() { return child.iff ? "menu 0 3" : "menu 0 2"; }
+
 bool LastFrame() { return child.k + 1 == child.frames.size(); }
 
 // Up to the resize: the first image, the palette steps, and the drawing area at
@@ -79,11 +82,10 @@ std::string Script(const RunSettings &settings) {
 // row. After the last frame's, a line still to come after the quit keeps the
 // fast clock's waits free through shutdown, which would otherwise wait for real.
 std::string Rest() {
-  const std::string save = child.iff ? "menu 0 3" : "menu 0 2";
   const std::string after = LastFrame() ? "wait 10\nquit\nwait 100\nmove 0 0\n"
                                         : "wait " + std::to_string(Current().height + 1000) +
                                               "\n" + kAfterSave + "\n";
-  return "key ramiga+n\nwait 10\n" + save + "\n" + after;
+  return "key ramiga+n\nwait 10\n" + SaveLine() + "\n" + after;
 }
 
 void WritePrm() {
@@ -148,7 +150,7 @@ void FileClosed(const std::string &name, bool whole) {
 
 // A drawing area that already has the size gets no new image from the resize.
 void Observe(const std::string &line) {
-  if (line == "menu 0 2" || line == "menu 0 3") child.phase = Phase::Saving;
+  if (line == SaveLine()) child.phase = Phase::Saving;
   if (line == kAfterSave && child.phase == Phase::Saving) Saved("");
   // Later frames start at once: the program is idle when it takes Load Parm.
   if (line == "key ramiga+n" && child.k > 0) child.imageStart = std::chrono::steady_clock::now();
