@@ -194,6 +194,24 @@ esac
 ls | grep -q partial && fail "a render interrupted after its save left a partial file"
 [ -z "$(ls tmp)" ] || fail "a render interrupted after its save left $(ls tmp) behind"
 
+# Killed outright, a render leaves its folder with the saved image (in memory,
+# without TMPDIR) until the next render, which removes it and keeps the folder of
+# one still running.
+TMPDIR=$work/tmp "$orvi" render -q view/Mand.prm --size 4000x3000 --count 512 -o killed.png 2> /dev/null &
+pid=$!
+for _ in $(seq 1000); do ls tmp/*/*Mand.bmp > /dev/null 2>&1 && break; sleep 0.005; done
+kill -KILL "$pid"
+wait "$pid" 2> /dev/null
+left=$(ls tmp)
+[ -n "$left" ] || fail "a killed render left no folder: the case is not made"
+TMPDIR=$work/tmp "$orvi" render -q view/Mand.prm --size 4000x3000 --count 4096 -o running.png 2> /dev/null &
+pid=$!
+for _ in $(seq 500); do [ "$(ls tmp | wc -l)" -ge 2 ] && break; sleep 0.01; done
+TMPDIR=$work/tmp render view/Mand.prm --size 96x72 -o after.png
+[ -e "tmp/$left" ] && fail "the next render kept the killed render's folder $left"
+wait "$pid" || fail "a render running beside another was stopped: its folder was removed"
+[ -z "$(ls tmp)" ] || fail "the renders left $(ls tmp) behind"
+
 # An IFF from a palette screen is the program's own file.
 render view/Mand.prm --size 400x300 --screen-depth 8 -o pens.iff &&
   [ "$(identify -format %wx%h pens.iff 2> /dev/null)" = 400x300 ] || fail "no 400 x 300 IFF"

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "batch/work_folder.h"
 
@@ -52,6 +53,34 @@ TEST(BatchWorkFolder, AMissingTmpdirIsNamedNotBypassed) {
   EXPECT_FALSE(MakeWorkFolder(1000, folder, error));
   EXPECT_NE(error.find("TMPDIR"), std::string::npos) << error;
   EXPECT_TRUE(folder.empty());
+}
+
+// The folders of renders that have ended go when the next one is made; those of
+// renders still running, links and folders of other names stay.
+TEST(BatchWorkFolder, TheNextRenderRemovesTheFoldersOfEndedOnes) {
+  const fs::path chosen = testing::TempDir() + "orvi-work-folder-sweep";
+  fs::remove_all(chosen);
+  fs::create_directories(chosen / "elsewhere");
+  setenv("TMPDIR", chosen.c_str(), 1);
+  std::string running, error;
+  ASSERT_TRUE(MakeWorkFolder(1000, running, error)) << error;
+  std::ofstream(fs::path(running) / "0-Mand.bmp") << "kept";
+  fs::create_directory(chosen / "orvi-work-ended");
+  std::ofstream(chosen / "orvi-work-ended" / "0-Mand.bmp") << "left by a killed render";
+  fs::create_directory(chosen / "orvi-render-other");
+  std::ofstream(chosen / "elsewhere" / "file") << "not ours to remove";
+  fs::create_directory_symlink(chosen / "elsewhere", chosen / "orvi-work-link");
+
+  std::string next;
+  ASSERT_TRUE(MakeWorkFolder(1000, next, error)) << error;
+  EXPECT_FALSE(fs::exists(chosen / "orvi-work-ended"));
+  EXPECT_TRUE(fs::exists(fs::path(running) / "0-Mand.bmp"));
+  EXPECT_TRUE(fs::is_directory(next));
+  EXPECT_TRUE(fs::exists(chosen / "orvi-render-other"));
+  EXPECT_TRUE(fs::is_symlink(chosen / "orvi-work-link"));
+  EXPECT_TRUE(fs::exists(chosen / "elsewhere" / "file"));
+  unsetenv("TMPDIR");
+  fs::remove_all(chosen);
 }
 
 }  // namespace
