@@ -178,11 +178,17 @@ status=$?
 ls | grep -q partial && fail "an interrupted render left a partial file"
 [ -z "$(ls tmp)" ] || fail "an interrupted render left $(ls tmp) behind"
 
+# A 4000 x 3000 render to OUTPUT started in the background (its pid in $pid),
+# once the program has saved its image in the work folder.
+saved_render() {
+  TMPDIR=$work/tmp "$orvi" render -q view/Mand.prm --size 4000x3000 --count 512 -o "$1" 2> /dev/null &
+  pid=$!
+  for _ in $(seq 1000); do ls tmp/*/*Mand.bmp > /dev/null 2>&1 && break; sleep 0.005; done
+}
+
 # Interrupted once the image is saved, while it is made into the PNG and the
 # program's run ends: an output only with status 0, and never a partial one.
-TMPDIR=$work/tmp "$orvi" render -q view/Mand.prm --size 4000x3000 --count 512 -o late.png 2> /dev/null &
-pid=$!
-for _ in $(seq 1000); do ls tmp/*/*Mand.bmp > /dev/null 2>&1 && break; sleep 0.005; done
+saved_render late.png
 kill -TERM "$pid"
 wait "$pid"
 status=$?
@@ -197,9 +203,7 @@ ls | grep -q partial && fail "a render interrupted after its save left a partial
 # Killed outright, a render leaves its folder with the saved image (in memory,
 # without TMPDIR) until the next render, which removes it and keeps the folder of
 # one still running.
-TMPDIR=$work/tmp "$orvi" render -q view/Mand.prm --size 4000x3000 --count 512 -o killed.png 2> /dev/null &
-pid=$!
-for _ in $(seq 1000); do ls tmp/*/*Mand.bmp > /dev/null 2>&1 && break; sleep 0.005; done
+saved_render killed.png
 kill -KILL "$pid"
 wait "$pid" 2> /dev/null
 left=$(ls tmp)
