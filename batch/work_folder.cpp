@@ -9,22 +9,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <vector>
 
 namespace {
 
 constexpr const char *kMemoryFolder = "/dev/shm";
 // Beyond the image: the parameter file, the console and timing notes.
 constexpr uint64_t kSpareBytes = 1 << 20;
-// A folder in use is locked by its render for as long as the render lives (its
-// run of the program shares the lock).
+// A folder in use is locked by its render for as long as the render lives: the
+// locked descriptor is never closed, and its run of the program shares it.
 constexpr const char *kPrefix = "orvi-work-";
-
-// The locks of this process's folders, held until it ends.
-std::vector<int> &HeldLocks() {
-  static std::vector<int> locks;
-  return locks;
-}
 
 // A large image saved to disk is written back and synced for nothing: the
 // render reads it once and deletes it.
@@ -60,7 +53,10 @@ bool MakeIn(const std::filesystem::path &parent, std::string &folder) {
     std::string name = (parent / (std::string(kPrefix) + "XXXXXX")).string();
     if (!mkdtemp(name.data())) return false;
     const int fd = open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      rmdir(name.c_str());
+      continue;
+    }
     int locked;
     while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
     }
@@ -70,7 +66,6 @@ bool MakeIn(const std::filesystem::path &parent, std::string &folder) {
       close(fd);
       continue;
     }
-    HeldLocks().push_back(fd);
     folder = name;
     return true;
   }
