@@ -80,6 +80,20 @@ grep -q "<release version=\"$version\"" "$share/metainfo/org.orvi.Orvi.metainfo.
   bad "the metadata's release is not $version"
 zcat "$share/doc/orvi/changelog.gz" | head -1 | grep -qF "orvi ($version) " ||
   bad "the changelog's last entry is not of $version"
+# The licence: Debian's parser reads the copyright file as machine-readable, and
+# the installed program's terms are LICENSE's, word for word; AppStream says MIT.
+/usr/bin/python3 - "$share/doc/orvi/copyright" "$src/LICENSE" > copyright.log 2>&1 <<'PY' ||
+import sys
+from debian.copyright import Copyright
+with open(sys.argv[1]) as f:
+    files = Copyright(f, strict=True).find_files_paragraph("usr/bin/orvi")
+terms = open(sys.argv[2]).read().split("\n\n", 2)[2].split()
+assert files.license.synopsis == "MIT", files.license.synopsis
+assert files.license.text.replace("\n.\n", " ").split() == terms, "not LICENSE's terms"
+PY
+  bad "the copyright file: $(cat copyright.log)"
+grep -q '<project_license>MIT</project_license>' "$share/metainfo/org.orvi.Orvi.metainfo.xml" ||
+  bad "the metadata's licence is not MIT"
 for px in 16 22 24 32 48 64 128 256 512; do
   icon=$share/icons/hicolor/${px}x${px}/apps/org.orvi.Orvi.png
   size=$(pngtopnm "$icon" 2> /dev/null | pnmfile 2> /dev/null)
