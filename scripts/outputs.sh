@@ -139,10 +139,10 @@ mkdir -p "$out/demo"
 r() { "$orvi" render -q "$@" 2> "$work/render.log" || echo "render $*: $(cat "$work/render.log")" >&2; }
 cd "$work"
 printf 'wait 5\nclick 100 100\nwait 20\nmenu 0 4\nwait 10\nquit\n' > start.txt
-"$orvi" --headless --clock fast --script start.txt --exit-after-script > /dev/null 2>&1
+"$orvi" --headless --clock fast --script start.txt --exit-after-script > /dev/null 2>&1 || true
 mv Mand.prm start.prm
-printf 'wait 5\nclick 100 100\nwait 20\nmenu 2 0\nwait 5\nmove 500 100\nwait 2\npress left\nwait 2\nmove 530 100\nwait 2\nmove 560 110\nwait 2\nrelease left\nwait 20\nmenu 2 4\nwait 20\nmenu 1 2\nwait 20\nmenu 0 4\nwait 10\nquit\n' > view.txt
-"$orvi" --headless --clock fast --script view.txt --exit-after-script > /dev/null 2>&1
+printf 'wait 5\nclick 100 100\nwait 20\nmenu 2 0\nwait 5\nmove 150 100\nwait 2\npress left\nwait 2\nmove 170 100\nwait 2\nmove 200 130\nwait 2\nrelease left\nwait 20\nmenu 2 4\nwait 20\nmenu 1 2\nwait 20\nmenu 0 4\nwait 10\nquit\n' > view.txt
+"$orvi" --headless --clock fast --script view.txt --exit-after-script > /dev/null 2>&1 || true
 mv Mand.prm view.prm
 r view.prm -o "$out/r-view.png" --size 900x700
 r start.prm -o "$out/r-start.png" --size 640x480
