@@ -19,6 +19,7 @@
 #include "host/cybergraphics.h"
 #include "host/dos.h"
 #include "host/intuition.h"
+#include "navigation/history.h"
 #include "palette/palette.h"
 #include "palette/show.h"
 #include "timing/clock.h"
@@ -210,6 +211,7 @@ void SetStartView() {
 
 void MainLoop() {
   while (MenVal != CodeQuit) {
+    NoteShownView();
     FullSurface();
     while (MenVal == 0 && IMClass == 0) Status();
   }

@@ -9,8 +9,7 @@ add_link_options(-pthread -Wno-pthreads-mem-growth -sALLOW_MEMORY_GROWTH=1 -sINI
                  "-sPTHREAD_POOL_SIZE=(typeof navigator!=='undefined'&&navigator.hardwareConcurrency||4)+1")
 # The SSE2 kernels, through the compiler's SSE headers, on WebAssembly's 128-bit
 # vectors.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/fractal/vector_sse2.cpp
-                            ${CMAKE_SOURCE_DIR}/fractal/polar_sse2.cpp
+set_source_files_properties(${CMAKE_SOURCE_DIR}/fractal/set_sse2.cpp
                             PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")
 
 # A program as a page loads it, with the page's files (web/FILES...) beside it:
