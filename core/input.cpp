@@ -1,6 +1,9 @@
 // Command dispatch: the between-line check, the idle loop and the Project menu.
 #include "core/input.h"
 
+#include "dos.h"
+#include "intuition.h"
+
 #include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
@@ -10,8 +13,6 @@
 #include "files/bmp.h"
 #include "files/iff.h"
 #include "files/prm.h"
-#include "host/dos.h"
-#include "host/intuition.h"
 #include "navigation/changes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/exec.h"
+#include "exec.h"
 
 // Takes one message from the port and replies at once; returns its class (0 when
 // the port was empty) and, where code is given, stores its code there.

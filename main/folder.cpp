@@ -1,5 +1,5 @@
 // The working folder: --dir and the desktop launcher's --pictures.
-#include "host/folder.h"
+#include "main/folder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "host/machine.h"
+#include "machine.h"
 
 namespace host {
 namespace {

@@ -1,14 +1,14 @@
 // The host's command line.
+#include "main/options.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <functional>
 #include <map>
 
-#include "host/folder.h"
-#include "host/internal.h"
-#include "host/machine.h"
+#include "main/folder.h"
 
 namespace host {
 namespace {
@@ -146,7 +146,7 @@ bool Consistent(const Options &options, std::string &error) {
     return false;
   }
   const int largest = kLargestWindowSide / std::max(options.screenWidth, options.screenHeight);
-  if (!options.demo && options.backend == Backend::Sdl && options.scale > largest) {
+  if (!options.demo && options.backend == Backend::Shown && options.scale > largest) {
     error = "--scale " + std::to_string(options.scale) + " is too large for a " +
             std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight) +
             " screen: the largest scale for it is " + std::to_string(std::max(largest, 1));

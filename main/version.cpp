@@ -1,6 +1,6 @@
 // --version. Built into the executable alone, beside the entry point: it asks the
 // render driver which kernels run here, which the host library must not depend on.
-#include "host/version.h"
+#include "main/version.h"
 
 #include "fractal/dispatch.h"
 

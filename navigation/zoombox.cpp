@@ -5,16 +5,17 @@
 #include <cstdio>
 #include <utility>
 
+#include "cybergraphics.h"
+#include "dos.h"
+#include "graphics.h"
+#include "intuition.h"
+
 #include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/dos.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
 
 namespace Box {
 int16_t x1, y1, x2, y2;

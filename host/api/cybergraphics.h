@@ -3,7 +3,8 @@
 // the zoom box (RGB pixel complement), the BMP writer (row reads).
 #pragma once
 #include <cstdint>
-#include "host/graphics.h"
+
+#include "graphics.h"
 
 constexpr uint32_t CYBRIDATTR_PIXFMT = 0x80000001;
 constexpr uint32_t CYBRIDATTR_WIDTH = 0x80000002;

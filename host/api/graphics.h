@@ -4,7 +4,8 @@
 // (row reads, planar bitmaps).
 #pragma once
 #include <cstdint>
-#include "host/exec.h"
+
+#include "exec.h"
 
 namespace host { class Surface; }
 

@@ -2,8 +2,9 @@
 // Who calls: display setup (windows), the menus, start-up, input and dispatch.
 #pragma once
 #include <cstdint>
-#include "host/exec.h"
-#include "host/graphics.h"
+
+#include "exec.h"
+#include "graphics.h"
 
 // IDCMP classes used by the program.
 constexpr uint32_t IDCMP_NEWSIZE = 0x2;

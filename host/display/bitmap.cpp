@@ -6,10 +6,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "host/exec.h"
-#include "host/graphics.h"
-#include "host/internal.h"
-#include "host/surface.h"
+#include "exec.h"
+#include "graphics.h"
+#include "internal.h"
+#include "surface.h"
 
 namespace host {
 namespace {

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/graphics.h"
-#include "host/internal.h"
-#include "host/surface.h"
+#include "graphics.h"
+#include "internal.h"
+#include "surface.h"
 
 namespace host {
 namespace {

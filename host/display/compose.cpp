@@ -3,8 +3,8 @@
 // changed; and its presentation as colours.
 #include <algorithm>
 
-#include "host/internal.h"
-#include "host/screen.h"
+#include "internal.h"
+#include "screen.h"
 
 namespace host {
 

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
 
-#include "host/cybergraphics.h"
-#include "host/internal.h"
-#include "host/surface.h"
+#include "cybergraphics.h"
+#include "internal.h"
+#include "surface.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "host/graphics.h"
-#include "host/internal.h"
-#include "host/surface.h"
+#include "graphics.h"
+#include "internal.h"
+#include "surface.h"
 
 using host::Drawing;
 

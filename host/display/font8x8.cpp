@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/surface.h"
+#include "surface.h"
 
 namespace host {
 namespace {

@@ -1,10 +1,10 @@
 // The input handler: the pointer, activation, the gadgets, the menus and the
 // messages that mouse and keyboard give the windows; and where a script's user
 // would point.
-#include "host/internal.h"
-#include "host/screen.h"
-#include "host/status.h"
-#include "host/wheel.h"
+#include "internal.h"
+#include "screen.h"
+#include "status.h"
+#include "wheel.h"
 
 namespace host {
 namespace {

@@ -1,8 +1,8 @@
 // What tests may look at on the display side without changing it: composed screen
 // pixels and the pixels of a window's own bitmap.
-#include "host/machine.h"
-#include "host/internal.h"
-#include "host/screen.h"
+#include "internal.h"
+#include "machine.h"
+#include "screen.h"
 
 namespace host {
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "host/internal.h"
-#include "host/screen.h"
+#include "internal.h"
+#include "screen.h"
 
 namespace host {
 namespace {

@@ -2,9 +2,9 @@
 // shortcuts, disabled entries ghosted and the item under the pointer complemented.
 #include <cstring>
 
-#include "host/cybergraphics.h"
-#include "host/internal.h"
-#include "host/screen.h"
+#include "cybergraphics.h"
+#include "internal.h"
+#include "screen.h"
 
 namespace host {
 namespace {

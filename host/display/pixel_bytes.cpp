@@ -1,4 +1,4 @@
-#include "host/pixel_bytes.h"
+#include "pixel_bytes.h"
 
 #include <cstdlib>
 #include <new>

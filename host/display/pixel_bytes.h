@@ -1,5 +1,5 @@
 // The bytes of a surface: zeroed, owned, moved but never copied. Not for the
-// program: only host/*.cpp include this.
+// program: its include folder is the display layer's.
 #pragma once
 #include <cstddef>
 #include <cstdint>

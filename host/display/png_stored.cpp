@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "host/png_pack.h"
+#include "png_pack.h"
 
 namespace host {
 namespace {

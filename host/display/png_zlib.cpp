@@ -1,7 +1,7 @@
 // PNG's zlib stream and checksum from the system's zlib.
 #include <zlib.h>
 
-#include "host/png_pack.h"
+#include "png_pack.h"
 
 namespace host {
 

@@ -1,5 +1,5 @@
 // Packing rows of colours into three bytes a pixel.
-#include "host/rgb_rows.h"
+#include "rgb_rows.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>

@@ -1,6 +1,6 @@
 // Rows of colours 0x??RRGGBB in the bytes of a 24-bit surface: every image of
 // the default true-colour screen reaches its window through here. Not for the
-// program: only host/*.cpp include this.
+// program: its include folder is the display layer's.
 #pragma once
 #include <cstdint>
 

@@ -1,9 +1,10 @@
 // The one public screen: its record, colour map, composed picture and title bar.
+#include "screen.h"
+
 #include <cstring>
 #include <new>
 
-#include "host/internal.h"
-#include "host/screen.h"
+#include "internal.h"
 
 namespace host {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/intuition.h"
-#include "host/surface.h"
+#include "intuition.h"
+#include "surface.h"
 
 namespace host { struct WindowState; }
 

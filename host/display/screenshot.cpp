@@ -6,8 +6,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "host/internal.h"
-#include "host/png_pack.h"
+#include "internal.h"
+#include "png_pack.h"
 
 namespace host {
 namespace {

@@ -2,8 +2,8 @@
 // use. A user whose active window lacks it (the information window, activated at
 // start-up, has no menus and no size gadget) first clicks the title bar of the
 // window that has it: this does the same.
-#include "host/internal.h"
-#include "host/screen.h"
+#include "internal.h"
+#include "screen.h"
 
 namespace host {
 namespace {

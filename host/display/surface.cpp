@@ -1,10 +1,10 @@
 // Pixel storage: pens or colours packed as the screen depth holds them.
-#include "host/surface.h"
+#include "surface.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "host/rgb_rows.h"
+#include "rgb_rows.h"
 
 namespace host {
 

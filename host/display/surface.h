@@ -1,10 +1,10 @@
 // Pixel storage of the layer and the graphics helpers that the screen and window
-// code builds on. Not for the program: only host/*.cpp include this.
+// code builds on. Not for the program: its include folder is the display layer's.
 #pragma once
 #include <cstdint>
 #include <optional>
 
-#include "host/pixel_bytes.h"
+#include "pixel_bytes.h"
 
 struct BitMap;
 struct ColorMap;

@@ -2,8 +2,8 @@
 // baseline (the pen position), 8 pixels of advance per character.
 #include <algorithm>
 
-#include "host/graphics.h"
-#include "host/surface.h"
+#include "graphics.h"
+#include "surface.h"
 
 namespace host {
 

@@ -3,14 +3,14 @@
 // pointer moved across the box, the release; then the pointer goes back where the
 // user left it. The program sees nothing a user could not have done, and the
 // image is the one that the same lines in a script give.
-#include "host/wheel.h"
+#include "wheel.h"
 
 #include <algorithm>
 #include <string>
 
-#include "host/internal.h"
-#include "host/machine.h"
-#include "host/screen.h"
+#include "internal.h"
+#include "machine.h"
+#include "screen.h"
 
 namespace host {
 namespace {

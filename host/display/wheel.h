@@ -1,5 +1,5 @@
-// The mouse wheel over the drawing area. Not for the program: only host/*.cpp
-// include this.
+// The mouse wheel over the drawing area. Not for the program: its include
+// folder is the display layer's.
 #pragma once
 
 namespace host {

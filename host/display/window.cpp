@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "host/internal.h"
-#include "host/screen.h"
+#include "internal.h"
+#include "screen.h"
 
 namespace host {
 namespace {
@@ -184,6 +184,14 @@ void SendIdcmp(WindowState &ws, uint32_t cls, uint16_t code) {
   m->MouseY = ws.window.MouseY;
   m->IDCMPWindow = &ws.window;
   PutMsg(ws.window.UserPort, &m->ExecMessage);
+}
+
+std::string PortOwner(const MsgPort *port) {
+  Display *d = TheDisplay();
+  if (d && port)
+    for (auto &w : d->windows)
+      if (w->window.UserPort == port) return "the window \"" + w->title + "\"";
+  return "";
 }
 
 }  // namespace host

@@ -1,5 +1,5 @@
 // The headless backend: no window and no input of its own; the script is all.
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 // not end the measurement of that image.
 #include <chrono>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 namespace {

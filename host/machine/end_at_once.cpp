@@ -2,7 +2,7 @@
 // file left behind, a line saying why.
 #include <cstdio>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 

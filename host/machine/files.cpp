@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "host/dos.h"
-#include "host/internal.h"
+#include "dos.h"
+#include "internal.h"
 
 namespace host {
 namespace {

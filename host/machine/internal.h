@@ -1,14 +1,16 @@
 // Seams between the machine side of the layer (exec, dos, timer, clock, probe,
 // scripts, backends: machine.cpp and its neighbours) and its display side (graphics,
 // cybergraphics, intuition: the screen, windows, menus and the input handler).
-// Not for the program: only host/*.cpp include this.
+// Not for the program: only the layers of host/ include this.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "automation.h"
+#include "inspect.h"
+#include "machine.h"
 
 struct Message;
 struct MsgPort;
@@ -55,7 +57,6 @@ long ReportUnreleased();
 // Libraries and the processor flags for a run.
 void ConfigureLibraries(uint16_t attnFlags, const std::vector<std::string> &without);
 bool Withheld(const std::string &name);  // --without NAME
-bool KnownLibrary(const std::string &name);  // a library (or timer.device) the machine has
 
 // Every window port (CreatePrivatePort) is empty.
 bool PrivatePortsEmpty();
@@ -104,17 +105,12 @@ int64_t NextScriptMicros();  // due time of the next line; only when pending
 // The program waits (Delay, or a busy-wait poll): with --exit-after-script it
 // asks the windows to close once the script is over.
 void ProgramWaits();
-// Computing time of the program after each script line: the real time it spent
-// outside its waits from the line's delivery to the next line's.
-struct ComputeTime { std::string line; double seconds; };
+// Computing time (automation.h): noted as each line is delivered and as each
+// wait begins and ends.
 void NoteLineDelivered(const std::string &line);
 void ComputePauses();   // a wait begins
 void ComputeResumes();  // a wait ends
-const std::vector<ComputeTime> &ComputeTimes();
 
-// Files completed by Close (name and size), for --demo.
-struct CompletedFile { std::string name; long long bytes; };
-const std::vector<CompletedFile> &CompletedFiles();
 // Every file still open is closed; the new ones being written are removed.
 void DropUnfinishedFiles();
 // The user asked twice: the run ends now, without the program's own ending,
@@ -133,17 +129,17 @@ class HostBackend {
   // False when the backend shows nothing (no composing needed).
   virtual bool Shows() const = 0;
   virtual void Present(const std::vector<uint32_t> &pixels, int width, int height) = 0;
-  // The status line (host/status.h): whether this backend shows one, whether the
+  // The status line (status.h): whether this backend shows one, whether the
   // console is to have it too, and the line as it reads now.
   virtual bool ShowsStatus() const { return false; }
   virtual bool EchoesStatus() const { return false; }
   virtual void ShowStatus(const std::string &) {}
 };
 std::unique_ptr<HostBackend> MakeHeadlessBackend();
-// Null with a message when no display can be opened.
-std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale, std::string &error);
-// The browser build's: the page's canvas; null with a message outside a page.
-std::unique_ptr<HostBackend> MakeWebBackend(std::string &error);
+// The backend that shows the screen, from the one backend target the build
+// links: the sdl backend's desktop window, the web backend's page canvas, or
+// none (a build without a desktop). Null with a message when it cannot show.
+std::unique_ptr<HostBackend> MakeShownBackend(const Options &options, std::string &error);
 void SetBackend(std::unique_ptr<HostBackend> backend);
 // The status line for a run: kept only when the backend shows one.
 void ResetStatus(bool wanted);
@@ -157,9 +153,6 @@ void CaptureConsole(bool on);
 // Someone else called ComposeScreen (a screenshot): the next frame is shown
 // whether or not ComposeScreen reports a change.
 void FrameTaken();
-
-// Outside text for a message: bytes other than printable ASCII as \xNN.
-std::string Printable(const std::string &text);
 
 // How the program waits (waiting.cpp): what it did between two wait steps, and
 // each step. WaitStep counts the quiet steps that polled (PollingWaitSteps) and, with
@@ -199,6 +192,8 @@ enum class Button { Left, Right };
 // bit 7 set on release) and shortcut the lower-cased character it types, 0 if none;
 // ramiga tells whether Right-Amiga is held. For Wheel: 1 a step towards the user,
 // -1 away.
+constexpr uint8_t kRightAmigaKey = 0x67;  // raw key code of Right-Amiga
+constexpr uint8_t kKeyReleased = 0x80;    // raw key code bit of a key going up
 struct InputEvent {
   InputKind kind;
   int x = 0, y = 0;
@@ -245,5 +240,8 @@ void CloseRequest(bool everyWindow);
 // of the drawing window that stands until the program ends.
 void DesktopQuit();
 void RepeatDesktopQuit();
+// For a message: "the window \"TITLE\"" whose user port this is; empty for
+// any other port.
+std::string PortOwner(const MsgPort *port);
 
 }  // namespace host

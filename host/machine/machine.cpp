@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 namespace {
@@ -50,11 +50,7 @@ bool StartBackend(const Options &options, std::string &error) {
     return true;
   }
   QuietErrors quiet(!options.verbose);
-#if defined(__EMSCRIPTEN__)
-  auto shown = MakeWebBackend(error);
-#else
-  auto shown = MakeSdlBackend(options.screenWidth, options.screenHeight, options.scale, error);
-#endif
+  auto shown = MakeShownBackend(options, error);
   if (!shown) return false;
   SetBackend(std::move(shown));
   return true;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <map>
 
-#include "host/exec.h"
-#include "host/internal.h"
+#include "exec.h"
+#include "internal.h"
 
 namespace host {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "host/exec.h"
-#include "host/internal.h"
+#include "exec.h"
+#include "internal.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 // shows all of it.
 #include <cstdio>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 

@@ -1,12 +1,12 @@
 // The probe: the mouse-button and keyboard registers as the input events left
 // them, and the processor's time base.
+#include "probe.h"
+
 #include <chrono>
 #include <cstdio>
 #include <deque>
 
-#include "host/internal.h"
-#include "host/probe.h"
-#include "host/script.h"
+#include "internal.h"
 
 namespace host {
 namespace {

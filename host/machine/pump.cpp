@@ -3,7 +3,7 @@
 // times a second.
 #include <chrono>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 namespace {

@@ -11,7 +11,7 @@
 #include <climits>
 #include <cstring>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 namespace {

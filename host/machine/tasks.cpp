@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/exec.h"
-#include "host/graphics.h"
-#include "host/internal.h"
+#include "exec.h"
+#include "graphics.h"
+#include "internal.h"
 
 namespace {
 

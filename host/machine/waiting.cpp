@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "host/internal.h"
-#include "host/screen.h"
+#include "internal.h"
 
 namespace host {
 namespace {
@@ -25,14 +24,6 @@ struct WaitingState {
 WaitingState &Waiting() {
   static WaitingState state;
   return state;
-}
-
-std::string PortOwner(const MsgPort *port) {
-  Display *d = TheDisplay();
-  if (d && port)
-    for (auto &w : d->windows)
-      if (w->window.UserPort == port) return "the window \"" + w->title + "\"";
-  return "";
 }
 
 [[noreturn]] void EndEndlessWait(const WaitingState &state) {

@@ -2,8 +2,8 @@
 // running meanwhile, so the window stays responsive during long lines.
 #include <chrono>
 
-#include "host/exec.h"
-#include "host/internal.h"
+#include "exec.h"
+#include "internal.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Parsing the script language: a timeline of commands in waited ticks.
-#include "host/script.h"
+#include "script.h"
 
 #include <cctype>
 #include <cstring>
 #include <sstream>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 
@@ -28,9 +28,6 @@ struct ScriptLine {
 // "<where> line N: <reason>" in error at the first bad line.
 bool ParseScriptText(const std::string &text, const std::string &source, int64_t startMicros,
                      std::vector<ScriptLine> &lines, std::string &error);
-
-constexpr uint8_t kRightAmigaKey = 0x67;  // raw key code of Right-Amiga
-constexpr uint8_t kKeyReleased = 0x80;    // raw key code bit of a key going up
 
 // The raw key code of a character on the keyboard, and whether there is one.
 bool RawKeyOf(char c, uint8_t &rawKey);

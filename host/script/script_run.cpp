@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "host/script.h"
+#include "script.h"
 
 namespace host {
 namespace {

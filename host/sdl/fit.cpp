@@ -1,5 +1,5 @@
 // Scaling the screen into the desktop window.
-#include "host/fit.h"
+#include "fit.h"
 
 #include <algorithm>
 #include <cmath>

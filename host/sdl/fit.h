@@ -1,6 +1,6 @@
 // Where the emulated screen shows in a desktop window of any size, and which
-// screen pixel lies under a point of it. Not for the program: only host/*.cpp
-// include this.
+// screen pixel lies under a point of it. Not for the program: only the
+// sdl backend and its tests include this.
 #pragma once
 
 namespace host {

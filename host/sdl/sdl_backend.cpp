@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/sdl_view.h"
+#include "sdl_view.h"
 
 namespace host {
 namespace {
@@ -99,8 +99,8 @@ class SdlBackend : public HostBackend {
 
 }  // namespace
 
-std::unique_ptr<HostBackend> MakeSdlBackend(int width, int height, int scale,
-                                            std::string &error) {
+std::unique_ptr<HostBackend> MakeShownBackend(const Options &options, std::string &error) {
+  const int width = options.screenWidth, height = options.screenHeight, scale = options.scale;
   // The host catches the end signals itself (a second Ctrl-C must end at once).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

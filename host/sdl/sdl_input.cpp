@@ -3,9 +3,9 @@
 // modifier keys, shortcut characters from the keyboard's layout and keypad.
 #include <cctype>
 
-#include "host/script.h"
-#include "host/sdl_view.h"
-#include "host/wheel.h"
+#include "script.h"
+#include "sdl_view.h"
+#include "wheel.h"
 
 namespace host {
 namespace {

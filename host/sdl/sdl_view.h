@@ -1,12 +1,12 @@
 // Seams between the sdl backend's files: where the screen shows in the desktop
-// window, and the translation of the desktop's events. SDL stays in sdl_*.cpp.
+// window, and the translation of the desktop's events. SDL stays in host/sdl/.
 #pragma once
 #include <SDL2/SDL.h>
 
 #include <vector>
 
-#include "host/fit.h"
-#include "host/internal.h"
+#include "fit.h"
+#include "internal.h"
 
 namespace host {
 

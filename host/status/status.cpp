@@ -2,14 +2,14 @@
 // warning, composed into one line that the backend shows when it changes. The
 // program's calls only note what happened (the clock is read once an image, never
 // a line); the pump shows the line.
-#include "host/status.h"
+#include "status.h"
 
 #include <chrono>
 #include <cstdio>
 #include <deque>
 
-#include "host/internal.h"
-#include "host/status_text.h"
+#include "internal.h"
+#include "status_text.h"
 
 namespace host {
 namespace {

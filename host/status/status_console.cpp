@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 #if defined(__GLIBC__)

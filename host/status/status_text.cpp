@@ -1,5 +1,5 @@
 // The status line's texts.
-#include "host/status_text.h"
+#include "status_text.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The texts of the status line, apart from the clock and the backends so that
-// they can be checked on their own. Not for the program: only host/*.cpp include it.
+// they can be checked on their own. Not for the program: its include folder is the status line's.
 #pragma once
 #include <string>
 

@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cctype>
 
-#include "host/script.h"
-#include "host/web_page.h"
+#include "script.h"
+#include "web_page.h"
 
 namespace host {
 namespace {
@@ -122,7 +122,7 @@ class WebBackend : public HostBackend {
 
 }  // namespace
 
-std::unique_ptr<HostBackend> MakeWebBackend(std::string &error) {
+std::unique_ptr<HostBackend> MakeShownBackend(const Options &, std::string &error) {
   const bool page = MAIN_THREAD_EM_ASM_INT(
       { return typeof document !== 'undefined' && !!Module.orviFrame; });
   if (!page) {

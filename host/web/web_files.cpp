@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "host/web_page.h"
+#include "web_page.h"
 
 namespace host {
 void OfferNewFiles(size_t &offered) {

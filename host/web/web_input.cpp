@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "host/web_page.h"
+#include "web_page.h"
 
 namespace host {
 namespace {

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace host {
 

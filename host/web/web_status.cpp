@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/web_page.h"
+#include "web_page.h"
 
 void WebStatusLine(const char *text) {
   char *copy = strdup(text ? text : "");

@@ -2,7 +2,8 @@
 // Who calls: the timer code of the program (open, close) and whoever reads the time.
 #pragma once
 #include <cstdint>
-#include "host/exec.h"
+
+#include "exec.h"
 
 struct TimeVal {
   uint32_t Seconds;

@@ -1,10 +1,11 @@
 // The timer device: requests (counted as the program's memory), opening the one
 // device, and the system time.
+#include "timer_device.h"
+
 #include <cstring>
 #include <map>
 
-#include "host/internal.h"
-#include "host/timer.h"
+#include "internal.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "host/dos.h"
-#include "host/internal.h"
+#include "dos.h"
+#include "internal.h"
 
 namespace host {
 namespace {
