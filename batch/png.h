@@ -1,13 +1,11 @@
-// PNG files through libpng: RGB rows with text chunks, and the text chunks
-// and size of a PNG read back.
+// PNG files of batch renders, through formats/png.h: RGB rows with text chunks
+// into an open file, and the size and text chunks of a PNG read back.
 #pragma once
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "batch/image.h"
-
-using PngText = std::map<std::string, std::string>;
+#include "formats/png.h"
 
 // Writes image to file (opened for writing); false with the reason.
 bool WritePng(std::FILE *file, const RgbRows &image, const PngText &text, std::string &error);

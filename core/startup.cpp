@@ -20,6 +20,7 @@
 #include "display/menus.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
+#include "navigation/history.h"
 #include "palette/palette.h"
 #include "palette/show.h"
 #include "timing/clock.h"
@@ -211,6 +212,7 @@ void SetStartView() {
 
 void MainLoop() {
   while (MenVal != CodeQuit) {
+    NoteShownView();
     FullSurface();
     while (MenVal == 0 && IMClass == 0) Status();
   }

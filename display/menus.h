@@ -67,3 +67,5 @@ constexpr bool IsPick(uint16_t code, uint16_t pick) {
 // Builds the strip and attaches it to the drawing window (the second half of
 // ScreenSet).
 void MenuSet();
+// The label of the item a pick names ("Power Up"), or "" for none.
+const char *PickLabel(uint16_t code);

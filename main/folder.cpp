@@ -51,10 +51,13 @@ bool WritableFolder(const std::string &path, std::string &error) {
   }
   // A file made and removed again, since neither the mode bits (the superuser
   // passes them) nor a writable mount (/proc) alone say whether saves succeed.
+  // The kernel's own file systems answer a new file in a folder that is there
+  // with "no such file", which would say the folder is missing.
   std::string probe = path + "/.orvi-XXXXXX";
   int file = mkstemp(probe.data());
   if (file < 0) {
-    error = "--dir: can't save in \"" + path + "\": " + std::strerror(errno);
+    const char *why = errno == ENOENT ? "its file system takes no new files" : std::strerror(errno);
+    error = "--dir: can't save in \"" + path + "\": " + why;
     return false;
   }
   close(file);

@@ -5,13 +5,13 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev zlib1g-dev libpng-dev
+  libsdl2-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libmpfr-dev
   xvfb xauth xdotool x11-apps openbox
-  netpbm imagemagick ffmpeg python3-pil
+  netpbm imagemagick ffmpeg python3-pil pngcheck
   clang libclang-rt-14-dev
-  python3 python3-debian help2man man-db file dpkg-dev lintian appstream desktop-file-utils debootstrap
+  python3 python3-debian man-db bsdextrautils shared-mime-info file dpkg-dev lintian appstream desktop-file-utils debootstrap
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The explorer in a web browser: builds the WebAssembly program with Debian's
 # emscripten into build-web/, serves it on 127.0.0.1 with the headers that
-# threads need, and tests it (the program's tests under node, and a page test in
-# Debian's chromium against the native build's headless run).
+# threads need, and tests it (the program's tests and the server's under node, and
+# a page test in Debian's chromium against the native build's headless run).
 #   scripts/web.sh build           build build-web/ (index.html, orvi.js, orvi.wasm)
 #   scripts/web.sh serve [PORT]    build, then serve it (default port 8080)
 #   scripts/web.sh test            build, run the tests under node and the page test
@@ -70,6 +70,7 @@ case "${1:-}" in
     "$top/scripts/setup.sh"
     build
     (cd "$dir" && ctest -j "$jobs" --timeout 300 --output-on-failure)
+    node --test "$top/web/test/serve_test.mjs"
     page_test
     bash "$top/web/test/check_files.sh" "$dir/orvi_node.js" "$top/build/orvi"
     ;;

@@ -9,7 +9,7 @@ set -u
 src=$(realpath "$2")
 cd "$src"
 failures=0
-program="core fractal navigation palette files display timing"
+program="core fractal navigation palette files display timing deep formats"
 
 # folder, then the host/ folders whose headers it may include
 check() {

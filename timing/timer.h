@@ -18,3 +18,6 @@ void TimeStart();
 void TimeElapsed();
 // The rule of TimeElapsed on the CurTime already read.
 void ElapsedRule();
+// The system time in seconds, for what the program times beside its images
+// (CurTime is left alone); 0 without the timer device.
+double SystemSeconds();

@@ -1,22 +1,60 @@
-// The page around the explorer: the canvas, the mouse and keys handed to the
-// program's thread, downloads of its saves, the parameter file for Load Parm and
-// the status line. Options come from the address: index.html?args=--screen+640x480x24
+// The page around the explorer: the canvas, scaled to the room the window leaves
+// it, the mouse and keys handed to the program's thread, downloads of its saves,
+// the parameter file for Load Parm and the status line, where the program's
+// messages and the reason it ended show. A browser that cannot share memory
+// between threads gets a page that says why instead of the program.
+// Options come from the address: index.html?args=--screen+640x480x24
 'use strict';
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
+const stage = document.getElementById('stage');
 const statusLine = document.getElementById('status');
+const smooth = document.getElementById('smooth');
 const rightAmigaKeys = ['ControlRight', 'AltRight', 'MetaRight', 'OSRight', 'ContextMenu'];
 const storedParm = 'orvi.Mand.prm';
 let running = false;
 let ramigaHeld = 0;
+let lastError = '';
 
 function pageArguments() {
   const args = new URLSearchParams(location.search).get('args');
   return args ? args.trim().split(/\s+/) : [];
 }
 
-function showStatus(text) { statusLine.textContent = text; }
+function showStatus(text, error = false) {
+  statusLine.textContent = text;
+  statusLine.classList.toggle('error', error);
+}
+
+// --scale N of the address fixes the factor, as on the desktop.
+function askedScale() {
+  const args = pageArguments();
+  const at = args.findIndex((a) => a === '--scale' || a.startsWith('--scale='));
+  if (at < 0) return 0;
+  const value = args[at].includes('=') ? args[at].split('=')[1] : args[at + 1];
+  return Math.max(0, Math.floor(Number(value)) || 0);
+}
+
+// The canvas as large as the room below the heading and above the status line
+// and the controls allows: by the largest whole factor (at least 1) that fits,
+// or, with Smooth fit or when even 1 does not fit, by the exact ratio.
+function fit() {
+  const full = document.fullscreenElement === stage;
+  let roomWidth = window.innerWidth, roomHeight = window.innerHeight;
+  if (!full) {
+    for (const id of ['failed', 'status', 'controls']) roomHeight -= document.getElementById(id).offsetHeight;
+    roomHeight -= document.querySelector('header').offsetHeight + 12;
+  }
+  const ratio = Math.min(roomWidth / canvas.width, roomHeight / canvas.height);
+  const fixed = full ? 0 : askedScale();
+  let factor = fixed || Math.floor(ratio);
+  const whole = !smooth.checked && factor >= 1;
+  if (!whole) factor = ratio;
+  canvas.classList.toggle('whole', whole);
+  canvas.style.width = `${Math.floor(canvas.width * factor)}px`;
+  canvas.style.height = `${Math.floor(canvas.height * factor)}px`;
+}
 
 function toBase64(bytes) {
   let text = '';
@@ -87,21 +125,44 @@ document.getElementById('parm').addEventListener('change', async (event) => {
 document.getElementById('close').addEventListener('click', () => {
   if (running) Module._orvi_page_quit();
 });
+document.getElementById('full').addEventListener('click', () => {
+  stage.requestFullscreen().catch((e) => showStatus(`Full screen was refused: ${e.message}`, true));
+});
+smooth.addEventListener('change', fit);
+window.addEventListener('resize', fit);
+document.addEventListener('fullscreenchange', fit);
+
+// What the program writes to its error stream is a message to the user (a bad
+// option, a refused file), not a fault of the page: a warning on the console.
+// The pointer to the command line's help means nothing here.
+function programError(text) {
+  console.warn(text);
+  if (!text.trim() || text.startsWith("Try 'orvi --help'")) return;
+  lastError = text.replace(/^orvi: /, '');
+  showStatus(text, true);
+}
+
+function ended(code) {
+  running = false;
+  if (code === 0) showStatus('The explorer has ended. Reload the page to start again.');
+  else showStatus(`The explorer has ended: ${lastError || `exit code ${code}`}. ` +
+                  'Reload the page to start again.', true);
+}
 
 var Module = {
   arguments: pageArguments(),
   preRun: [restoreParm],
   print: (text) => { console.log(text); if (text.trim()) showStatus(text); },
-  printErr: (text) => { console.error(text); if (text.trim()) showStatus(text); },
+  printErr: programError,
   onRuntimeInitialized: () => { running = true; showStatus('Click the drawing window for the first image'); },
-  onExit: (code) => {
-    running = false;
-    showStatus(`The explorer has ended (exit code ${code}). Reload the page to start again.`);
-  },
+  onExit: ended,
+  // An abort (memory exhausted, a fault) ends the program without onExit.
+  onAbort: (what) => showStatus(`The explorer stopped: ${what}`, true),
   orviFrame: (frame) => {
     if (canvas.width !== frame.width || canvas.height !== frame.height) {
       canvas.width = frame.width;
       canvas.height = frame.height;
+      fit();
     }
     context.putImageData(frame, 0, 0);
     window.orviFrames = (window.orviFrames || 0) + 1;
@@ -109,3 +170,24 @@ var Module = {
   orviStatus: showStatus,
   orviOffer: offer,
 };
+
+// Threads need memory shared between them, which the browser grants only to a
+// cross-origin isolated page; without it the program cannot even load.
+function start() {
+  fit();
+  if (window.crossOriginIsolated && typeof SharedArrayBuffer !== 'undefined') {
+    const program = document.createElement('script');
+    program.src = 'orvi.js';
+    document.body.appendChild(program);
+    return;
+  }
+  const why = location.protocol === 'file:'
+    ? 'This page was opened as a file, and a browser shares no memory between the threads of a file\'s page.'
+    : 'This page was served without the headers that isolate it from other sites, so the browser shares no memory between its threads.';
+  document.getElementById('failed-why').textContent = why;
+  document.getElementById('failed').style.display = 'block';
+  stage.style.display = 'none';
+  showStatus(`The explorer cannot start: ${why}`, true);
+}
+
+start();

@@ -24,6 +24,7 @@ constexpr int32_t kFolderUnwritable = 100001;
 constexpr int32_t kNamedPipe = 100002;
 constexpr int32_t kDevice = 100003;
 constexpr int32_t kSocket = 100004;
+constexpr int32_t kTakesNoFiles = 100005;
 
 int NotAFile(mode_t mode) {
   if (S_ISREG(mode)) return 0;
@@ -238,8 +239,16 @@ int TakeOver(int fd, const struct stat &old) {
   return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-// A folder the new file cannot be made in is named as the reason.
-int CreationError(int error) { return error == EACCES || error == EPERM ? kFolderUnwritable : error; }
+// A folder the new file cannot be made in is named as the reason. The kernel's
+// own file systems (/proc) answer a new file in a folder that is there with "no
+// such file", which would say the folder is missing.
+int CreationError(int error, const std::string &folder) {
+  if (error == EACCES || error == EPERM) return kFolderUnwritable;
+  struct stat info{};
+  if (error == ENOENT && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_nlink > 0)
+    return kTakesNoFiles;
+  return error;
+}
 
 BPTR OpenNew(const char *name) {
   struct stat old{};
@@ -254,7 +263,7 @@ BPTR OpenNew(const char *name) {
     unnamed = false;
     fd = ::mkstemp(fresh.data());
   }
-  if (fd < 0) return NoFile(CreationError(errno));
+  if (fd < 0) return NoFile(CreationError(errno, folder));
   auto file = std::make_unique<HostFile>(fd, target, fresh, unnamed);
   if (int error = TakeOver(fd, old)) return NoFile(error);
   return Keep(std::move(file));
@@ -315,6 +324,7 @@ const char *IoErrText(int32_t code) {
     case host::kNamedPipe: return "Is a named pipe, not a file";
     case host::kDevice: return "Is a device, not a file";
     case host::kSocket: return "Is a socket, not a file";
+    case host::kTakesNoFiles: return "The folder's file system takes no new files";
     default: return std::strerror(code);
   }
 }

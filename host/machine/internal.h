@@ -24,6 +24,10 @@ namespace host {
 // Called inside Delay, GetMsg, the probe reads and while the program waits for
 // worker threads; cheap when called often (it does real work about every ms).
 void Pump();
+// How long a sleep may go between two Pumps: about a millisecond when the
+// backend has events or frames to take, else a tick (a headless run idles
+// without waking a thousand times a second).
+int64_t PumpIntervalMicros();
 // Puts a message into a port (the display side delivers IDCMP messages so).
 void PutMsg(MsgPort *port, Message *message);
 // Memory accounting shared by AllocMem and AllocBitMap: false when this
@@ -73,6 +77,11 @@ bool FastClock();  // --clock fast
 // fast nothing is waited for any more, so its waits cost no real time even
 // once the script is over.
 void NoteRunEnding();
+// The program waits for input at its ports (a quiet step that polled them): a
+// close it took before was taken as something else (at the colour display, the
+// click that starts the first image), so the run is not ending and its waits
+// take their real time.
+void NoteRunGoesOn();
 // The program polled an empty port; past a few in a row it is busy-waiting.
 void NoteEmptyPoll();
 // The program did something other than polling an empty port (a message came,

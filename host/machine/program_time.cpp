@@ -38,7 +38,15 @@ std::function<int64_t()> &SystemTimeSource() {
   return source;
 }
 
-// Sleeps for real, running the layer about every millisecond; the time slept is
+// The next stretch of a sleep: until the layer must run again, or the script's
+// next line is due, whichever comes first (at least a millisecond).
+Steady::duration SleepStep() {
+  int64_t step = PumpIntervalMicros();
+  if (ScriptPending()) step = std::min(step, std::max<int64_t>(1000, NextScriptMicros() - Clock().waited));
+  return std::chrono::microseconds(step);
+}
+
+// Sleeps for real, running the layer between stretches; the time slept is
 // waited time from the moment it passes.
 void SleepPumping(int64_t micros) {
   ClockState &clock = Clock();
@@ -51,7 +59,7 @@ void SleepPumping(int64_t micros) {
     clock.waited = base + std::min<int64_t>(slept, micros);
     Pump();
     if (now >= end) break;
-    std::this_thread::sleep_for(std::min<Steady::duration>(std::chrono::milliseconds(1), end - now));
+    std::this_thread::sleep_for(std::min<Steady::duration>(SleepStep(), end - now));
   }
 }
 
@@ -69,6 +77,8 @@ int64_t WaitedMicros() { return Clock().waited; }
 bool FastClock() { return Clock().fast; }
 
 void NoteRunEnding() { Clock().ending = true; }
+
+void NoteRunGoesOn() { Clock().ending = false; }
 
 int64_t SystemMicros() {
   if (auto &source = SystemTimeSource()) return source();

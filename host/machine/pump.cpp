@@ -1,6 +1,6 @@
 // Running the layer inside the program's waits and polls: the script's due lines
 // always, the backend's events about every millisecond, a new frame at most 60
-// times a second.
+// times a second; a backend with neither is run once a tick while the program sleeps.
 #include <chrono>
 
 #include "internal.h"
@@ -11,6 +11,7 @@ namespace {
 using Steady = std::chrono::steady_clock;
 constexpr auto kPollEvery = std::chrono::milliseconds(1);
 constexpr auto kFrameEvery = std::chrono::microseconds(1000000 / 60);
+constexpr int64_t kIdlePumpMicros = 20000;  // a tick
 
 struct PumpState {
   std::unique_ptr<HostBackend> backend;
@@ -25,6 +26,11 @@ struct PumpState {
 PumpState &State() {
   static PumpState state;
   return state;
+}
+
+// A backend with events to take or frames to show.
+bool HasWork(const PumpState &state) {
+  return state.backend && (state.backend->Polls() || state.backend->Shows());
 }
 
 void PollBackend(PumpState &state, Steady::time_point now) {
@@ -62,13 +68,17 @@ void Deliver(const InputEvent &event) {
   HandleInput(event);
 }
 
+int64_t PumpIntervalMicros() {
+  return HasWork(State()) ? std::chrono::microseconds(kPollEvery).count() : kIdlePumpMicros;
+}
+
 void Pump() {
   PumpState &state = State();
   if (state.inside) return;
   state.inside = true;
   PassEndSignals();
   RunDueScript();
-  if (state.backend && (state.backend->Polls() || state.backend->Shows())) {
+  if (HasWork(state)) {
     auto now = Steady::now();
     PollBackend(state, now);
     Present(state, now);

@@ -55,6 +55,7 @@ void WaitStep() {
   WaitingState &state = Waiting();
   const bool quiet = !state.took && (state.polled || !state.drew);
   state.pollingSteps = quiet && state.polled ? state.pollingSteps + 1 : 0;
+  if (state.pollingSteps > 0) NoteRunGoesOn();
   if (ActiveOptions().exitAfterScript && !ScriptPending() && quiet) {
     if (state.quietSince < 0) state.quietSince = WaitedMicros();
     if (WaitedMicros() - state.quietSince >= kEndlessMicros) EndEndlessWait(state);

@@ -1,5 +1,7 @@
-// The operations of fractal/polar_math.h on one double: the scalar reference.
-// Only for files built with the program's common flags.
+// The operations of the engines on one double: the polar kernel's scalar
+// reference (fractal/polar_math.h) and the integer kernels' one-lane loop
+// (fractal/one_lane.cpp), whose steps then are the scalar loop's, operation
+// for operation. Only for files built with the program's common flags.
 #pragma once
 #include <bit>
 #include <cmath>

@@ -1,22 +1,31 @@
-// The polar kernel on four lanes of 256-bit vectors. Built with AVX2 enabled
-// (see the top CMakeLists.txt) and called only where the processor has it;
-// multiplications and additions stay separate, never fused.
-#include "fractal/lane_sets.h"
+// AVX2: four lanes of 256-bit vectors. The operations every engine runs on,
+// and the kernels built over them for the row of fractal/instruction_sets.cpp.
+// Only this file's own functions are built with these instructions (see
+// fractal/set_build.h); multiplications and additions stay separate, never
+// fused.
+#include "fractal/set_build.h"
 
-#if defined(__AVX2__)
+#if ORVI_SET_PRAGMAS
+#pragma GCC target("avx2")
+#endif
+
+#if ORVI_SET_PRAGMAS || defined(__AVX2__)
 #include <immintrin.h>
 
-#include "fractal/polar_lane_engine.h"
-#include "fractal/polar_wide.h"
+#include "fractal/set_engines.h"
 
 namespace {
 
-struct Avx2Polar {
+struct Avx2 {
   using D = __m256d;
   using M = __m256d;
   static constexpr int Lanes = 4;
+  // Three vectors hide the latencies of the short updates, two those of the
+  // longer ones within the sixteen registers.
+  static constexpr int Vectors(int power) { return power <= 3 ? 3 : 2; }
   static D Set1(double a) { return _mm256_set1_pd(a); }
   static D Load(const double *p) { return _mm256_load_pd(p); }
+  static D LoadU(const double *p) { return _mm256_loadu_pd(p); }
   static void Store(double *p, D a) { _mm256_store_pd(p, a); }
   static D Select(M m, D a, D b) { return _mm256_blendv_pd(b, a, m); }
   static M Lt(D a, D b) { return _mm256_cmp_pd(a, b, _CMP_LT_OQ); }
@@ -41,19 +50,21 @@ struct Avx2Polar {
   static D Shr(D a, int n) { return F(_mm256_srli_epi64(I(a), n)); }
   static D Sqrt(D a) { return _mm256_sqrt_pd(a); }
   static int MoveMask(M a) { return _mm256_movemask_pd(a); }
+  // Lane l all ones where bit l of bits is set.
   static M MaskOf(int bits) {
     const __m256i lane = _mm256_set_epi64x(8, 4, 2, 1);
     return F(_mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(bits), lane), lane));
   }
+  static D Gather(const double *base, const int32_t *at) {
+    return _mm256_set_pd(base[at[3]], base[at[2]], base[at[1]], base[at[0]]);
+  }
 };
-
-// Two vectors side by side: faster than one on every set (bench/, the polar
-// views).
-using Wide = WideOps<Avx2Polar, 2>;
 
 }  // namespace
 
-const PolarLaneSet Avx2PolarSet = {RunPolarLanes<Wide, false>, RunPolarLanes<Wide, true>};
+extern constinit const SetKernels Avx2Kernels = {IntegerLanes<Avx2>(), IntegerBlocks<Avx2>(),
+                                                 PolarLanes<Avx2>()};
+
 #else
-const PolarLaneSet Avx2PolarSet = {};
+extern constinit const SetKernels Avx2Kernels = {};
 #endif

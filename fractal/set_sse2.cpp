@@ -1,18 +1,23 @@
-// The polar kernel on two lanes of 128-bit vectors (every x86-64 processor).
-#include "fractal/lane_sets.h"
+// SSE2: two lanes of 128-bit vectors, which every x86-64 processor has (and,
+// through the compiler's SSE headers, WebAssembly's 128-bit vectors in the
+// browser). The operations every engine runs on, and the kernels built over
+// them for the row of fractal/instruction_sets.cpp; multiplications and
+// additions stay separate, never fused. Lines of short orbits go to the
+// one-lane loop: the set has no lock-step blocks.
+#include "fractal/set_build.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
-#include "fractal/polar_lane_engine.h"
-#include "fractal/polar_wide.h"
+#include "fractal/set_engines.h"
 
 namespace {
 
-struct Sse2Polar {
+struct Sse2 {
   using D = __m128d;
   using M = __m128d;
   static constexpr int Lanes = 2;
+  static constexpr int Vectors(int power) { return power <= 3 ? 4 : 3; }
   static D Set1(double a) { return _mm_set1_pd(a); }
   static D Load(const double *p) { return _mm_load_pd(p); }
   static void Store(double *p, D a) { _mm_store_pd(p, a); }
@@ -42,18 +47,15 @@ struct Sse2Polar {
   static D Shr(D a, int n) { return F(_mm_srli_epi64(I(a), n)); }
   static D Sqrt(D a) { return _mm_sqrt_pd(a); }
   static int MoveMask(M a) { return _mm_movemask_pd(a); }
-  static M MaskOf(int bits) {
-    return F(_mm_set_epi64x(bits & 2 ? -1 : 0, bits & 1 ? -1 : 0));
-  }
+  // Lane l all ones where bit l of bits is set.
+  static M MaskOf(int bits) { return F(_mm_set_epi64x(bits & 2 ? -1 : 0, bits & 1 ? -1 : 0)); }
+  static D Gather(const double *base, const int32_t *at) { return _mm_set_pd(base[at[1]], base[at[0]]); }
 };
-
-// Two vectors side by side: faster than one on every set (bench/, the polar
-// views).
-using Wide = WideOps<Sse2Polar, 2>;
 
 }  // namespace
 
-const PolarLaneSet Sse2PolarSet = {RunPolarLanes<Wide, false>, RunPolarLanes<Wide, true>};
+extern constinit const SetKernels Sse2Kernels = {IntegerLanes<Sse2>(), {}, PolarLanes<Sse2>()};
+
 #else
-const PolarLaneSet Sse2PolarSet = {};
+extern constinit const SetKernels Sse2Kernels = {};
 #endif
