@@ -3,7 +3,8 @@
 // (the first image, Magnify by menu, Right-Amiga S, a zoom box, Save Image and
 // Save Parm by menu, Load Parm of a picked file) shows in the canvas, step by
 // step, exactly what the native build's headless run of the same session shows,
-// and downloads the very bytes that run saves; Close ends it cleanly, and no
+// and downloads the very bytes that run saves; a link to the view opens on it;
+// Close ends it cleanly, and no
 // step writes an error to the console. A bad option's reason shows on the page;
 // a page served without the isolation headers, or opened as a file, says why it
 // cannot start.
@@ -124,6 +125,23 @@ async function awaitStatus(page, pattern, seconds = 20) {
   return text;
 }
 
+// The link button puts the view into the address; that address, opened in a page
+// of its own, starts on the view (the magnified one, just loaded).
+async function sharedLink(page, expected) {
+  await page.click('#link');
+  await page.waitForFunction(() => document.getElementById('link-address').value !== '', { timeout: 20000 });
+  const link = await page.evaluate(() => document.getElementById('link-address').value);
+  check(link === await page.evaluate(() => location.href) && link.includes('#view='),
+    'the link is the page\'s address, with the view');
+  const errors = [];
+  const linked = await page.browser().newPage();
+  watchErrors(linked, errors);
+  await linked.goto(link);
+  await awaitSame(linked, join(expected, 'magnified.bmp'), 'a shared link restores the view');
+  check(errors.length === 0, `no errors in the linked page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await linked.close();
+}
+
 // The pages that cannot or must not start the program, each in a page of its own.
 async function refusals(browser, port) {
   const errors = [];
@@ -196,6 +214,7 @@ async function session(page, origin, downloads, expected, magnifiedParm) {
   await pause(300);
   await pick(project, 5);
   await awaitSame(page, join(expected, 'magnified.bmp'), 'Load Parm of a picked file');
+  await sharedLink(page, expected);
   // Close, as the window's close button: the program ends with code 0.
   await page.click('#close');
   const ended = await awaitStatus(page, /has ended/);
