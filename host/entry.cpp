@@ -6,6 +6,7 @@
 
 #include "batch/batch.h"
 #include "core/startup.h"
+#include "fractal/workers.h"
 #include "host/folder.h"
 #include "host/internal.h"
 #include "host/machine.h"
@@ -144,6 +145,9 @@ int main(int argc, char **argv) {
   int result = OrviMain(0, nullptr);
   std::fflush(stdout);
   host::MachineStop();
+  // Here, on the program's thread: the browser runs exit handlers on the page's
+  // thread, which must not wait for other threads.
+  StopLineThreads();
   if (options.demo) PrintDemoReport();
   return result;
 }
