@@ -7,6 +7,7 @@
 
 #include "batch/batch.h"
 #include "core/startup.h"
+#include "fractal/workers.h"
 #include "main/demo.h"
 #include "main/folder.h"
 #include "main/options.h"
@@ -67,6 +68,9 @@ int main(int argc, char **argv) {
   int result = OrviMain(0, nullptr);
   std::fflush(stdout);
   host::MachineStop();
+  // Here, on the program's thread: the browser runs exit handlers on the page's
+  // thread, which must not wait for other threads.
+  StopLineThreads();
   if (options.demo) host::PrintDemoReport();
   return result;
 }

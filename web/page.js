@@ -16,10 +16,46 @@ const storedParm = 'orvi.Mand.prm';
 let running = false;
 let ramigaHeld = 0;
 let lastError = '';
+let linkWanted = false;
+const viewMark = '#view=';
 
 function pageArguments() {
   const args = new URLSearchParams(location.search).get('args');
   return args ? args.trim().split(/\s+/) : [];
+}
+
+// A link holds a view as the 48 bytes of its Mand.prm after #view= (base64url).
+function linkedView() {
+  if (!location.hash.startsWith(viewMark)) return null;
+  try {
+    const bytes = fromBase64(location.hash.slice(viewMark.length).replace(/-/g, '+').replace(/_/g, '/'));
+    return bytes.length === 48 ? bytes : null;
+  } catch (e) {
+    return null;
+  }
+}
+
+function screenSize() {
+  const args = pageArguments();
+  const at = args.findIndex((a) => a === '--screen' || a.startsWith('--screen='));
+  const value = at < 0 ? '' : args[at].includes('=') ? args[at].split('=')[1] : args[at + 1] || '';
+  const [w, h] = value.split('x').map(Number);
+  return w > 0 && h > 0 ? [w, h] : [1024, 768];
+}
+
+// The linked view is opened as orvi --resume opens a saved one: the first image,
+// the drawing window at the size the view was saved from (its centre pixel and
+// the window's borders, within the screen), and Load Parm.
+function resumeScript(view) {
+  const data = new DataView(view.buffer, view.byteOffset, view.byteLength);
+  const [screenWidth, screenHeight] = screenSize();
+  const width = Math.min(Math.floor(2 * data.getFloat64(16)) + 1 + 22, screenWidth);
+  const height = Math.min(Math.floor(2 * data.getFloat64(24)) + 1 + 21, screenHeight);
+  return `wait 10\nclick 172 200\nwait 10\nresize ${width} ${height}\nwait 10\nmenu 0 5\n`;
+}
+
+function programArguments() {
+  return linkedView() ? [...pageArguments(), '--script', 'link.txt'] : pageArguments();
 }
 
 function showStatus(text, error = false) {
@@ -65,6 +101,12 @@ function toBase64(bytes) {
 function fromBase64(text) { return Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); }
 
 function offer(name, bytes) {
+  // A Save Parm asked for by the link button makes the link, not a download.
+  if (name === 'Mand.prm' && linkWanted) {
+    linkWanted = false;
+    showLink(bytes);
+    return;
+  }
   const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
   const link = document.createElement('a');
   link.href = url;
@@ -82,6 +124,30 @@ function restoreParm() {
   let kept = null;
   try { kept = localStorage.getItem(storedParm); } catch (e) { /* storage off */ }
   if (kept) Module.FS.writeFile('Mand.prm', fromBase64(kept));
+  const view = linkedView();
+  if (view) {
+    Module.FS.writeFile('Mand.prm', view);
+    Module.FS.writeFile('link.txt', resumeScript(view));
+  }
+}
+
+// The address of the page with this view: the page's own options and the view.
+function showLink(bytes) {
+  const view = toBase64(bytes).replace(/\+/g, '-').replace(/\//g, '_');
+  const url = `${location.origin}${location.pathname}${location.search}${viewMark}${view}`;
+  history.replaceState(null, '', url);
+  const field = document.getElementById('link-address');
+  field.value = url;
+  field.style.display = 'inline';
+  field.select();
+}
+
+// Right-Amiga with a key, as the user would type it.
+function shortcut(letter) {
+  Module._orvi_page_key(1, 1, 0);
+  Module._orvi_page_key(1, 0, letter.charCodeAt(0));
+  Module._orvi_page_key(0, 0, letter.charCodeAt(0));
+  Module._orvi_page_key(0, 1, 0);
 }
 
 // The screen pixel under a mouse event, whatever size the canvas is shown at.
@@ -128,6 +194,11 @@ document.getElementById('close').addEventListener('click', () => {
 document.getElementById('full').addEventListener('click', () => {
   stage.requestFullscreen().catch((e) => showStatus(`Full screen was refused: ${e.message}`, true));
 });
+document.getElementById('link').addEventListener('click', () => {
+  if (!running) return;
+  linkWanted = true;
+  shortcut('l');
+});
 smooth.addEventListener('change', fit);
 window.addEventListener('resize', fit);
 document.addEventListener('fullscreenchange', fit);
@@ -150,7 +221,7 @@ function ended(code) {
 }
 
 var Module = {
-  arguments: pageArguments(),
+  arguments: programArguments(),
   preRun: [restoreParm],
   print: (text) => { console.log(text); if (text.trim()) showStatus(text); },
   printErr: programError,

@@ -3,7 +3,8 @@
 // (the first image, Magnify by menu, Right-Amiga S, a zoom box, Save Image and
 // Save Parm by menu, Load Parm of a picked file) shows in the canvas, step by
 // step, exactly what the native build's headless run of the same session shows,
-// and downloads the very bytes that run saves; Close ends it cleanly, and no
+// and downloads the very bytes that run saves; a link to the view opens on it;
+// Close ends it cleanly, and no
 // step writes an error to the console. A bad option's reason shows on the page;
 // a page served without the isolation headers, or opened as a file, says why it
 // cannot start.
@@ -107,10 +108,17 @@ async function awaitSame(page, picture, what, seconds = 30) {
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// A page's console errors and uncaught exceptions, gathered into errors.
-function watchErrors(page, errors) {
+// A page's console errors and uncaught exceptions, gathered into errors; with
+// warnings, its warnings too: the page writes the program's error stream (and
+// the runtime's own complaints) as warnings, and a session that goes well has
+// none.
+function watchErrors(page, errors, warnings = false) {
   page.on('pageerror', (e) => errors.push(`${e.message} ${e.stack || ''}`));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    // The test's own reading of the canvas, which the page never does.
+    if (m.text().startsWith('Canvas2D: Multiple readback operations')) return;
+    if (m.type() === 'error' || (warnings && m.type() === 'warn')) errors.push(m.text());
+  });
 }
 
 const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);
@@ -122,6 +130,23 @@ async function awaitStatus(page, pattern, seconds = 20) {
     if (pattern.test(text)) break;
   }
   return text;
+}
+
+// The link button puts the view into the address; that address, opened in a page
+// of its own, starts on the view (the magnified one, just loaded).
+async function sharedLink(page, expected) {
+  await page.click('#link');
+  await page.waitForFunction(() => document.getElementById('link-address').value !== '', { timeout: 20000 });
+  const link = await page.evaluate(() => document.getElementById('link-address').value);
+  check(link === await page.evaluate(() => location.href) && link.includes('#view='),
+    'the link is the page\'s address, with the view');
+  const errors = [];
+  const linked = await page.browser().newPage();
+  watchErrors(linked, errors, true);
+  await linked.goto(link);
+  await awaitSame(linked, join(expected, 'magnified.bmp'), 'a shared link restores the view');
+  check(errors.length === 0, `no errors in the linked page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await linked.close();
 }
 
 // The pages that cannot or must not start the program, each in a page of its own.
@@ -196,6 +221,7 @@ async function session(page, origin, downloads, expected, magnifiedParm) {
   await pause(300);
   await pick(project, 5);
   await awaitSame(page, join(expected, 'magnified.bmp'), 'Load Parm of a picked file');
+  await sharedLink(page, expected);
   // Close, as the window's close button: the program ends with code 0.
   await page.click('#close');
   const ended = await awaitStatus(page, /has ended/);
@@ -232,7 +258,7 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 800 });
   const errors = [];
-  watchErrors(page, errors);
+  watchErrors(page, errors, true);
   await page.goto(`http://127.0.0.1:${server.address().port}/?args=--screen+${screen}`);
   check(await page.evaluate(() => crossOriginIsolated), 'the page is cross-origin isolated');
   await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
@@ -246,7 +272,7 @@ try {
     check(d && d.name === name && readFileSync(d.path).equals(readFileSync(file)),
       `download ${i + 1} is ${name}, byte for byte the native run's`);
   });
-  check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  check(errors.length === 0, `no errors or warnings in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
   await refusals(browser, server.address().port);
 } finally {
   await browser.close();
