@@ -15,7 +15,7 @@
 #include <sched.h>
 #endif
 
-#include "host/exec.h"
+#include "exec.h"
 
 namespace {
 
