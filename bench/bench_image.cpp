@@ -12,18 +12,21 @@
 
 #include "bench_load.h"
 #include "bench_view.h"
+#include "graphics.h"
+#include "intuition.h"
+#include "machine.h"
+
 #include "core/input.h"
 #include "core/render.h"
-#include "core/state.h"
-#include "core/view.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/start.h"
+#include "shared/system.h"
+#include "shared/view.h"
 #include "tests/program_windows.h"
 #include "timing/timer.h"
 
@@ -32,7 +35,7 @@ namespace {
 constexpr int InnerWidth = 1024, InnerHeight = 768;
 constexpr int ScreenWidth = 1280, ScreenHeight = 1024;
 
-std::vector<uint32_t> Image;
+std::vector<uint32_t> ImagePixels;
 std::vector<uint32_t> Table;
 
 Window *OpenBenchWindow(int16_t width, int16_t height, uint32_t idcmp, uint32_t flags,
@@ -40,12 +43,12 @@ Window *OpenBenchWindow(int16_t width, int16_t height, uint32_t idcmp, uint32_t 
   return OpenPlannedWindow({title, width, height, idcmp, flags, ScreenWidth, ScreenHeight, 50});
 }
 
-// The machine with the two windows, a drawing area of 1024 x 768 and the
-// colours of the screen kind; false with a message when it does not start.
-bool StartImageMachine(int depth, std::string &error) {
+}  // namespace
+
+bool StartImageMachine(int depth, std::string &error, bool realClock) {
   host::Options options;
   options.backend = host::Backend::Headless;
-  options.clock = host::ClockMode::Fast;
+  options.clock = realClock ? host::ClockMode::Real : host::ClockMode::Fast;
   options.screenWidth = ScreenWidth;
   options.screenHeight = ScreenHeight;
   options.screenDepth = depth;
@@ -78,8 +81,8 @@ bool StartImageMachine(int depth, std::string &error) {
   TFHeight = 8;
   TakeDrawingArea();
   NearEdge = 0;
-  Image.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
-  WindowBuf = reinterpret_cast<uint8_t *>(Image.data());
+  ImagePixels.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+  WindowBuf = reinterpret_cast<uint8_t *>(ImagePixels.data());
   if (depth <= 8) {
     NumColors = 1u << depth;
     BPP = 1;
@@ -103,11 +106,12 @@ void StopImageMachine() {
   host::MachineStop();
 }
 
+namespace {
+
 // The start view at MaxCnt 256 over the whole 1024 x 768 area.
 void ImageView() {
-  SetBenchView({"image", RightEdge, FarEdge, 0, 0, RightEdge / 128.0, 256}, 2, 0);
-  XCenter = RightEdge >> 1;
-  YCenter = FarEdge >> 1;
+  StartState(RightEdge, RightEdge, RightEdge >> 1, FarEdge >> 1);
+  SetCount(256);
 }
 
 // The image's lines, computed once as the driver has its kernels compute
@@ -125,14 +129,13 @@ void ComputeLines() {
   const size_t width = static_cast<size_t>(RightEdge);
   Computed.width = RightEdge;
   Computed.pens.clear();
-  Limit = Two * Factor;
-  Limit = Limit * Limit;
-  PixelBuf = WindowBuf;
-  LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
-  for (ytemp = 0; ytemp < FarEdge; ++ytemp) {
+  BeginImage();
+  RewindPens();
+  RewindColours();
+  for (SetRow(0); ytemp < FarEdge; SetRow(ytemp + 1)) {
     ChooseKernel()(LineY(ytemp));
     if (palette) Computed.pens.insert(Computed.pens.end(), WindowBuf, WindowBuf + width);
-    PixelBuf = WindowBuf;
+    RewindPens();
   }
   // No worker goes on with lines ahead while the driver is timed alone.
   CloseStream();

@@ -1,18 +1,26 @@
 // Command dispatch: the between-line check, the idle loop and the Project menu.
 #include "core/input.h"
 
-#include "core/messages.h"
+#include <cstdio>
+
+#include "dos.h"
+#include "intuition.h"
+#include "status.h"
+
 #include "core/params.h"
-#include "core/state.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
 #include "files/bmp.h"
 #include "files/iff.h"
 #include "files/prm.h"
-#include "host/dos.h"
-#include "host/intuition.h"
+#include "input/messages.h"
 #include "navigation/changes.h"
+#include "navigation/hold.h"
+#include "navigation/keys.h"
+#include "navigation/views.h"
+#include "palette/palette.h"
+#include "shared/iteration.h"
 
 namespace {
 
@@ -26,10 +34,10 @@ void DrawingForward(bool activate) {
 // first other message ends the run and only its class is kept.
 void TakeNewSize() {
   do {
-    IMClass = TakeMessage(IntPort, nullptr);
+    TakeClass(IntPort);
   } while (IMClass == IDCMP_NEWSIZE);
   GetWindowSize();
-  MenVal = CodeRedraw;
+  AskRedraw();
 }
 
 void AboutCommand() {
@@ -44,20 +52,19 @@ void SkipMenuDown() {
   uint16_t code = MenVal;
   uint32_t msgClass = IMClass;
   while (MenVal == MENUDOWN) CheckIntMsg();
-  MenVal = code == MENUNULL ? 0 : code;
-  IMClass = msgClass;
+  PostMessage(code == MENUNULL ? 0 : code, msgClass);
 }
 
 // The commands that run between two lines without any further reading.
 void LineMenuCommand() {
   if (MenuOf(MenVal) == MenuCount) {
     CountChange();
-    MenVal = 0;
+    ClearCommand();
   } else if (MenuOf(MenVal) == MenuPower) {
     PowerChange();
   } else if (MenVal == CodeAbout) {
     AboutCommand();
-    MenVal = 0;
+    ClearCommand();
   }
 }
 
@@ -66,15 +73,47 @@ void LineMenuCommand() {
 void LateWindowEvent() {
   if (IMClass == IDCMP_CLOSEWINDOW) {
     DrawingForward(false);
-    MenVal = CodeQuit;
+    AskQuit();
   } else if (IMClass == IDCMP_NEWSIZE) {
     TakeNewSize();
   }
 }
 
+// What the lines of an image are computed with, as far as a command between
+// two lines can change it.
+struct LineSettings {
+  int32_t count;
+  int16_t power;
+  double fraction;
+  uint8_t palette;
+};
+
+LineSettings Settings() { return {MaxCnt, Power, PowerF, PalOpt}; }
+
+// A command taken between two lines that changes how the next ones are computed
+// splices the image: the user is told from which line (counted from 1).
+void NoteSplice(const LineSettings &was) {
+  const LineSettings now = Settings();
+  char text[128];
+  const int line = static_cast<int>(ytemp) + 2;
+  if (now.count != was.count)
+    std::snprintf(text, sizeof text, "Count %d from line %d down; above it, count %d",
+                  static_cast<int>(now.count), line, static_cast<int>(was.count));
+  else if (now.power != was.power || now.fraction != was.fraction)
+    std::snprintf(text, sizeof text, "Power %g from line %d down; above it, power %g",
+                  now.power + now.fraction, line, was.power + was.fraction);
+  else if (now.palette != was.palette)
+    std::snprintf(text, sizeof text, "Palette %d from line %d down; above it, palette %d",
+                  now.palette, line, was.palette);
+  else
+    return;
+  HostStatus(text);
+}
+
 // The commands the between-line check runs once it has read a pick; true
 // abandons the image.
 bool LineDispatch() {
+  if (NavigationMessage()) return MenVal == CodeRedraw;
   if (MenuOf(MenVal) == MenuCount) CountChange();
   if (MenVal == CodeQuit) return true;
   if (MenuOf(MenVal) == MenuChanges) {
@@ -90,11 +129,11 @@ bool LineDispatch() {
 }
 
 void IdleMenuCommand() {
-  if (MenVal == MENUNULL) MenVal = 0;
+  if (MenVal == MENUNULL) ClearCommand();
   if (!IsMenuPick(MenVal)) return;
   if (MenuOf(MenVal) == MenuProject) {
     OrviMen();
-    if (MenVal == CodeAbout) MenVal = 0;
+    if (MenVal == CodeAbout) ClearCommand();
   }
   if (MenuOf(MenVal) == MenuCount) CountChange();
   if (MenuOf(MenVal) == MenuChanges) Zoom();
@@ -104,14 +143,13 @@ void IdleMenuCommand() {
 }  // namespace
 
 void FullCheck() {
-  MenVal = 0;
-  IMClass = 0;
+  ClearMailbox();
   CheckMsg();
   if (IMClass == IDCMP_CLOSEWINDOW) DrawingForward(false);
   CheckIntMsg();
   if (IMClass == IDCMP_CLOSEWINDOW) {
     DrawingForward(false);
-    MenVal = CodeQuit;
+    AskQuit();
     return;
   }
   if (MenVal != 0) SkipMenuDown();
@@ -121,6 +159,7 @@ void FullCheck() {
 
 bool LineCheck() {
   if (InputCheck() == 0) return false;
+  const LineSettings was = Settings();
   FullCheck();
   CheckMsg();
   if (IMClass == IDCMP_CLOSEWINDOW) DrawingForward(true);
@@ -128,21 +167,25 @@ bool LineCheck() {
     CheckIntMsg();
     LateWindowEvent();
   }
-  return MenVal != 0 && LineDispatch();
+  const bool abandon = MenVal != 0 && LineDispatch();
+  if (!abandon) NoteSplice(was);
+  return abandon;
 }
 
 void Status() {
-  IMClass = 0;
-  MenVal = 0;
+  ClearMailbox();
   while (MenVal == 0) {
-    Delay(1);
+    // A held button's next step comes at once, without the tick's pause.
+    if (!HoldBusy()) Delay(1);
     CheckMsg();
     if (IMClass == IDCMP_CLOSEWINDOW) DrawingForward(true);
     CheckIntMsg();
-    if (IMClass == IDCMP_CLOSEWINDOW) MenVal = CodeQuit;
-    if ((MenVal & 0xFF7F) == SELECTDOWN) MenVal = 0;
+    if (IMClass == IDCMP_CLOSEWINDOW) AskQuit();
+    if (NavigationMessage()) continue;
+    if ((MenVal & 0xFF7F) == SELECTDOWN) ClearCommand();
     IdleMenuCommand();
     if (IMClass == IDCMP_NEWSIZE) TakeNewSize();
+    if (MenVal == 0 && IMClass == 0) HoldStep();
   }
 }
 
@@ -153,19 +196,19 @@ void OrviMen() {
       break;
     case CodeSaveBmp:
       SaveBMP();
-      MenVal = 0;
+      ClearCommand();
       break;
     case CodeSaveIff:
       Save();
-      MenVal = 0;
+      ClearCommand();
       break;
     case CodeSavePrm:
       SaveP();
-      MenVal = 0;
+      ClearCommand();
       break;
     case CodeLoadPrm:
       LoadP();
-      MenVal = CodeRedraw;
+      AskRedraw();
       break;
     default:  // Redraw and Quit are the caller's to act on.
       break;

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state.h"
+#include "exec.h"
+#include "graphics.h"
+
 #include "display/windows.h"
-#include "host/exec.h"
-#include "host/graphics.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 #include "timing/clock.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The drawing window's menu strip: four menus, each item with its Right-Amiga key.
 #include "display/menus.h"
 
-#include "core/state.h"
 #include "display/windows.h"
 
 Menu ProjMenu, CountMenu, ChangeMenu, PowerMenu;
@@ -133,5 +132,11 @@ void MenuSet() {
   SetItems(PowerMenu, PowerTable);
 
   SetMenuStrip(IntWindow, &ProjMenu);
-  MenVal = 0;
+}
+
+const char *PickLabel(uint16_t code) {
+  static const ItemTable *const tables[] = {&ProjTable, &CountTable, &ChangeTable, &PowerTable};
+  if (!IsMenuPick(code) || MenuOf(code) > MenuPower) return "";
+  const ItemTable &table = *tables[MenuOf(code)];
+  return ItemOf(code) < table.count ? table.labels[ItemOf(code)] : "";
 }

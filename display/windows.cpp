@@ -3,12 +3,18 @@
 
 #include <cstring>
 
-#include "core/state.h"
-#include "display/menus.h"
-#include "host/cybergraphics.h"
-#include "host/dos.h"
-#include "palette/palette.h"
+#include "cybergraphics.h"
+#include "dos.h"
 
+#include "display/menus.h"
+#include "palette/palette.h"
+#include "shared/system.h"
+
+int32_t BLeft, BTop;
+int32_t RightEdge, FarEdge, NearEdge;
+int16_t WWidth, WHeight;
+int32_t XC, YC;
+char MyStringBuf[256];
 NewWindow nw;
 Screen *WBScreen;
 Window *InfoWindow;

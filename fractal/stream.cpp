@@ -3,10 +3,11 @@
 #include <bit>
 #include <vector>
 
-#include "core/view.h"
-#include "core/state.h"
+#include "exec.h"
+
+#include "display/windows.h"
 #include "fractal/workers.h"
-#include "host/exec.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -5,16 +5,18 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/messages.h"
-#include "core/params.h"
-#include "core/state.h"
-#include "core/view.h"
+#include "cybergraphics.h"
+#include "dos.h"
+#include "graphics.h"
+#include "intuition.h"
+#include "status.h"
+
+#include "display/keys.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/dos.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
+#include "input/messages.h"
+#include "navigation/views.h"
+#include "shared/view.h"
 
 namespace Box {
 int16_t x1, y1, x2, y2;
@@ -28,9 +30,21 @@ namespace {
 // A resize while the box is chosen must not be lost; it is taken over once the
 // box has been applied to the view of the image the user saw.
 bool Resized;
+// Escape ended the box before its release.
+bool Left;
 
-void NoteResize() {
+// The box reads the port itself, past the messages kept for after it. What the
+// user asks of the program meanwhile (a menu pick or shortcut, a key, the close
+// gadget) is kept for after the box; Escape leaves it.
+void BoxMessage() {
+  TakeDrawingMessage();
   if (IMClass == IDCMP_NEWSIZE) Resized = true;
+  const bool escape = IMClass == IDCMP_RAWKEY && MenVal == RawEscape;
+  const bool kept = IMClass == IDCMP_CLOSEWINDOW || (IMClass == IDCMP_RAWKEY && !escape) ||
+                    (IMClass == IDCMP_MENUPICK && MenVal != MENUNULL);
+  if (kept) KeepMessage(MenVal, IMClass, IMQual);
+  if (escape) Left = true;
+  if (kept || escape) ClearCommand();
 }
 
 void TakeAnchor() {
@@ -41,19 +55,33 @@ void TakeAnchor() {
 void WaitForPress() {
   do {
     TakeAnchor();
-    CheckIntMsg();
-    NoteResize();
-  } while (MenVal != SELECTDOWN);
+    BoxMessage();
+  } while (MenVal != SELECTDOWN && !Left);
 }
 
 void Track() {
   do {
-    CheckIntMsg();
-    NoteResize();
+    BoxMessage();
     PolyClear();
     PolyUpDate();
     Delay(1);
-  } while (MenVal != SELECTUP);
+  } while (MenVal != SELECTUP && !Left);
+}
+
+// The outline from the 5-pixel move to the release, erased at the end.
+void DrawBox() {
+  TakeAnchor();
+  SetDrMd(CWRast, COMPLEMENT);
+  WaitChg();
+  PolyUpDate();
+  Track();
+  PolyClear();
+  SetDrMd(CWRast, JAM1);
+}
+
+void LeaveBox() {
+  HostStatus("Zoom box left: the view is unchanged");
+  ClearCommand();
 }
 
 // The half-open run [lo, hi) cut to [first, first + size).
@@ -105,7 +133,7 @@ void ToggleRun(uint16_t ux1, uint16_t uy1, uint16_t ux2, uint16_t uy2,
 void ApplyBox() {
   if (Box::DeltaX == 0) {
     std::printf("The zoom box had no width: the view is unchanged.\n");
-    MenVal = 0;
+    ClearCommand();
     return;
   }
   double s = XWidth / Box::DeltaX;
@@ -115,18 +143,16 @@ void ApplyBox() {
 void DoZoom() {
   Box::x1 = Box::y1 = Box::x2 = Box::y2 = 0;
   Resized = false;
+  Left = false;
   WaitForPress();
-  TakeAnchor();
-  SetDrMd(CWRast, COMPLEMENT);
-  WaitChg();
-  PolyUpDate();
-  Track();
-  PolyClear();
-  SetDrMd(CWRast, JAM1);
-  ApplyBox();
+  if (!Left) DrawBox();
+  if (Left)
+    LeaveBox();
+  else
+    ApplyBox();
   if (Resized) {
     GetWindowSize();
-    MenVal = CodeRedraw;
+    AskRedraw();
   }
 }
 

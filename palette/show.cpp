@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "core/state.h"
+#include "graphics.h"
+#include "intuition.h"
+
 #include "display/windows.h"
 #include "fractal/pixels.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
 #include "palette/palette.h"
 
 namespace {

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/state.h"
+#include "inspect.h"
+#include "intuition.h"
+#include "machine.h"
+
 #include "display/windows.h"
-#include "host/intuition.h"
-#include "host/machine.h"
+#include "fractal/pixels.h"
 
 struct WindowPlan {
   const char *title;

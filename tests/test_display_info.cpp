@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "display/info.h"
+#include "inspect.h"
 #include "test_display_machine.h"
+
+#include "display/info.h"
+#include "display/windows.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 #include "timing/clock.h"
 
 namespace {

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "display/menus.h"
-#include "host/dos.h"
+#include "automation.h"
+#include "dos.h"
+#include "inspect.h"
 #include "test_display_machine.h"
+
+#include "display/menus.h"
+#include "input/messages.h"
 
 namespace {
 

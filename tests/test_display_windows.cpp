@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/state.h"
-#include "display/menus.h"
+#include "inspect.h"
 #include "test_display_machine.h"
+
+#include "display/menus.h"
+#include "display/windows.h"
 
 class DisplayWindows : public DisplayTest {};
 

@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "exec.h"
+#include "intuition.h"
+#include "machine.h"
+
 #include "display/windows.h"
-#include "host/exec.h"
-#include "host/intuition.h"
-#include "host/machine.h"
+#include "main/options.h"
 #include "palette/palette.h"
+#include "shared/system.h"
 
 // The "WxHxD" text the --screen option takes.
 inline std::string ScreenText(int width, int height, int depth) {

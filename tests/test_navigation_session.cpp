@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "automation.h"
+#include "inspect.h"
+#include "machine.h"
+#include "scenario.h"
+
 #include "display/windows.h"
-#include "host/machine.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
-#include "scenario.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

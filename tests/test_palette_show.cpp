@@ -3,10 +3,12 @@
 
 #include <vector>
 
-#include "core/state.h"
+#include "inspect.h"
+#include "test_display_machine.h"
+
+#include "display/windows.h"
 #include "fractal/pixels.h"
 #include "palette/show.h"
-#include "test_display_machine.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "timing/timer.h"
 
-#include "core/state.h"
-
 MsgPort *TimerPort;
 TimeRequest *tr;
 Device *TimerBase;
+TimeVal CurTime;
+uint32_t Secs, Micros;
+double ElTime;
 
 TimeRequest *CreateTimer() {
   TimerPort = CreatePort("MyTimer", 32);
@@ -71,4 +72,11 @@ void ElapsedRule() {
   }
   ElTime = static_cast<double>(CurTime.Seconds - Secs) +
            static_cast<double>(CurTime.Microseconds - Micros) / 1000000;
+}
+
+double SystemSeconds() {
+  if (!TimerBase) return 0;
+  TimeVal now{};
+  GetSysTime(&now);
+  return static_cast<double>(now.Seconds) + static_cast<double>(now.Microseconds) / 1000000;
 }
