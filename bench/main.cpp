@@ -167,7 +167,7 @@ void ZoomSummary(const RatioReporter &r) {
 // the whole image against the brute force (timed on some rows, see
 // bench_deep.cpp).
 void DeepSummary(const RatioReporter &r) {
-  for (const char *target : {"avx512", "avx2", "scalar"}) {
+  for (const char *target : {"avx512", "avx2", "scalar-cycles"}) {
     const Result *shallow = Find(r, std::string("deep/shallow1e12/") + target);
     if (!shallow || shallow->perCycle <= 0) continue;
     for (const char *mag : {"1e12", "1e100"}) {
