@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 
-#include "batch/run.h"
 
 namespace {
 
@@ -39,11 +38,9 @@ bool Pair(const std::string &text, char sep, long max, long &a, long &b) {
 
 bool Size(const std::string &text, RenderJob &job, std::string &error) {
   long w = 0, h = 0;
-  if (!Pair(text, 'x', 99999, w, h) || w < kMinAreaWidth || w > kMaxAreaWidth ||
-      h < kMinAreaHeight || h > kMaxAreaHeight) {
-    error = "--size takes WIDTHxHEIGHT from " + std::to_string(kMinAreaWidth) + "x" +
-            std::to_string(kMinAreaHeight) + " to " + std::to_string(kMaxAreaWidth) + "x" +
-            std::to_string(kMaxAreaHeight) + ", not \"" + text + "\"";
+  if (!Pair(text, 'x', 999999, w, h) || w < 1 || w > kMostSide || h < 1 || h > kMostSide) {
+    error = "--size takes WIDTHxHEIGHT from 1x1 to " + std::to_string(kMostSide) + "x" +
+            std::to_string(kMostSide) + ", not \"" + text + "\"";
     return false;
   }
   job.width = static_cast<int>(w);
@@ -159,7 +156,7 @@ const char *RenderHelp() {
   return "Usage: orvi render [VIEW] -o FILE [options]     a saved view at any size\n"
          "  VIEW                 Mand.prm (the default) or a PNG that orvi rendered\n"
          "  -o FILE              FILE.png, FILE.bmp or FILE.iff (the program's own files)\n"
-         "  --size WxH           the image's size, 78x54 to 16362x16363 (a PNG view:\n"
+         "  --size WxH           the image's size, 1x1 to 65536x65536 (a PNG view:\n"
          "                       its own size); the saved framing, scaled\n"
          "  --supersample N      render N times larger (2..4) and reduce in linear light\n"
          "  --palette K          choose Palette K times (0..5; true colour only)\n"

@@ -18,6 +18,9 @@ struct RenderJob {
   bool quiet = false;
 };
 
+// The longest side of an image.
+constexpr int kMostSide = 65536;
+
 // False with a message on a bad command line; help is set by --help.
 bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::string &error);
 const char *RenderHelp();

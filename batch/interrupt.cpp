@@ -15,12 +15,11 @@ void Handle(void (*handler)(int)) {
   action.sa_flags = 0;  // no restart: a wait for the run returns at once
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
 
 void CatchInterrupts() { Handle(Note); }
-
-void DefaultInterrupts() { Handle(SIG_DFL); }
 
 bool Interrupted() { return interrupted != 0; }

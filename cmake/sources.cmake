@@ -4,7 +4,7 @@
 #   ORVI_SYSTEM_SOURCES  every subsystem folder: the program less the host layer
 #   ORVI_HOST_SOURCES    the host layer less the executable's own files: the entry
 #                        point and --version, which asks the program's render driver
-set(ORVI_SYSTEM_FOLDERS core fractal navigation palette files display timing)
+set(ORVI_SYSTEM_FOLDERS core fractal navigation palette files display timing image)
 set(ORVI_SYSTEM_SOURCES)
 foreach(folder ${ORVI_SYSTEM_FOLDERS})
   file(GLOB sources CONFIGURE_DEPENDS ${ORVI_TOP}/${folder}/*.cpp)

@@ -89,22 +89,28 @@ void ShowTime() {
 
 }  // namespace
 
+void ImageBegins(double boundFactor) {
+  Limit = Two * boundFactor;
+  Limit = Limit * Limit;
+  PowerN = Power + PowerF;
+}
+
+void ComputeLine() { ChooseKernel()(LineY(ytemp)); }
+
 void FullSurface() {
   const uint16_t bl = static_cast<uint8_t>(IntWindow->BorderLeft);
   const uint16_t bt = static_cast<uint8_t>(IntWindow->BorderTop);
   const bool palette = NumColors <= 256;
   ytemp = NearEdge;
-  Limit = Two * Factor;
-  Limit = Limit * Limit;
+  ImageBegins(Factor);
   PixelBuf = WindowBuf;
   LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
-  PowerN = Power + PowerF;
   TimeStart();
   HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
 
   while (ytemp < FarEdge) {
     HostImageLine(ytemp);
-    ChooseKernel()(LineY(ytemp));
+    ComputeLine();
     // An abandoned image does not write the line it has just computed.
     if (BetweenLineCheck()) return;
     if (palette) {

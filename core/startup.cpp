@@ -9,12 +9,14 @@
 
 #include "core/input.h"
 #include "core/messages.h"
+#include "core/params.h"
 #include "core/render.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "files/prm.h"
 #include "fractal/pixels.h"
 #include "host/cybergraphics.h"
 #include "host/dos.h"
@@ -46,23 +48,6 @@ void SetRegisters() {
   DDRAV = {CIAA_DDRA};
   SDRV = {CIAA_SDR};
   POTGOR = {CUSTOM_POTGOR};
-}
-
-void SetFirstDefaults() {
-  PalOpt = 3;
-  Two = 2.0;
-  PowerF = 0;
-  DeltaP = 0;
-  WindowBuf = nullptr;
-}
-
-void SetConstants() {
-  Pi = 4 * std::atan(1.0);
-  TwoPi = Pi * 2;
-  PiD2 = Pi / 2;
-  Power = 2;
-  PowerN = 2.0;
-  MltPlr = 128;
 }
 
 bool RequiredLibsOpen() {
@@ -217,14 +202,31 @@ void MainLoop() {
 
 // Everything from the drawing window to the end of the last image; false when
 // start-up could not go on.
+// The drawing area takes the resumed size as far as the screen allows, as the
+// size gadget would give it; the new-size message is taken at once.
+void TakeResumedSize() {
+  const int32_t width = ResumeWidth + IntWindow->BorderLeft + IntWindow->BorderRight;
+  const int32_t height = ResumeHeight + IntWindow->BorderTop + IntWindow->BorderBottom;
+  ChangeWindowBox(IntWindow, IntWindow->LeftEdge, IntWindow->TopEdge,
+                  width < WBScreen->Width ? width : WBScreen->Width,
+                  height < WBScreen->Height ? height : WBScreen->Height);
+  CheckIntMsg();
+  GetWindowSize();
+  MenVal = 0;
+  IMClass = 0;
+}
+
 bool Explore() {
   SetStartMagnification();
   if (!OpenDrawingWindow() || !AllocImageBuffer()) return false;
+  const bool resume = ResumeWidth > 0 && ResumeHeight > 0;
+  if (resume) TakeResumedSize();
   int32_t y = ShowColours();
   MaxCnt = 32;
   Notice(y);
-  WaitForClick();
+  if (!resume) WaitForClick();
   SetStartView();
+  if (resume) LoadP();
   WriteStuff();
   ActivateWindow(InfoWindow);
   MenVal = CodeFirstImage;
@@ -276,6 +278,22 @@ void CloseBase(Library *&base) {
 
 }  // namespace
 
+int32_t ResumeWidth, ResumeHeight;
+
+void StartState() {
+  PalOpt = 3;
+  Two = 2.0;
+  PowerF = 0;
+  DeltaP = 0;
+  WindowBuf = nullptr;
+  Pi = 4 * std::atan(1.0);
+  TwoPi = Pi * 2;
+  PiD2 = Pi / 2;
+  Power = 2;
+  PowerN = 2.0;
+  MltPlr = 128;
+}
+
 void LibsOpen() {
   if (!DOSBase) {
     DOSBase = OpenLibrary("dos.library", 0);
@@ -317,7 +335,7 @@ void ErrorDisplay() {
 
 int OrviMain(int, char **) {
   SetRegisters();
-  SetFirstDefaults();
+  StartState();
   SysFlag = SysBase->AttnFlags;
   LibsOpen();
   if (!RequiredLibsOpen()) {
@@ -329,7 +347,6 @@ int OrviMain(int, char **) {
   OpenTimer();
   ClockGet();
   CPUStuff();
-  SetConstants();
   WindowSet();
   // A machine that reports no processor at all only gets the warning.
   bool started = ScreenUsable() && (SysFlag == 0 || Explore());

@@ -2,7 +2,17 @@
 // The host's entry point sets the machine up and calls OrviMain, the program's
 // main; it reads no arguments and returns 0.
 #pragma once
+#include <cstdint>
+
+// orvi --resume: the drawing area's size to take at the start, and the view of
+// Mand.prm loaded in place of the click that starts the first image (set before
+// OrviMain; 0 x 0: the usual start).
+extern int32_t ResumeWidth, ResumeHeight;
+
 int OrviMain(int argc, char **argv);
+// The program's state before anything is opened: the constants, the first
+// power, palette option and magnification, no image buffer.
+void StartState();
 void LibsOpen();
 void LibsClose();
 void ErrorDisplay();

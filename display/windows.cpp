@@ -118,6 +118,10 @@ void WindowSet() {
   SetWindowTitles(InfoWindow, Title, reinterpret_cast<const char *>(-1));
   if (!CWFont) CWFont = OpenFont(&CWFontAttr);
   nw.Screen = WBScreen;
+  TakeScreenColours();
+}
+
+void TakeScreenColours() {
   IdentifyMode();
   SetPalette();
 }

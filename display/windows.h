@@ -27,6 +27,10 @@ extern const char TitleM[];  // "  Exploring the Julia Sets"
 constexpr uint32_t CmpFlg = IDCMP_MOUSEBUTTONS | IDCMP_MENUPICK;
 
 void WindowSet();
+// The facts and colours of WBScreen, the screen the images are drawn for: its
+// mode (BPP, SDepth) and its colour tables (SetPalette). WindowSet takes them
+// for the information window's screen.
+void TakeScreenColours();
 void InitVS();
 void ScreenSet();
 // The drawing area (BLeft, BTop, RightEdge, FarEdge, WWidth, WHeight, XC, YC): the

@@ -17,3 +17,6 @@ extern uint16_t Color;
 void SetPalette();
 void Palette32();
 uint8_t PaletteNumberFind(uint8_t index);
+// The 12-bit colour word of a pen (0 to 255) of a palette screen, as the image
+// files store it: 0 for pens the screen does not have.
+uint16_t PenWord(int pen);
