@@ -11,6 +11,8 @@ struct RenderJob {
   int supersample = 0;        // 0: the source's own, else 1
   int palette = -1;           // -1: the source's own, else 0
   int count = 0;              // 0: the view's own
+  int power = 0;              // --power: its integer part (0: the view's own power)
+  double powerF = 0;          // and its fraction
   int depth = 0;              // 0: the source's own, else 24
   int frames = 0;             // 0: one image
   int first = -1, last = -1;  // --frames A:B

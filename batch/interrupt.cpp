@@ -20,6 +20,11 @@ void Handle(void (*handler)(int)) {
 
 }  // namespace
 
-void CatchInterrupts() { Handle(Note); }
+void CatchInterrupts() {
+  Handle(Note);
+  // A file-size limit fails the write in hand (File too large), as in the
+  // explorer, rather than killing the render.
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 bool Interrupted() { return interrupted != 0; }

@@ -69,6 +69,10 @@ bool Settle(const RenderJob &job, Plan &plan) {
   d.frame.width = job.width ? job.width : s.frame.width;
   d.frame.height = job.width ? job.height : s.frame.height;
   if (!d.frame.width) return Refuse("give the image's size with --size WxH");
+  if (d.frame.width > kMostSide || d.frame.height > kMostSide)
+    return Refuse(job.input + " is " + std::to_string(d.frame.width) + " x " +
+                  std::to_string(d.frame.height) + ": give a --size of at most " +
+                  std::to_string(kMostSide) + "x" + std::to_string(kMostSide));
   if (d.palette > 0 && d.depth <= 8)
     return Refuse("--palette needs a true-colour screen (--screen-depth 15 to 32)");
   if (plan.kind == FileKind::Iff && d.depth > 8)
@@ -77,7 +81,7 @@ bool Settle(const RenderJob &job, Plan &plan) {
     return Refuse("--video takes PNG or BMP frames");
   if (plan.kind != FileKind::Png && d.supersample > 1)
     return Refuse("--supersample writes PNG files only");
-  if (!job.endInput.empty() &&
+  if (!job.endInput.empty() && !job.power &&
       (plan.end.frame.power != plan.start.frame.power ||
        plan.end.frame.powerF != plan.start.frame.powerF))
     return Refuse("the start and end views have different powers");
@@ -112,6 +116,10 @@ bool Prepare(const RenderJob &job, Plan &plan) {
 Frame Fitted(const Source &source, const RenderJob &job, const Plan &plan) {
   Frame frame = FitFrame(source.frame, plan.drawn.frame.width, plan.drawn.frame.height);
   if (job.count) frame.count = job.count;
+  if (job.power) {
+    frame.power = static_cast<int16_t>(job.power);
+    frame.powerF = job.powerF;
+  }
   return frame;
 }
 
