@@ -11,7 +11,7 @@
 
 #include "batch/output.h"
 #include "formats/png.h"
-#include "host/graphics.h"
+#include "graphics.h"
 #include "image/image.h"
 
 enum class FileKind { Png, Bmp, Iff };

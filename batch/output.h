@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/dos.h"
+#include "dos.h"
 
 struct OutFile {
   BPTR file = 0;

@@ -9,6 +9,7 @@
 
 #include "batch/batch.h"
 #include "batch/command.h"
+#include "batch/headless.h"
 #include "batch/image_file.h"
 #include "batch/interrupt.h"
 #include "batch/progress.h"
@@ -239,8 +240,9 @@ int RenderMain(int argc, char **argv) {
   }
   CatchInterrupts();
   Plan plan;
-  bool good = Prepare(job, plan) && Render(job, plan);
-  if (!EndImages(error) && good) good = Refuse(error);
+  bool good = Prepare(job, plan) &&
+              (StartImageMachine(plan.drawn.depth, error) || Refuse(error)) && Render(job, plan);
+  if (!StopImageMachine(error) && good) good = Refuse(error);
   if (Interrupted()) return 130;
   if (good)
     Summary(job, plan,

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "files/prm.h"
-#include "host/dos.h"
+#include "dos.h"
 
 namespace {
 

@@ -56,7 +56,7 @@ void RunCeiling(benchmark::State &state, int power, bool polar, const std::vecto
     re[k] = polar ? (k - XCenter) / Factor : x;
     x = x + DX;
   }
-  const LaneKernel kernel = polar ? nullptr : Avx2Set.plain[power - LowestKernelPower];
+  const LaneKernel kernel = polar ? nullptr : TargetNamed("avx2")->lanes->plain[power - LowestKernelPower];
   const int32_t threads = LineThreads();
   std::vector<double> seconds(threads);
   for (auto _ : state) {

@@ -47,14 +47,14 @@ const char *PathName(BenchPath path) {
   return "?";
 }
 
-// The target a one-thread path forces, or Scalar for the others.
+// The target a one-thread path forces, or the scalar one for the others.
 KernelTarget TargetOf(BenchPath path) {
   switch (path) {
-    case BenchPath::Sse2One: return KernelTarget::Sse2;
-    case BenchPath::Avx2One: return KernelTarget::Avx2;
-    case BenchPath::Avx512One: return KernelTarget::Avx512;
-    case BenchPath::Avx512YmmOne: return KernelTarget::Avx512Ymm;
-    default: return KernelTarget::Scalar;
+    case BenchPath::Sse2One:
+    case BenchPath::Avx2One:
+    case BenchPath::Avx512One:
+    case BenchPath::Avx512YmmOne: return TargetNamed(PathName(path));
+    default: return ScalarTarget();
   }
 }
 

@@ -1,6 +1,12 @@
 // Command dispatch: the between-line check, the idle loop and the Project menu.
 #include "core/input.h"
 
+#include <cstdio>
+
+#include "dos.h"
+#include "intuition.h"
+#include "status.h"
+
 #include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
@@ -10,9 +16,10 @@
 #include "files/bmp.h"
 #include "files/iff.h"
 #include "files/prm.h"
-#include "host/dos.h"
-#include "host/intuition.h"
 #include "navigation/changes.h"
+#include "navigation/hold.h"
+#include "navigation/keys.h"
+#include "palette/palette.h"
 
 namespace {
 
@@ -72,9 +79,41 @@ void LateWindowEvent() {
   }
 }
 
+// What the lines of an image are computed with, as far as a command between
+// two lines can change it.
+struct LineSettings {
+  int32_t count;
+  int16_t power;
+  double fraction;
+  uint8_t palette;
+};
+
+LineSettings Settings() { return {MaxCnt, Power, PowerF, PalOpt}; }
+
+// A command taken between two lines that changes how the next ones are computed
+// splices the image: the user is told from which line (counted from 1).
+void NoteSplice(const LineSettings &was) {
+  const LineSettings now = Settings();
+  char text[128];
+  const int line = static_cast<int>(ytemp) + 2;
+  if (now.count != was.count)
+    std::snprintf(text, sizeof text, "Count %d from line %d down; above it, count %d",
+                  static_cast<int>(now.count), line, static_cast<int>(was.count));
+  else if (now.power != was.power || now.fraction != was.fraction)
+    std::snprintf(text, sizeof text, "Power %g from line %d down; above it, power %g",
+                  now.power + now.fraction, line, was.power + was.fraction);
+  else if (now.palette != was.palette)
+    std::snprintf(text, sizeof text, "Palette %d from line %d down; above it, palette %d",
+                  now.palette, line, was.palette);
+  else
+    return;
+  HostStatus(text);
+}
+
 // The commands the between-line check runs once it has read a pick; true
 // abandons the image.
 bool LineDispatch() {
+  if (NavigationMessage()) return MenVal == CodeRedraw;
   if (MenuOf(MenVal) == MenuCount) CountChange();
   if (MenVal == CodeQuit) return true;
   if (MenuOf(MenVal) == MenuChanges) {
@@ -121,6 +160,7 @@ void FullCheck() {
 
 bool LineCheck() {
   if (InputCheck() == 0) return false;
+  const LineSettings was = Settings();
   FullCheck();
   CheckMsg();
   if (IMClass == IDCMP_CLOSEWINDOW) DrawingForward(true);
@@ -128,21 +168,26 @@ bool LineCheck() {
     CheckIntMsg();
     LateWindowEvent();
   }
-  return MenVal != 0 && LineDispatch();
+  const bool abandon = MenVal != 0 && LineDispatch();
+  if (!abandon) NoteSplice(was);
+  return abandon;
 }
 
 void Status() {
   IMClass = 0;
   MenVal = 0;
   while (MenVal == 0) {
-    Delay(1);
+    // A held button's next step comes at once, without the tick's pause.
+    if (!HoldBusy()) Delay(1);
     CheckMsg();
     if (IMClass == IDCMP_CLOSEWINDOW) DrawingForward(true);
     CheckIntMsg();
     if (IMClass == IDCMP_CLOSEWINDOW) MenVal = CodeQuit;
+    if (NavigationMessage()) continue;
     if ((MenVal & 0xFF7F) == SELECTDOWN) MenVal = 0;
     IdleMenuCommand();
     if (IMClass == IDCMP_NEWSIZE) TakeNewSize();
+    if (MenVal == 0 && IMClass == 0) HoldStep();
   }
 }
 

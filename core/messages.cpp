@@ -1,23 +1,45 @@
 #include "core/messages.h"
 
+#include "intuition.h"
+#include "probe.h"
+
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/intuition.h"
-#include "host/probe.h"
 
 namespace {
 
 constexpr uint8_t RightAmigaDown = KeyboardByte(0x67);
 
+struct KeptMessage {
+  uint16_t code;
+  uint32_t msgClass;
+  uint16_t qualifier;
+};
+KeptMessage Kept[KeepSize];
+int KeptCount;
+
+bool TakeKept() {
+  if (KeptCount == 0) return false;
+  MenVal = Kept[0].code;
+  IMClass = Kept[0].msgClass;
+  IMQual = Kept[0].qualifier;
+  KeptCount--;
+  for (int i = 0; i < KeptCount; i++) Kept[i] = Kept[i + 1];
+  return true;
+}
+
 }  // namespace
 
+uint16_t IMQual;
+
 // The reply is sent at once: only the class and the code are kept.
-uint32_t TakeMessage(MsgPort *port, uint16_t *code) {
+uint32_t TakeMessage(MsgPort *port, uint16_t *code, uint16_t *qualifier) {
   Message *message = GetMsg(port);
   if (!message) return 0;
   auto *intui = reinterpret_cast<IntuiMessage *>(message);
   uint32_t msgClass = intui->Class;
   if (code) *code = intui->Code;
+  if (qualifier) *qualifier = intui->Qualifier;
   ReplyMsg(message);
   return msgClass;
 }
@@ -26,7 +48,12 @@ void CheckMsg() { IMClass = TakeMessage(MyPort, nullptr); }
 
 void CheckIntMsg() {
   MenVal = 0;
-  IMClass = TakeMessage(IntPort, &MenVal);
+  IMQual = 0;
+  if (!TakeKept()) IMClass = TakeMessage(IntPort, &MenVal, &IMQual);
+}
+
+void KeepMessage(uint16_t code, uint32_t msgClass, uint16_t qualifier) {
+  if (KeptCount < KeepSize) Kept[KeptCount++] = {code, msgClass, qualifier};
 }
 
 uint16_t InputCheck() {
@@ -36,5 +63,5 @@ uint16_t InputCheck() {
   if (key == RightAmigaDown) return 1;
   if ((ReadReg8(PDRAAV) & 0x40) == 0) return 1;
   if ((ReadReg16(POTGOR) & 0x400) == 0) return 1;
-  return 0;
+  return KeptCount > 0 ? 1 : 0;
 }

@@ -5,13 +5,14 @@
 #include <bit>
 #include <cstdint>
 
+#include "graphics.h"
+#include "intuition.h"
+
 #include "core/state.h"
 #include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
 
 namespace {
 
@@ -90,14 +91,13 @@ void PowerChange() {
 }
 
 void GetWindowSize() {
-  int16_t oldWidth = WWidth;
-  int16_t oldHeight = WHeight;
+  const ViewRecord before = KeptView();
   TakeDrawingArea();
   XWidth = WWidth;
   HWidth = XC;
   HHeight = YC;
   // The point at the middle of the area stays at the middle.
-  SetView(XCenter + static_cast<double>(WWidth - oldWidth) * 0.5,
-          YCenter + static_cast<double>(WHeight - oldHeight) * 0.5, Factor);
+  const ViewRecord here = ViewHere(before);
+  SetView(here.xCenter, here.yCenter, here.factor);
   WriteStuff();
 }

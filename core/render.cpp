@@ -3,30 +3,23 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cybergraphics.h"
+#include "status.h"
+
 #include "core/input.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
-#include "host/cybergraphics.h"
-#include "host/status.h"
 #include "palette/palette.h"
 #include "timing/timer.h"
 
 bool (*BetweenLineCheck)() = LineCheck;
 
 LineKernel ChooseKernel() {
-  if (PowerF != 0.0 || Power > 7) return FncFnd;
-  switch (Power) {
-    case 2: return UseLibP2;
-    case 3: return UseLibP3;
-    case 4: return UseLibP4;
-    case 5: return UseLibP5;
-    case 6: return UseLibP6;
-    case 7: return UseLibP7;
-    default: return FncFnd;  // below 2 only the polar form is defined (z + c for 1)
-  }
+  const LineKernel integer = PowerF != 0.0 ? nullptr : IntegerPowerKernel(Power);
+  return integer ? integer : FncFnd;
 }
 
 void DisCnt() {

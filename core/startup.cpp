@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cybergraphics.h"
+#include "dos.h"
+#include "intuition.h"
+
 #include "core/input.h"
 #include "core/messages.h"
 #include "core/params.h"
@@ -18,9 +22,7 @@
 #include "display/windows.h"
 #include "files/prm.h"
 #include "fractal/pixels.h"
-#include "host/cybergraphics.h"
-#include "host/dos.h"
-#include "host/intuition.h"
+#include "navigation/history.h"
 #include "palette/palette.h"
 #include "palette/show.h"
 #include "timing/clock.h"
@@ -195,6 +197,7 @@ void SetStartView() {
 
 void MainLoop() {
   while (MenVal != CodeQuit) {
+    NoteShownView();
     FullSurface();
     while (MenVal == 0 && IMClass == 0) Status();
   }

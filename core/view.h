@@ -16,6 +16,27 @@ bool UsableView(double xCenter, double yCenter, double factor);
 // that is not usable is refused with a message, and the image in progress goes on.
 void TakeScaledView(double xCenter, double yCenter, double factor);
 
+// A view as the navigation keys keep it to show again: the view itself and the
+// size of the area it was shown in. Whatever else comes to define a view is
+// added here, so that every kept view carries it.
+struct ViewRecord {
+  double xCenter, yCenter, factor;
+  int16_t width, height;
+};
+// The current view.
+ViewRecord KeptView();
+// The kept view as it shows in the area now: moved by half the change of the
+// area's size, as a new window size moves the view, so that it keeps its centre.
+ViewRecord ViewHere(const ViewRecord &view);
+// Bit for bit the same view, once shown in the area as it is now.
+bool SameView(const ViewRecord &a, const ViewRecord &b);
+// Makes the kept view current (ViewHere) and asks for a new image. Restore's
+// saved view is left alone: these views are the navigation keys', beside it.
+void ShowView(const ViewRecord &view);
+// Makes the view current and asks for a new image, as ShowView; a view that is
+// not usable is refused with the scaling message and the image goes on.
+void TakeNewView(double xCenter, double yCenter, double factor);
+
 // The imaginary part the driver gives the kernel for a row of the image. The
 // kernels look ahead with it: the row after the one they compute is most
 // often the next one asked for.

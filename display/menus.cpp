@@ -135,3 +135,10 @@ void MenuSet() {
   SetMenuStrip(IntWindow, &ProjMenu);
   MenVal = 0;
 }
+
+const char *PickLabel(uint16_t code) {
+  static const ItemTable *const tables[] = {&ProjTable, &CountTable, &ChangeTable, &PowerTable};
+  if (!IsMenuPick(code) || MenuOf(code) > MenuPower) return "";
+  const ItemTable &table = *tables[MenuOf(code)];
+  return ItemOf(code) < table.count ? table.labels[ItemOf(code)] : "";
+}

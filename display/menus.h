@@ -1,7 +1,8 @@
 // The menu strip of the drawing window.
 #pragma once
 #include <cstdint>
-#include "host/intuition.h"
+
+#include "intuition.h"
 
 extern Menu ProjMenu, CountMenu, ChangeMenu, PowerMenu;
 extern MenuItem MI11, MI12, MI13, MI14, MI15, MI16, MI17;
@@ -66,3 +67,5 @@ constexpr bool IsPick(uint16_t code, uint16_t pick) {
 // Builds the strip and attaches it to the drawing window (the second half of
 // ScreenSet).
 void MenuSet();
+// The label of the item a pick names ("Power Up"), or "" for none.
+const char *PickLabel(uint16_t code);

@@ -16,12 +16,6 @@
 #include "fractal/workers.h"
 #include "palette/palette.h"
 
-// Of the two AVX-512 sets, the one bench/bench_kernels.cpp found faster: on
-// Zen 4 the 512-bit vectors were 1.01-1.25x faster than the 256-bit ones on
-// every view of powers 2 and 7 (and 1.15-1.56x faster than AVX2), though each
-// of their operations takes two passes of a 256-bit unit.
-constexpr KernelTarget BestAvx512 = KernelTarget::Avx512;
-
 DispatchState Dispatch;
 // Pixels that end within a few passes keep refilling lanes, and there the
 // lock-step blocks (or the scalar loop) are quicker: below this mean count per
@@ -204,57 +198,17 @@ bool ShortOrbits() {
          Dispatch.lineWork < static_cast<int64_t>(VectorFromMeanCount) * Dispatch.lineWidth;
 }
 
-// The kernels of the target, with or without the cycle exit; null for the
-// scalar reference.
-const LaneSet &SetOf(KernelTarget target) {
-  switch (target) {
-    case KernelTarget::Avx512: return Avx512Set;
-    case KernelTarget::Avx512Ymm: return Avx512YmmSet;
-    case KernelTarget::Avx2: return Avx2Set;
-    case KernelTarget::Sse2: return Sse2Set;
-    case KernelTarget::Scalar: break;
-  }
-  return OneLaneSet;
-}
-
-// The kernels for lines of short orbits: lock-step blocks where the target
-// has them, else the one-lane loop.
-const LaneSet &ShortOrbitSetOf(KernelTarget target) {
-  switch (target) {
-    case KernelTarget::Avx512:
-    case KernelTarget::Avx512Ymm: return Avx512BlockSet;
-    case KernelTarget::Avx2: return Avx2BlockSet;
-    default: return OneLaneSet;
-  }
-}
-
-// The polar lanes of the target: the AVX-512 targets share the 512-bit ones.
-// The scalar target with the cycle test runs the reference's loop over a
-// source.
-const PolarLaneSet &PolarSetOf(KernelTarget target) {
-  const PolarLaneSet *set = &OnePolarSet;
-  switch (target) {
-    case KernelTarget::Avx512:
-    case KernelTarget::Avx512Ymm: set = &Avx512PolarSet; break;
-    case KernelTarget::Avx2: set = &Avx2PolarSet; break;
-    case KernelTarget::Sse2: set = &Sse2PolarSet; break;
-    case KernelTarget::Scalar: break;
-  }
-  // A build whose file of a target's polar lanes lacked the instructions has
-  // none of them: its lines go one pixel at a time, with the same bits.
-  return set->plain ? *set : OnePolarSet;
-}
-
-const LaneKernel *KernelSet(KernelTarget target, bool cycles) {
-  if (target == KernelTarget::Scalar) return cycles ? OneLaneSet.cycles : nullptr;
-  const LaneSet &set = ShortOrbits() ? ShortOrbitSetOf(target) : SetOf(target);
-  return cycles ? set.cycles : set.plain;
+// The target's kernels for this line, with or without the cycle exit; null
+// where the reference's own loop computes it.
+LaneKernel IntegerKernel(KernelTarget target, int power, bool cycles) {
+  const LaneSet &set = ShortOrbits() ? *target->shortOrbits : *target->lanes;
+  return (cycles ? set.cycles : set.plain)[power - LowestKernelPower];
 }
 
 void IntegerLine(int power, double y) {
   const bool cycles = CycleTestThisLine();
-  const LaneKernel *set = KernelSet(CurrentTarget(), cycles);
-  if (!set || RightEdge <= 0) {
+  const LaneKernel kernel = IntegerKernel(CurrentTarget(), power, cycles);
+  if (!kernel || RightEdge <= 0) {
     ScalarLines[power - LowestKernelPower](y);
     Dispatch.lineSteps = 0;
     return;
@@ -263,53 +217,19 @@ void IntegerLine(int power, double y) {
   LineJob job;
   PrepareJob(job, y);
   job.k.power = power;
-  const LineJob &line = ComputeLine(set[power - LowestKernelPower], cycles, IntegerBatch, job);
+  const LineJob &line = ComputeLine(kernel, cycles, IntegerBatch, job);
   Emit(line);
   if (line.cycleTest) JudgeCycleTest();
 }
 
 }  // namespace
 
-bool TargetRuns(KernelTarget target) {
-  if (target == KernelTarget::Scalar) return true;
-  if (!SetOf(target).plain[0]) return false;
-#if defined(__x86_64__) || defined(__i386__)
-  switch (target) {
-    case KernelTarget::Avx512:
-    case KernelTarget::Avx512Ymm:
-      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-             __builtin_cpu_supports("avx512dq");
-    case KernelTarget::Avx2: return __builtin_cpu_supports("avx2");
-    case KernelTarget::Sse2: return __builtin_cpu_supports("sse2");
-    case KernelTarget::Scalar: break;
-  }
-#elif defined(__EMSCRIPTEN__)
-  // The SSE2 set is built on WebAssembly's 128-bit vectors, which every browser
-  // with threads has.
-  return target == KernelTarget::Sse2;
-#endif
-  return false;
-}
-
-KernelTarget BestTarget() {
-  if (TargetRuns(BestAvx512)) return BestAvx512;
-  if (TargetRuns(KernelTarget::Avx2)) return KernelTarget::Avx2;
-  if (TargetRuns(KernelTarget::Sse2)) return KernelTarget::Sse2;
-  return KernelTarget::Scalar;
-}
-
 KernelTarget CurrentTarget() {
-  if (!Dispatch.targetChosen) {
-    Dispatch.target = BestTarget();
-    Dispatch.targetChosen = true;
-  }
+  if (!Dispatch.target) Dispatch.target = BestTarget();
   return Dispatch.target;
 }
 
-void ForceTarget(KernelTarget target) {
-  Dispatch.target = TargetRuns(target) ? target : BestTarget();
-  Dispatch.targetChosen = true;
-}
+void ForceTarget(KernelTarget target) { Dispatch.target = TargetRuns(target) ? target : BestTarget(); }
 
 void ForceSplit(SplitRule rule) { Dispatch.split = rule; }
 
@@ -331,11 +251,20 @@ void UseLibP5(double y) { IntegerLine(5, y); }
 void UseLibP6(double y) { IntegerLine(6, y); }
 void UseLibP7(double y) { IntegerLine(7, y); }
 
+IntegerPowerLine IntegerPowerKernel(int32_t power) {
+  static constexpr IntegerPowerLine Lines[KernelPowers] = {UseLibP2, UseLibP3, UseLibP4,
+                                                           UseLibP5, UseLibP6, UseLibP7};
+  const int32_t at = power - LowestKernelPower;
+  return at >= 0 && at < KernelPowers ? Lines[at] : nullptr;
+}
+
 void FncFnd(double y) {
   // A few comparisons beside a step of the kernel's own exponential,
   // logarithm, sine, cosine and arctangent: Auto always takes the test here.
   const bool cycles = Dispatch.cycles != CycleRule::Never;
-  if ((!cycles && CurrentTarget() == KernelTarget::Scalar) || RightEdge <= 0) {
+  const PolarLaneSet &set = *CurrentTarget()->polar;
+  const LaneKernel kernel = cycles ? set.cycles : set.plain;
+  if (!kernel || RightEdge <= 0) {
     FncFndScalar(y);
     Dispatch.lineSteps = 0;
     return;
@@ -344,8 +273,7 @@ void FncFnd(double y) {
   LineJob job;
   PrepareJob(job, y);
   SetPolarConstants(job.k);
-  const PolarLaneSet &set = PolarSetOf(CurrentTarget());
-  const LineJob &line = ComputeLine(cycles ? set.cycles : set.plain, cycles, PolarBatch, job);
+  const LineJob &line = ComputeLine(kernel, cycles, PolarBatch, job);
   Emit(line);
   // Where the scalar loop leaves its column counter.
   xtemp = line.k.width;

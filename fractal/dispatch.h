@@ -4,14 +4,14 @@
 // one of these ways, chosen per line in dispatch.cpp:
 // - the scalar reference: kernels.cpp (integer powers) and polar.cpp, one
 //   pixel after the other in column order. Every other path gives its bits.
-// - the lane kernels of one instruction set (lane_sets.h): vector_sse2.cpp,
-//   vector_avx2.cpp, vector_avx512.cpp, written once over the instruction set in
-//   vector_lanes.h; one_lane.cpp is the same engine on plain doubles, for
-//   processors without a vector set. Lines of short orbits go to lock-step
-//   blocks (vector_blocks.h): neighbouring pixels in one vector with one count.
-//   The polar lanes: polar_sse2.cpp, polar_avx2.cpp, polar_avx512.cpp (both
-//   AVX-512 targets), written once in polar_lane_engine.h; polar_line.cpp runs
-//   the reference's loop over a source.
+// - the kernels of one instruction set, a row of the table in
+//   instruction_sets.cpp: the lanes (vector_lanes.h), the lock-step blocks for
+//   lines of short orbits (vector_blocks.h: neighbouring pixels in one vector
+//   with one count) and the polar lanes (polar_lane_engine.h), each written
+//   once over a set's operations and built by the set's own file
+//   (set_sse2.cpp, set_avx2.cpp, set_avx512.cpp; set_engines.h). The scalar
+//   row's are one_lane.cpp, the same engine on plain doubles, and
+//   polar_line.cpp, the reference's loop over a source.
 // - shared lines: with worker threads (workers.cpp) a line's pixels are taken
 //   by every thread a batch at a time (LineSource, TakeBatch in line.h).
 // - the stream of rows ahead (stream.cpp): the rows after the one the driver
@@ -26,20 +26,16 @@
 // (-ffp-contract=off everywhere). The polar kernel calls no function of the
 // C library: its exponential, logarithm, sine, cosine and arctangents
 // (polar_math.h) and its step (polar_step.h) are templates over a set of
-// operations, the same for the reference (polar_scalar_ops.h) and the lanes.
-// Each instruction set's file is built with
-// its own instructions and keeps its own copy of the engine (everything in
-// vector_lanes.h is a template or static); nothing of it is called unless the
-// processor runs that set (TargetRuns).
+// operations, the same for the reference (scalar_ops.h) and the lanes. Only
+// an instruction set's own file is built with its instructions (set_build.h),
+// and nothing of it is called unless the processor runs that set
+// (TargetRuns).
 //
 // A new power: a step in kernels.cpp (the reference) and the same step in
-// vector_lanes.h (VStepPn), an entry in LaneSetOf, and KernelPowers. A new
-// instruction set: a file like vector_avx2.cpp with its set of operations and
-// its LaneSet (and block set), and a file like polar_avx2.cpp with its
-// PolarLaneSet, built with their flags in the top CMakeLists.txt, a
-// KernelTarget and its lines in TargetRuns, SetOf, ShortOrbitSetOf and
-// PolarSetOf (dispatch.cpp), and its entry in the targets of the identity
-// tests and of test_polar_lanes.cpp.
+// vector_lanes.h (VStepPn), an entry in LaneSetOf, KernelPowers, and its line
+// here (UseLibPn, IntegerPowerKernel). A new instruction set: a file like
+// set_avx2.cpp with its operations and the kernels built over them, and its
+// row in instruction_sets.cpp; the tests and benchmarks go over the rows.
 //
 // Tests. tests/test_fractal_kernels.cpp and test_fractal_polar.cpp hold the
 // reference to independent orbits; test_speed_identity.cpp every path to the
@@ -52,6 +48,8 @@
 #pragma once
 #include <cstdint>
 
+#include "fractal/instruction_sets.h"
+
 void UseLibP2(double y);
 void UseLibP3(double y);
 void UseLibP4(double y);
@@ -59,10 +57,11 @@ void UseLibP5(double y);
 void UseLibP6(double y);
 void UseLibP7(double y);
 void FncFnd(double y);
+// UseLibP2 ... UseLibP7 for their powers; null for any other, which only the
+// polar kernel draws.
+using IntegerPowerLine = void (*)(double y);
+IntegerPowerLine IntegerPowerKernel(int32_t power);
 
-// Which code computes the lines: the scalar reference, or a vector set
-// (AVX-512 in 512-bit or in 256-bit vectors).
-enum class KernelTarget { Scalar, Sse2, Avx2, Avx512, Avx512Ymm };
 // Whether a line is shared among the worker threads (Auto: whenever there are
 // any).
 enum class SplitRule { Auto, Never, Always };
@@ -73,20 +72,18 @@ enum class SplitRule { Auto, Never, Always };
 // does (on the scalar target the reference itself runs).
 enum class CycleRule { Auto, Always, Never };
 
-// The best target this processor runs, and whether it runs a given one.
-KernelTarget BestTarget();
-bool TargetRuns(KernelTarget target);
+// The instruction set that computes the lines: the best one this processor
+// runs unless forced.
 KernelTarget CurrentTarget();
-// Test and benchmark hooks: force a target (it must run here), a split rule
-// and a cycle rule.
+// Test and benchmark hooks: force a target (one that does not run here gives
+// the best), a split rule and a cycle rule.
 void ForceTarget(KernelTarget target);
 void ForceSplit(SplitRule rule);
 void UseCycleExit(CycleRule rule);
 
 // What the dispatch decides by, and what the line computed last showed.
 struct DispatchState {
-  bool targetChosen = false;
-  KernelTarget target = KernelTarget::Scalar;
+  KernelTarget target = nullptr;  // null until the first line chooses the best
   SplitRule split = SplitRule::Auto;
   CycleRule cycles = CycleRule::Auto;
   // Iterations of the line computed last (every pixel's count, the

@@ -1,10 +1,12 @@
-// The integer kernels of powers 2 ... 7 as each instruction set builds them,
-// bound in one table per set (see LaneSetOf in fractal/vector_lanes.h). A
-// kernel runs over a source: every pixel it hands out, of its line or, with a
-// stream, of the lines after it as they are posted; it returns when nothing is
-// left to take and every lane is idle. A set built without its instructions
-// has null entries; nothing else of those files is called, since their code
-// may use instructions this processor lacks.
+// The kernels over line sources, as the tables of fractal/instruction_sets.cpp
+// hold them: the integer powers 2 ... 7 and the polar kernel, each plain and
+// with the cycle test. A kernel runs over a source: every pixel it hands out,
+// of its line or, with a stream, of the lines after it as they are posted; it
+// returns when nothing is left to take and every lane is idle. A null kernel
+// is one the set lacks: a set built without its instructions has none (and
+// nothing else of its file is called, since its code may use instructions
+// this processor lacks); the scalar row lacks the plain ones, whose lines the
+// reference's own loops compute.
 #pragma once
 #include "fractal/line.h"
 
@@ -22,29 +24,20 @@ struct LaneSet {
   LaneKernel cycles[KernelPowers];
 };
 
-extern const LaneSet Avx512Set;     // eight lanes of 512-bit vectors
-extern const LaneSet Avx512YmmSet;  // four lanes of 256-bit vectors, AVX-512 encodings
-extern const LaneSet Avx2Set;
-// The same sets as lock-step blocks (vector_blocks.h), for lines of short
-// orbits, where refilling single lanes costs more than the steps.
-extern const LaneSet Avx512BlockSet;
-extern const LaneSet Avx2BlockSet;
-extern const LaneSet Sse2Set;
-// One pixel after the other (any processor): the scalar loop in the lanes'
-// form, for lines of short orbits, and with the cycle test for those lines and
-// where no vector set runs.
-extern const LaneSet OneLaneSet;
-
 // The polar kernel over a source: plain, and with the cycle test (the bound
-// tests it ran counted in the line's steps). The pixel-after-pixel loop of the
-// scalar reference (polar_line.cpp), and the lanes of each instruction set
-// (polar_lane_engine.h: polar_sse2.cpp, polar_avx2.cpp, polar_avx512.cpp,
-// eight lanes of 512-bit vectors for both AVX-512 targets).
+// tests it ran counted in the line's steps).
 struct PolarLaneSet {
   LaneKernel plain;
   LaneKernel cycles;
 };
-extern const PolarLaneSet OnePolarSet;
-extern const PolarLaneSet Sse2PolarSet;
-extern const PolarLaneSet Avx2PolarSet;
-extern const PolarLaneSet Avx512PolarSet;
+
+// What the file of an instruction set builds (set_sse2.cpp, set_avx2.cpp,
+// set_avx512.cpp): its lanes, its lock-step blocks for lines of short orbits,
+// where refilling single lanes costs more than the steps (vector_blocks.h),
+// and its polar lanes. Empty where the set has none, or its file was built
+// without its instructions.
+struct SetKernels {
+  LaneSet lanes;
+  LaneSet blocks;
+  PolarLaneSet polar;
+};

@@ -7,20 +7,12 @@
 #include <cmath>
 
 #include "fractal/line.h"
+#include "fractal/scalar_ops.h"
 #include "fractal/vector_lanes.h"
 
 namespace {
 
-// Plain doubles as an instruction set: the lanes' steps then give the scalar
-// loop, operation for operation.
-struct OneLane {
-  using V = double;
-  static V Set1(double a) { return a; }
-  static V Add(V a, V b) { return a + b; }
-  static V Sub(V a, V b) { return a - b; }
-  static V Mul(V a, V b) { return a * b; }
-};
-
+using OneLane = ScalarOps;
 using D = Vd<OneLane>;
 
 // The colour index of c = re + im i; the bound tests run are added to steps.
@@ -76,6 +68,13 @@ struct OneLaneRun {
   static void Line(LineSource &src) { Pixels<Step, Cycles>(src); }
 };
 
+// The scalar row's set: its plain lines are the reference's own loop.
+constexpr LaneSet CyclesOnly(LaneSet set) {
+  for (LaneKernel &plain : set.plain) plain = nullptr;
+  return set;
+}
+
 }  // namespace
 
-const LaneSet OneLaneSet = LaneSetOf<OneLaneRun>();
+extern constinit const LaneSet OneLaneSet = LaneSetOf<OneLaneRun>();
+extern constinit const LaneSet OneLaneCyclesSet = CyclesOnly(LaneSetOf<OneLaneRun>());

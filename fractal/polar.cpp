@@ -4,7 +4,7 @@
 
 #include "core/state.h"
 #include "fractal/pixels.h"
-#include "fractal/polar_scalar_ops.h"
+#include "fractal/scalar_ops.h"
 #include "fractal/polar_step.h"
 #include "palette/palette.h"
 

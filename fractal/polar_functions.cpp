@@ -1,7 +1,7 @@
 #include "fractal/polar_functions.h"
 
 #include "fractal/polar_math.h"
-#include "fractal/polar_scalar_ops.h"
+#include "fractal/scalar_ops.h"
 
 double PolarExp(double x) { return polar_math::Exp<ScalarOps>(x); }
 double PolarLog(double x) { return polar_math::Log<ScalarOps>(x); }

@@ -1,9 +1,10 @@
 // The lane engine of the polar kernel, written once over a set of vector
-// operations O (see polar_sse2.cpp, polar_avx2.cpp, polar_avx512.cpp); every
-// file gets its own copy built for its own instructions. Every lane runs
-// exactly the scalar loop of its pixel (PolarIndex, PolarIndexCycles): the
-// tests in the same order, the same step. A lane whose pixel is finished
-// takes the next pixel at once, so the vectors stay full.
+// operations O (set_engines.h builds it for each instruction set's file over
+// two of its vectors side by side, polar_wide.h); every file gets its own copy
+// built for its own instructions. Every lane runs exactly the scalar loop of
+// its pixel (PolarIndex, PolarIndexCycles): the tests in the same order, the
+// same step. A lane whose pixel is finished takes the next pixel at once, so
+// the vectors stay full.
 #pragma once
 #include <cstdint>
 

@@ -1,6 +1,8 @@
-// The polar kernel over a line source, as the integer kernels take theirs: a
-// pixel at a time, from the line's constants alone, so that its lines run on
-// every thread and in the stream of rows ahead like theirs.
+// The polar kernel with the cycle test over a line source, as the integer
+// kernels take theirs: a pixel at a time, from the line's constants alone, so
+// that its lines run on every thread and in the stream of rows ahead like
+// theirs. The scalar row's polar kernel; without the test its lines are the
+// reference's own loop (FncFndScalar).
 #include "fractal/lane_sets.h"
 
 #include "fractal/line.h"
@@ -10,15 +12,13 @@
 
 namespace {
 
-template <bool Cycles>
 void PolarPixels(LineSource &src) {
   const LineConstants &k = *src.proto;
   Tally tally;
   for (int32_t col; (col = TakeColumn(src, tally)) >= 0;) {
     LineJob &line = *src.line;
     int64_t steps = 0;
-    const uint16_t index = Cycles ? PolarIndexCycles(k.re[col], line.im, k, steps)
-                                  : PolarIndexOf(k.re[col], line.im, k);
+    const uint16_t index = PolarIndexCycles(k.re[col], line.im, k, steps);
     line.index[col] = index;
     if (line.out) line.out[col] = line.table[index];
     tally.Finished(&line, steps);
@@ -27,4 +27,4 @@ void PolarPixels(LineSource &src) {
 
 }  // namespace
 
-const PolarLaneSet OnePolarSet = {PolarPixels<false>, PolarPixels<true>};
+extern constinit const PolarLaneSet OnePolarCyclesSet = {nullptr, PolarPixels};

@@ -65,7 +65,7 @@ bool FillBlock(Block<I> &b, LineSource &src, Tally &tally) {
   if (!b.live) return false;
   static constexpr int32_t EachLane[] = {0, 1, 2, 3, 4, 5, 6, 7};
   const typename I::M m = I::MaskOf(b.live);
-  const typename I::V zero = I::Set1(0.0);
+  const typename I::D zero = I::Set1(0.0);
   // Mostly the lanes hold neighbouring columns of one line: one load each.
   const bool row = b.live == (1 << L) - 1 && b.line[L - 1] == b.line[0] &&
                    source[L - 1] - source[0] == L - 1;
@@ -129,11 +129,11 @@ void TestedBlockStep(Block<I> &b, Vd<I> limit, const VConstants<I> &k, const Lin
     return;
   }
   const Vd<I> x2 = b.x * b.x, y2 = b.y * b.y;
-  const int escaped = I::MoveMask(I::NotLessEqual((x2 + y2).v, limit.v)) & b.live;
+  const int escaped = I::MoveMask(I::NotLe((x2 + y2).v, limit.v)) & b.live;
   if (escaped) EndLanes(b, escaped, false, c, tally);
   if constexpr (Cycles) {
     const int repeated =
-        I::MoveMask(I::And(I::Equal(b.x.v, b.sx.v), I::Equal(b.y.v, b.sy.v))) & b.live;
+        I::MoveMask(I::And(I::Eq(b.x.v, b.sx.v), I::Eq(b.y.v, b.sy.v))) & b.live;
     if (repeated) EndLanes(b, repeated, true, c, tally);
     if (b.count == b.saveAt) {
       b.sx = b.x;
@@ -171,9 +171,9 @@ void BlockStretch(Block<I> (&b)[N], Vd<I> limit, const VConstants<I> &k, const L
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
       const Vd<I> x2 = x[v] * x[v], y2 = y[v] * y[v];
-      flagged[v] = I::Or(flagged[v], I::NotLessEqual((x2 + y2).v, limit.v));
+      flagged[v] = I::Or(flagged[v], I::NotLe((x2 + y2).v, limit.v));
       if constexpr (Cycles) {
-        flagged[v] = I::Or(flagged[v], I::And(I::Equal(x[v].v, sx[v].v), I::Equal(y[v].v, sy[v].v)));
+        flagged[v] = I::Or(flagged[v], I::And(I::Eq(x[v].v, sx[v].v), I::Eq(y[v].v, sy[v].v)));
         if (b[v].count + d == saveAt[v]) {
           sx[v] = x[v];
           sy[v] = y[v];

@@ -1,8 +1,8 @@
-// The lane engine of the vector kernels, written once over an instruction set
-// I (see vector_avx2.cpp and vector_sse2.cpp). Everything here is a template
-// of I, whose types are local to each of those files, so every file gets its
-// own copy built for its own instructions. I::V is a vector of doubles, I::M
-// a mask of its lanes (a vector of all-ones lanes, or a mask register).
+// The lane engine of the vector kernels, written once over the operations I of
+// an instruction set (set_engines.h lists them). Everything here is a template
+// of I, whose types are local to each set's file, so every file gets its own
+// copy built for its own instructions. I::D is a vector of doubles, I::M a
+// mask of its lanes (a vector of all-ones lanes, or a mask register).
 //
 // Every lane runs exactly the scalar loop of its pixel: the same operations in
 // the same order, the same bound test, the same count. A lane whose pixel is
@@ -16,19 +16,19 @@
 
 template <class I>
 struct Vd {
-  typename I::V v;
+  typename I::D v;
 };
 template <class I>
 inline Vd<I> operator+(Vd<I> a, Vd<I> b) {
-  return {I::Add(a.v, b.v)};
+  return {a.v + b.v};
 }
 template <class I>
 inline Vd<I> operator-(Vd<I> a, Vd<I> b) {
-  return {I::Sub(a.v, b.v)};
+  return {a.v - b.v};
 }
 template <class I>
 inline Vd<I> operator*(Vd<I> a, Vd<I> b) {
-  return {I::Mul(a.v, b.v)};
+  return {a.v * b.v};
 }
 
 template <class I>
@@ -227,12 +227,12 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
     }
   }
   if (took) {
-    const typename I::V fresh = I::Gather(c.re, source);
+    const typename I::D fresh = I::Gather(c.re, source);
     const typename I::M m = I::MaskOf(took);
     // Loaded one by one: a whole vector loaded from the lanes' separate
     // stores waits for them to reach the cache.
     static constexpr int32_t EachLane[] = {0, 1, 2, 3, 4, 5, 6, 7};
-    const typename I::V im = oneLine ? I::Set1(from->im) : I::Gather(ims, EachLane);
+    const typename I::D im = oneLine ? I::Set1(from->im) : I::Gather(ims, EachLane);
     p.x.v = I::Select(m, fresh, p.x.v);
     p.re.v = I::Select(m, fresh, p.re.v);
     p.y.v = I::Select(m, im, p.y.v);
@@ -241,7 +241,7 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
   }
   if (idle) {
     const typename I::M m = I::MaskOf(idle);
-    const typename I::V zero = I::Set1(0.0);
+    const typename I::D zero = I::Set1(0.0);
     p.x.v = I::Select(m, zero, p.x.v);
     p.re.v = I::Select(m, zero, p.re.v);
     p.y.v = I::Select(m, zero, p.y.v);
@@ -251,7 +251,7 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
   if constexpr (Cycles) {
     // No earlier iterate yet: NaN equals nothing.
     const typename I::M m = I::MaskOf(mask);
-    const typename I::V nan = I::Set1(__builtin_nan(""));
+    const typename I::D nan = I::Set1(__builtin_nan(""));
     p.sx.v = I::Select(m, nan, p.sx.v);
     p.sy.v = I::Select(m, nan, p.sy.v);
     p.saveAt.v = I::Select(m, I::Set1(1.0), p.saveAt.v);
@@ -267,7 +267,7 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
 // escapes. NaN equals nothing, so it is never taken for a repeat.
 template <class I>
 inline typename I::M Repeated(const Pack<I> &p) {
-  return I::And(I::Equal(p.x.v, p.sx.v), I::Equal(p.y.v, p.sy.v));
+  return I::And(I::Eq(p.x.v, p.sx.v), I::Eq(p.y.v, p.sy.v));
 }
 
 // Takes the iterate about to be tested as the lane's saved one where its
@@ -275,10 +275,10 @@ inline typename I::M Repeated(const Pack<I> &p) {
 // gaps grow until one holds a whole period).
 template <class I>
 inline void SaveIterate(Pack<I> &p) {
-  typename I::M due = I::GreaterEqual(p.count.v, p.saveAt.v);
+  typename I::M due = I::Ge(p.count.v, p.saveAt.v);
   p.sx.v = I::Select(due, p.x.v, p.sx.v);
   p.sy.v = I::Select(due, p.y.v, p.sy.v);
-  p.saveAt.v = I::Select(due, I::Add(p.count.v, p.count.v), p.saveAt.v);
+  p.saveAt.v = I::Select(due, p.count.v + p.count.v, p.saveAt.v);
 }
 
 // One step of a vector with the bound test, the count test and with Cycles
@@ -289,8 +289,8 @@ inline typename I::M TestedStep(Pack<I> &p, Vd<I> limit, Vd<I> maxCnt, Vd<I> one
                                 const VConstants<I> &k, typename I::M &escaped) {
   Vd<I> x2 = p.x * p.x, y2 = p.y * p.y;
   // Not (sum <= limit): a NaN sum is escaped too.
-  escaped = I::NotLessEqual((x2 + y2).v, limit.v);
-  typename I::M done = I::Or(escaped, I::GreaterEqual(p.count.v, maxCnt.v));
+  escaped = I::NotLe((x2 + y2).v, limit.v);
+  typename I::M done = I::Or(escaped, I::Ge(p.count.v, maxCnt.v));
   if constexpr (Cycles) done = I::Or(done, Repeated(p));
   Step<I>::Next(p.x, p.y, x2, y2, p.re, p.im, k);
   p.count = p.count + one;
@@ -320,16 +320,16 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
   for (int v = 0; v < N; ++v) {
     x[v] = p[v].x;
     y[v] = p[v].y;
-    flagged[v] = I::GreaterEqual((p[v].count + last).v, maxCnt.v);
+    flagged[v] = I::Ge((p[v].count + last).v, maxCnt.v);
   }
 #pragma GCC unroll 8
   for (int d = 0; d < DeferSteps; ++d)
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
       Vd<I> x2 = x[v] * x[v], y2 = y[v] * y[v];
-      flagged[v] = I::Or(flagged[v], I::NotLessEqual((x2 + y2).v, limit.v));
+      flagged[v] = I::Or(flagged[v], I::NotLe((x2 + y2).v, limit.v));
       if constexpr (Cycles)
-        flagged[v] = I::Or(flagged[v], I::And(I::Equal(x[v].v, p[v].sx.v), I::Equal(y[v].v, p[v].sy.v)));
+        flagged[v] = I::Or(flagged[v], I::And(I::Eq(x[v].v, p[v].sx.v), I::Eq(y[v].v, p[v].sy.v)));
       Step<I>::Next(x[v], y[v], x2, y2, p[v].re, p[v].im, k);
     }
 #pragma GCC unroll 8

@@ -156,4 +156,4 @@ bool PrepareImage(const ImageView &view, std::string &error) {
 
 int ImageScreenDepth() { return WBScreen ? WBScreen->BitMap->Depth : 0; }
 
-bool EndImages(std::string &error) { return StopScreen(error); }
+void EndImages() { LeaveScreen(); }

@@ -22,13 +22,16 @@
 // screen's bits on 15- and 16-bit screens), since both go through the same
 // driver of the kernels (ImageBegins, ComputeLine in core/render.h).
 //
-// The first image starts the headless machine with a screen of the view's
-// depth; an image of another depth starts it again. It is the program's state
-// that the images set (the view, the count, the power, the drawing area's
-// size): nothing else may draw while an image is made.
+// The images are drawn for the default public screen of the machine the caller
+// runs (host/run/machine.h: headless, with its end signals left to the caller,
+// a screen of the view's depth, 640 x 480 as the explorer's smallest); the first
+// image takes the screen's colours, EndImages gives them back before the caller
+// stops the machine. It is the program's state that the images set (the view,
+// the count, the power, the drawing area's size): nothing else may draw while
+// an image is made.
 //
 // Failures return false with the reason in error (a view the doubles cannot
-// draw, a machine that cannot start); a sink that returns false ends the image
+// draw, a screen of another depth); a sink that returns false ends the image
 // with error empty, the reason being the sink's.
 #pragma once
 #include <cstdint>
@@ -81,6 +84,5 @@ bool PrepareImage(const ImageView &view, std::string &error);
 // The depth of the screen's bitmap (its palette is the program's PenWord).
 int ImageScreenDepth();
 
-// Stops the headless machine; false with the reason when the program left
-// memory unreleased.
-bool EndImages(std::string &error);
+// Gives back the screen's colour tables and the libraries the images took.
+void EndImages();

@@ -2,34 +2,23 @@
 
 #include <algorithm>
 
+#include "cybergraphics.h"
+#include "intuition.h"
+
 #include "core/startup.h"
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
 #include "palette/palette.h"
 
 namespace {
 
-// The smallest screen the program starts on; 480 lines give the display mode
-// that screens of 400 lines and more have, which the IFF files name.
-constexpr int kScreenWidth = 640, kScreenHeight = 480;
 // A true-colour row goes through the screen's own pixels this many at a time.
 constexpr int kHeldChunk = 4096;
 
-int RunningDepth = 0;
+bool Taken = false;
 int ShownPalette = 0;
 BitMap *HeldRow = nullptr;
 RastPort HeldRast;
-
-void FreeTables() {
-  if (HeldRow) FreeBitMap(HeldRow);
-  HeldRow = nullptr;
-  if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
-  NewColorTable = nullptr;
-  ColorTable32 = nullptr;
-}
 
 // What a run of the program finds before its screen is known.
 void ForgetScreen() {
@@ -41,28 +30,23 @@ void ForgetScreen() {
 
 bool Fail(const std::string &why, std::string &error) {
   error = why;
-  std::string unreleased;
-  StopScreen(unreleased);
+  LeaveScreen();
   return false;
 }
 
-bool Start(int depth, std::string &error) {
-  host::Options options;
-  options.backend = host::Backend::Headless;
-  options.clock = host::ClockMode::Fast;
-  options.screenWidth = kScreenWidth;
-  options.screenHeight = kScreenHeight;
-  options.screenDepth = depth;
-  // The caller, who has no window to close, handles the end signals itself.
-  options.endSignals = false;
-  if (!host::MachineStart(options, error)) return false;
-  RunningDepth = depth;
-  ShownPalette = 0;
+bool Take(int depth, std::string &error) {
   ForgetScreen();
   StartState();
   LibsOpen();
+  Taken = true;
+  ShownPalette = 0;
   WBScreen = GfxBase && IntuitionBase ? LockPubScreen(nullptr) : nullptr;
-  if (!WBScreen) return Fail("the headless machine has no screen", error);
+  if (!WBScreen) return Fail("the machine has no screen to draw for", error);
+  const int has = static_cast<int>(GetBitMapAttr(WBScreen->BitMap, BMA_DEPTH));
+  if (has != depth)
+    return Fail("the screen has depth " + std::to_string(has) + ", the view " +
+                    std::to_string(depth),
+                error);
   TakeScreenColours();
   if (NumColors == 0 || (NumColors > 256 && !ColorTable32))
     return Fail("there are no colours for a screen of depth " + std::to_string(depth), error);
@@ -80,7 +64,12 @@ bool Start(int depth, std::string &error) {
 }  // namespace
 
 bool UseScreen(int depth, int palette, std::string &error) {
-  if (depth != RunningDepth && (!StopScreen(error) || !Start(depth, error))) return false;
+  if (!Taken && !Take(depth, error)) return false;
+  const int has = static_cast<int>(GetBitMapAttr(WBScreen->BitMap, BMA_DEPTH));
+  if (has != depth) {
+    error = "the screen has depth " + std::to_string(has) + ", the view " + std::to_string(depth);
+    return false;
+  }
   // Only the last Palette's option counts: the table is made afresh each time.
   if (palette != ShownPalette && NumColors > 256) {
     PalOpt = static_cast<uint8_t>((3 + palette) % 6);
@@ -101,17 +90,17 @@ void HeldColours(uint32_t *words, int count) {
   }
 }
 
-bool StopScreen(std::string &error) {
-  if (RunningDepth == 0) return true;
-  FreeTables();
+void LeaveScreen() {
+  if (!Taken) return;
+  if (HeldRow) FreeBitMap(HeldRow);
+  HeldRow = nullptr;
+  if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
+  NewColorTable = nullptr;
+  ColorTable32 = nullptr;
   if (WBScreen) UnlockPubScreen(nullptr, WBScreen);
   ForgetScreen();
   LibsClose();
   if (DOSBase) CloseLibrary(DOSBase);
   DOSBase = nullptr;
-  RunningDepth = 0;
-  const long unreleased = host::MachineStop();
-  if (unreleased == 0) return true;
-  error = "the images left " + std::to_string(unreleased) + " blocks of memory unreleased";
-  return false;
+  Taken = false;
 }

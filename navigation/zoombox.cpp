@@ -5,16 +5,19 @@
 #include <cstdio>
 #include <utility>
 
+#include "cybergraphics.h"
+#include "dos.h"
+#include "graphics.h"
+#include "intuition.h"
+#include "status.h"
+
 #include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
 #include "core/view.h"
+#include "display/keys.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/dos.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
 
 namespace Box {
 int16_t x1, y1, x2, y2;
@@ -28,9 +31,23 @@ namespace {
 // A resize while the box is chosen must not be lost; it is taken over once the
 // box has been applied to the view of the image the user saw.
 bool Resized;
+// Escape ended the box before its release.
+bool Left;
 
-void NoteResize() {
+// The box reads the port itself, past the messages kept for after it. What the
+// user asks of the program meanwhile (a menu pick or shortcut, a key, the close
+// gadget) is kept for after the box; Escape leaves it.
+void BoxMessage() {
+  MenVal = 0;
+  IMQual = 0;
+  IMClass = TakeMessage(IntPort, &MenVal, &IMQual);
   if (IMClass == IDCMP_NEWSIZE) Resized = true;
+  const bool escape = IMClass == IDCMP_RAWKEY && MenVal == RawEscape;
+  const bool kept = IMClass == IDCMP_CLOSEWINDOW || (IMClass == IDCMP_RAWKEY && !escape) ||
+                    (IMClass == IDCMP_MENUPICK && MenVal != MENUNULL);
+  if (kept) KeepMessage(MenVal, IMClass, IMQual);
+  if (escape) Left = true;
+  if (kept || escape) MenVal = 0;
 }
 
 void TakeAnchor() {
@@ -41,19 +58,33 @@ void TakeAnchor() {
 void WaitForPress() {
   do {
     TakeAnchor();
-    CheckIntMsg();
-    NoteResize();
-  } while (MenVal != SELECTDOWN);
+    BoxMessage();
+  } while (MenVal != SELECTDOWN && !Left);
 }
 
 void Track() {
   do {
-    CheckIntMsg();
-    NoteResize();
+    BoxMessage();
     PolyClear();
     PolyUpDate();
     Delay(1);
-  } while (MenVal != SELECTUP);
+  } while (MenVal != SELECTUP && !Left);
+}
+
+// The outline from the 5-pixel move to the release, erased at the end.
+void DrawBox() {
+  TakeAnchor();
+  SetDrMd(CWRast, COMPLEMENT);
+  WaitChg();
+  PolyUpDate();
+  Track();
+  PolyClear();
+  SetDrMd(CWRast, JAM1);
+}
+
+void LeaveBox() {
+  HostStatus("Zoom box left: the view is unchanged");
+  MenVal = 0;
 }
 
 // The half-open run [lo, hi) cut to [first, first + size).
@@ -115,15 +146,13 @@ void ApplyBox() {
 void DoZoom() {
   Box::x1 = Box::y1 = Box::x2 = Box::y2 = 0;
   Resized = false;
+  Left = false;
   WaitForPress();
-  TakeAnchor();
-  SetDrMd(CWRast, COMPLEMENT);
-  WaitChg();
-  PolyUpDate();
-  Track();
-  PolyClear();
-  SetDrMd(CWRast, JAM1);
-  ApplyBox();
+  if (!Left) DrawBox();
+  if (Left)
+    LeaveBox();
+  else
+    ApplyBox();
   if (Resized) {
     GetWindowSize();
     MenVal = CodeRedraw;

@@ -4,7 +4,8 @@
 # refused with exit code 2 and a readable message; without a display only our
 # own line is shown (the library's too with --verbose); a headless run whose program
 # waits for input a finished script never gives ends with code 3 and says what it
-# waited for; a fast-clock wait of any length costs nothing.
+# waited for; a fast-clock wait of any length costs nothing; an idle run does
+# not spin.
 #   bash check_faults_endings.sh <path-to-orvi> <source-dir>
 set -u
 orvi=$(realpath "$1")
@@ -42,15 +43,19 @@ refused "orvi: --headless takes its input from --script FILE" --headless
 fast=(--headless --clock fast --exit-after-script --screen 640x480x8)
 
 # Without a display: our one line, not the desktop library's own ahead of it
-# (unless --verbose).
+# (unless --verbose). A build without a desktop window says so instead.
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR)
+why="orvi: no display available (use --headless)"
+[ "${ORVI_SHOWN:-sdl}" = sdl ] || why="orvi: this build has no desktop window (use --headless)"
 "${nodisplay[@]}" timeout 20 "$orvi" --screen 640x480x8 > out.txt 2> err.txt
 status=$?
-[ "$status" -eq 1 ] && [ "$(cat err.txt)" = "orvi: no display available (use --headless)" ] ||
+[ "$status" -eq 1 ] && [ "$(cat err.txt)" = "$why" ] ||
   bad "without a display: exit $status and: $(cat err.txt)"
-"${nodisplay[@]}" timeout 20 "$orvi" --screen 640x480x8 --verbose > out.txt 2> err.txt
-[ "$(grep -c . err.txt)" -ge 2 ] && grep -qF "orvi: no display available" err.txt ||
-  bad "--verbose did not show the library's own line: $(cat err.txt)"
+if [ "${ORVI_SHOWN:-sdl}" = sdl ]; then
+  "${nodisplay[@]}" timeout 20 "$orvi" --screen 640x480x8 --verbose > out.txt 2> err.txt
+  [ "$(grep -c . err.txt)" -ge 2 ] && grep -qF "orvi: no display available" err.txt ||
+    bad "--verbose did not show the library's own line: $(cat err.txt)"
+fi
 
 # Scripts that are endless, or odd in their bytes.
 expect 2 "is larger than 64 MiB" "${fast[@]}" --script /dev/zero
@@ -81,5 +86,24 @@ expect 3 "it waits for the pointer or a mouse button" --headless --exit-after-sc
 took=$(( $(date +%s) - start ))
 [ "$took" -ge 10 ] || bad "the real clock's run ended after $took s, before 10 s of waiting"
 
-[ "$failures" -eq 0 ] && echo "PASS: refused command lines and scripts, endless waits ended"
+# A Quit at the colour display starts the first image, as the close gadget does;
+# the run then waits for input without spinning (under 1 % of a processor, from
+# the CPU time of all its threads over 2 s of its idling), and still ends when
+# asked.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2> /dev/null | awk '{ t += $1 } END { printf "%.0f\n", t }'; }
+printf 'wait 1\nquit\n' > first.txt
+"$orvi" --headless --clock fast --screen 640x480x8 --script first.txt > out.txt 2> err.txt &
+idler=$!
+sleep 1
+before=$(cpu_ns "$idler")
+sleep 2
+used=$(( $(cpu_ns "$idler") - before ))
+[ "$used" -lt 20000000 ] || bad "idle after a Quit taken as the start click: $((used / 1000000)) ms of CPU in 2 s"
+kill -TERM "$idler"
+( sleep 15; kill -KILL "$idler" 2> /dev/null ) &
+wait "$idler"
+status=$?
+[ "$status" -eq 0 ] || bad "the idle run asked to end exited with $status: $(head -2 err.txt)"
+
+[ "$failures" -eq 0 ] && echo "PASS: refused command lines and scripts, endless waits ended, no idle spin"
 exit "$failures"

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/dos.h"
-#include "host/internal.h"
-#include "host/machine.h"
+#include "dos.h"
+#include "internal.h"
+#include "machine.h"
 
 namespace fs = std::filesystem;
 
@@ -198,6 +198,7 @@ TEST_F(MachineFiles, TargetsThatCannotBeReplacedAreRefusedAtOpen) {
       {"/dev/full", "Is a device, not a file"},   // a device is never replaced
       {Path("Mand.iff"), "Is a named pipe, not a file"},
       {Path("no/such/folder/x"), std::strerror(ENOENT)},  // nowhere to put it
+      {"/proc/Mand.bmp", "The folder's file system takes no new files"},  // there, but not for files
   };
   for (const Case &c : cases) {
     EXPECT_EQ(Open(c.name.c_str(), MODE_NEWFILE), 0) << c.name;

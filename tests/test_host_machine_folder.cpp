@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host/folder.h"
-#include "host/machine.h"
+#include "machine.h"
+
+#include "main/folder.h"
+#include "main/options.h"
 
 namespace fs = std::filesystem;
 
@@ -76,7 +78,7 @@ TEST_F(MachineFolder, OnlyAWritableFolderIsTakenAndTheCheckLeavesNothing) {
       {"", false, "there is no folder"},
       {(folder_ / "file").string(), false, "is not a folder"},
       {(folder_ / "locked").string(), root, "can't save in"},
-      {"/proc", false, "can't save in"},
+      {"/proc", false, "can't save in \"/proc\": its file system takes no new files"},
   };
   for (const Case &c : cases) {
     std::string error;

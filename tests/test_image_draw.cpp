@@ -7,6 +7,8 @@
 #include <numeric>
 #include <vector>
 
+#include "machine.h"
+
 #include "core/state.h"
 #include "core/view.h"
 #include "fractal/kernels.h"
@@ -18,6 +20,25 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// The machine a caller runs the images on: headless, a screen of depth.
+void StartMachine(int depth) {
+  host::Options options;
+  options.backend = host::Backend::Headless;
+  options.clock = host::ClockMode::Fast;
+  options.screenWidth = 640;
+  options.screenHeight = 480;
+  options.screenDepth = depth;
+  options.endSignals = false;
+  std::string error;
+  ASSERT_TRUE(host::MachineStart(options, error)) << error;
+}
+
+// The images give back all they took.
+void StopMachine() {
+  EndImages();
+  EXPECT_EQ(host::MachineStop(), 0);
+}
 
 struct Drawn {
   std::vector<int> rows;
@@ -102,6 +123,7 @@ TEST(ImageDraw, RowsAreTheReferenceKernelsRowsOfTheView) {
     view.powerF = c.fraction;
     view.palette = c.palette;
     view.depth = c.depth;
+    StartMachine(c.depth);
     const Drawn drawn = Draw(view, {97, 61, 1});
     ASSERT_EQ(drawn.rows.size(), 61u);
     EXPECT_EQ(Limit, 200.0 * 200.0);
@@ -119,9 +141,8 @@ TEST(ImageDraw, RowsAreTheReferenceKernelsRowsOfTheView) {
       }
     }
     EXPECT_EQ(drawn.pens.empty(), c.depth > 8);
+    StopMachine();
   }
-  std::string error;
-  EXPECT_TRUE(EndImages(error)) << error;
 }
 
 // Supersampled, the kernels run on the view that many times larger, with the
@@ -131,6 +152,7 @@ TEST(ImageDraw, SupersamplingKeepsTheViewsEscapeBound) {
   view.xCenter = 60;
   view.yCenter = 50;
   view.factor = 40;
+  StartMachine(24);
   const Drawn drawn = Draw(view, {120, 100, 3});
   EXPECT_EQ(drawn.rows.size(), 100u);
   EXPECT_TRUE(drawn.pens.empty());
@@ -138,18 +160,18 @@ TEST(ImageDraw, SupersamplingKeepsTheViewsEscapeBound) {
   EXPECT_EQ(Limit, 80.0 * 80.0);
   EXPECT_EQ(RightEdge, 360);
   EXPECT_EQ(XCenter, 180);
-  std::string error;
-  EXPECT_TRUE(EndImages(error)) << error;
+  StopMachine();
 }
 
 TEST(ImageDraw, ASinkThatSaysNoStopsTheImage) {
   ImageView view;
   int rows = 0;
   std::string error = "stale";
+  StartMachine(24);
   EXPECT_FALSE(DrawImage(view, {50, 40, 1}, [&](const ImageRow &) { return ++rows < 7; }, error));
   EXPECT_EQ(rows, 7);
   EXPECT_EQ(error, "");
-  EXPECT_TRUE(EndImages(error)) << error;
+  StopMachine();
 }
 
 TEST(ImageDraw, WhatCannotBeDrawnIsRefused) {
@@ -165,8 +187,9 @@ TEST(ImageDraw, WhatCannotBeDrawnIsRefused) {
       {{0, 0, 128, 32, 2, 1.0}, {10, 10, 1}, "count or the power"},
       {{}, {0, 10, 1}, "at least 1 x 1"},
       {{}, {10, 10, 17}, "supersampled 1 to 16"},
-      {{0, 0, 128, 32, 2, 0, 0, 12}, {10, 10, 1}, "depth must be"},
+      {{0, 0, 128, 32, 2, 0, 0, 8}, {10, 10, 1}, "the screen has depth 24, the view 8"},
   };
+  StartMachine(24);
   for (const Case &c : cases) {
     std::string error;
     bool called = false;
@@ -176,8 +199,7 @@ TEST(ImageDraw, WhatCannotBeDrawnIsRefused) {
     EXPECT_FALSE(called) << c.says;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.says << ": " << error;
   }
-  std::string error;
-  EXPECT_TRUE(EndImages(error)) << error;
+  StopMachine();
 }
 
 }  // namespace

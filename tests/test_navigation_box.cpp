@@ -5,15 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
-#include "navigation/zoombox.h"
+#include "automation.h"
+#include "cybergraphics.h"
+#include "graphics.h"
+#include "inspect.h"
+#include "intuition.h"
+#include "machine.h"
 #include "program_windows.h"
 #include "test_machine.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "display/windows.h"
+#include "navigation/zoombox.h"
 
 namespace {
 
@@ -94,7 +98,8 @@ class BoxTest : public testing::Test {
 
 // Press at screen (150, 120), the area's column 126 and line 79; drag 100 pixels
 // to the right; release. The anchor becomes the top-left pixel, 100 old pixels
-// the width. Messages that come before the press are taken and ignored.
+// the width. The close gadget clicked before the press is taken from the port
+// and kept for after the box.
 TEST_F(BoxTest, ADragZoomsIntoTheBox) {
   for (int depth : {24, 8}) {
     SCOPED_TRACE(depth);
@@ -120,6 +125,10 @@ TEST_F(BoxTest, ADragZoomsIntoTheBox) {
     EXPECT_EQ(75, Box::DeltaY) << "the pointer's height plays no part";
     EXPECT_EQ(0xF820, MenVal);
     EXPECT_EQ(0, host::PendingMessages(IntPort));
+    CheckIntMsg();
+    EXPECT_EQ(IDCMP_CLOSEWINDOW, IMClass) << "the close given during the box is kept";
+    CheckIntMsg();
+    EXPECT_EQ(0, IMClass);
     EXPECT_NEAR(anchor.re, PointAt(0, 0).re, 1e-12);
     EXPECT_NEAR(anchor.im, PointAt(0, 0).im, 1e-12);
     EXPECT_NEAR(across.re, PointAt(640, 480).re, 1e-12);

@@ -22,12 +22,8 @@ struct PolarTarget {
 
 std::vector<PolarTarget> LaneSetsHere() {
   std::vector<PolarTarget> sets;
-  const PolarTarget all[] = {{"sse2", KernelTarget::Sse2},
-                             {"avx2", KernelTarget::Avx2},
-                             {"avx512", KernelTarget::Avx512},
-                             {"avx512ymm", KernelTarget::Avx512Ymm}};
-  for (const PolarTarget &set : all)
-    if (TargetRuns(set.target)) sets.push_back(set);
+  for (const InstructionSet &set : InstructionSets)
+    if (&set != ScalarTarget() && TargetRuns(&set)) sets.push_back({set.name, &set});
   return sets;
 }
 
@@ -89,7 +85,7 @@ TEST_F(PolarLanes, StepsAsTheScalarCycleLoop) {
   line.Columns(-2.0, 1.0 / 32, 120);
   MaxCnt = 300;
   UseCycleExit(CycleRule::Always);
-  ForceTarget(KernelTarget::Scalar);
+  ForceTarget(ScalarTarget());
   ForceSplit(SplitRule::Never);
   line.Indices(FncFnd, 0.3);
   const int64_t want = Dispatch.lineSteps;

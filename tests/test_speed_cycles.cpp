@@ -21,18 +21,19 @@ namespace {
 constexpr uint32_t Never = 0xFFFF;
 
 struct Path {
-  const char *name;
+  std::string name;
   KernelTarget target;
   SplitRule split;
 };
-const Path Paths[] = {{"scalar", KernelTarget::Scalar, SplitRule::Never},
-                      {"sse2", KernelTarget::Sse2, SplitRule::Never},
-                      {"avx2", KernelTarget::Avx2, SplitRule::Never},
-                      {"avx2 all threads", KernelTarget::Avx2, SplitRule::Always},
-                      {"avx512", KernelTarget::Avx512, SplitRule::Never},
-                      {"avx512 in 256 bits", KernelTarget::Avx512Ymm, SplitRule::Never},
-                      {"avx512 all threads", KernelTarget::Avx512, SplitRule::Always},
-                      {"sse2 all threads", KernelTarget::Sse2, SplitRule::Always}};
+// Every instruction set on one thread and on all of them.
+std::vector<Path> Paths() {
+  std::vector<Path> paths;
+  for (const InstructionSet &set : InstructionSets) {
+    paths.push_back({set.name, &set, SplitRule::Never});
+    paths.push_back({std::string(set.name) + " all threads", &set, SplitRule::Always});
+  }
+  return paths;
+}
 
 class SpeedCycles : public testing::Test {
  protected:
@@ -44,7 +45,7 @@ class SpeedCycles : public testing::Test {
     std::vector<uint32_t> want = Indices(scalar, re0, step, im, width, maxCnt);
     int64_t fewest = INT64_MAX;
     UseCycleExit(CycleRule::Always);
-    for (const Path &p : Paths) {
+    for (const Path &p : Paths()) {
       if (!TargetRuns(p.target)) continue;
       ForceTarget(p.target);
       ForceSplit(p.split);

@@ -36,16 +36,12 @@ struct Path {
 };
 
 std::vector<Path> FastPaths() {
-  std::vector<Path> paths = {{"scalar cycles one thread", KernelTarget::Scalar, SplitRule::Never, 0},
-                             {"scalar cycles all threads", KernelTarget::Scalar, SplitRule::Always, 0}};
-  const std::pair<const char *, KernelTarget> targets[] = {
-      {"sse2", KernelTarget::Sse2},
-      {"avx2", KernelTarget::Avx2},
-      {"avx512", KernelTarget::Avx512},
-      {"avx512 in 256 bits", KernelTarget::Avx512Ymm}};
-  for (auto [name, target] : targets) {
-    if (!TargetRuns(target)) continue;
-    std::string n = name;
+  std::vector<Path> paths = {{"scalar cycles one thread", ScalarTarget(), SplitRule::Never, 0},
+                             {"scalar cycles all threads", ScalarTarget(), SplitRule::Always, 0}};
+  for (const InstructionSet &set : InstructionSets) {
+    const KernelTarget target = &set;
+    if (target == ScalarTarget() || !TargetRuns(target)) continue;
+    std::string n = set.name;
     paths.push_back({n + " one thread", target, SplitRule::Never, 0});
     paths.push_back({n + " two threads", target, SplitRule::Always, 2});
     paths.push_back({n + " three threads", target, SplitRule::Always, 3});
@@ -66,8 +62,8 @@ class SpeedIdentity : public testing::Test {
  protected:
   void SetUp() override {
     // The paths are those this processor runs; say which ones are left out.
-    if (!TargetRuns(KernelTarget::Avx512))
-      std::printf("[ SKIPPED  ] the AVX-512 paths: this processor lacks AVX-512\n");
+    for (const InstructionSet &set : InstructionSets)
+      if (!TargetRuns(&set)) std::printf("[ SKIPPED  ] the %s paths: not run here\n", set.name);
   }
   void Use(const Path &p) {
     ForceTarget(p.target);

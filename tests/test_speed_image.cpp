@@ -47,14 +47,13 @@ class SpeedImage : public RenderMachine {
       Power = s.power;
       PowerF = s.fraction;
       MaxCnt = s.maxCnt;
-      std::vector<uint32_t> want = Image(KernelTarget::Scalar, SplitRule::Never);
-      for (KernelTarget target : {KernelTarget::Sse2, KernelTarget::Avx2, KernelTarget::Avx512,
-                                  KernelTarget::Avx512Ymm}) {
-        if (!TargetRuns(target)) continue;
+      std::vector<uint32_t> want = Image(ScalarTarget(), SplitRule::Never);
+      for (const InstructionSet &set : InstructionSets) {
+        if (&set == ScalarTarget() || !TargetRuns(&set)) continue;
         for (SplitRule split : {SplitRule::Never, SplitRule::Always, SplitRule::Auto})
-          ASSERT_EQ(Image(target, split), want)
-              << "power " << s.power << " + " << s.fraction << ", target "
-              << static_cast<int>(target) << ", split " << static_cast<int>(split);
+          ASSERT_EQ(Image(&set, split), want)
+              << "power " << s.power << " + " << s.fraction << ", target " << set.name
+              << ", split " << static_cast<int>(split);
       }
     }
   }

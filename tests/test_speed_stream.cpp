@@ -169,7 +169,7 @@ TEST_F(SpeedStream, ChangesBetweenRowsAreNotMissed) {
       {"all threads", [] { LimitLineThreads(0); }},
       {"cycle exit off", [] { UseCycleExit(CycleRule::Never); }},
       {"cycle exit on", [] { UseCycleExit(CycleRule::Always); }},
-      {"other target", [] { ForceTarget(TargetRuns(KernelTarget::Sse2) ? KernelTarget::Sse2 : KernelTarget::Scalar); }},
+      {"other target", [] { ForceTarget(TargetRuns(TargetNamed("sse2")) ? TargetNamed("sse2") : ScalarTarget()); }},
       {"shared no longer", [] { ForceSplit(SplitRule::Never); }},
       {"shared again", [] { ForceSplit(SplitRule::Always); }},
       {"colour table", [this] { for (uint32_t &c : table) c ^= 0x00A5A5A5; }},
@@ -222,7 +222,7 @@ TEST_F(SpeedStream, AnotherKernelOfThePowerKeepsTheRowsAhead) {
   ExpectRow("without the exit", UseLibP2, ScalarLineP2, 1);
   EXPECT_EQ(StreamLinesAhead(), StreamAhead);
   UseCycleExit(CycleRule::Always);
-  if (TargetRuns(KernelTarget::Sse2)) ForceTarget(KernelTarget::Sse2);
+  if (TargetRuns(TargetNamed("sse2"))) ForceTarget(TargetNamed("sse2"));
   for (int32_t row = 2; row < Rows; ++row) ExpectRow("with the exit", UseLibP2, ScalarLineP2, row);
   // A kernel of another power computes other bits: nothing of the stream is kept.
   ExpectRow("power 2", UseLibP2, ScalarLineP2, 0);

@@ -72,3 +72,10 @@ void ElapsedRule() {
   ElTime = static_cast<double>(CurTime.Seconds - Secs) +
            static_cast<double>(CurTime.Microseconds - Micros) / 1000000;
 }
+
+double SystemSeconds() {
+  if (!TimerBase) return 0;
+  TimeVal now{};
+  GetSysTime(&now);
+  return static_cast<double>(now.Seconds) + static_cast<double>(now.Microseconds) / 1000000;
+}

@@ -1,7 +1,7 @@
 // The timer device and the elapsed-time rule.
 #pragma once
-#include "host/exec.h"
-#include "host/timer.h"
+#include "exec.h"
+#include "timer_device.h"
 
 extern MsgPort *TimerPort;
 extern TimeRequest *tr;
@@ -18,3 +18,6 @@ void TimeStart();
 void TimeElapsed();
 // The rule of TimeElapsed on the CurTime already read.
 void ElapsedRule();
+// The system time in seconds, for what the program times beside its images
+// (CurTime is left alone); 0 without the timer device.
+double SystemSeconds();

@@ -60,9 +60,9 @@ int main() {
   std::vector<uint32_t> identity(65536), out(static_cast<size_t>(Width) * Height);
   SetFullSet(identity);
   struct Way { const char *name; KernelTarget target; SplitRule split; };
-  const Way ways[] = {{"scalar, 1 thread", KernelTarget::Scalar, SplitRule::Never},
-                      {"sse2, 1 thread", KernelTarget::Sse2, SplitRule::Never},
-                      {"avx2, 1 thread", KernelTarget::Avx2, SplitRule::Never},
+  const Way ways[] = {{"scalar, 1 thread", ScalarTarget(), SplitRule::Never},
+                      {"sse2, 1 thread", TargetNamed("sse2"), SplitRule::Never},
+                      {"avx2, 1 thread", TargetNamed("avx2"), SplitRule::Never},
                       {"best, all threads", BestTarget(), SplitRule::Always}};
   std::printf("full set %dx%d, count %d, best of %d; %u threads\n", Width, Height, Count, Runs,
               std::thread::hardware_concurrency());

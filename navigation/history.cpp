@@ -1,0 +1,62 @@
+// The views the window showed, for Back and Forward.
+#include "navigation/history.h"
+
+#include <algorithm>
+
+#include "status.h"
+
+#include "core/state.h"
+
+ViewRecord HistTab[HistSize];
+int HistLen;
+int HistPos;
+
+namespace {
+
+bool JoinNext;    // the next view noted joins the current entry's run
+bool TopJoined;   // the current entry was noted after JoinHistory
+
+void Append(const ViewRecord &view) {
+  HistLen = HistLen == 0 ? 0 : HistPos + 1;
+  if (HistLen == HistSize) {
+    std::copy(HistTab + 1, HistTab + HistSize, HistTab);
+    HistLen--;
+  }
+  HistTab[HistLen] = view;
+  HistPos = HistLen++;
+}
+
+void Step(int by, const char *end) {
+  const int to = HistPos + by;
+  if (HistLen == 0 || to < 0 || to >= HistLen) {
+    HostStatus(end);
+    MenVal = 0;
+    return;
+  }
+  HistPos = to;
+  TopJoined = false;
+  ShowView(HistTab[HistPos]);
+}
+
+}  // namespace
+
+void NoteShownView() {
+  const ViewRecord now = KeptView();
+  const bool join = JoinNext;
+  JoinNext = false;
+  if (HistLen > 0 && SameView(HistTab[HistPos], now)) {
+    TopJoined = TopJoined && join;
+    return;
+  }
+  if (join && TopJoined)
+    HistTab[HistPos] = now;
+  else
+    Append(now);
+  TopJoined = join;
+}
+
+void JoinHistory() { JoinNext = true; }
+
+void Back() { Step(-1, "Back: this is the first view the window showed"); }
+
+void Forward() { Step(1, "Forward: this is the last view the window showed"); }

@@ -1,0 +1,98 @@
+// The middle button's drag and the continuous zoom.
+#include "navigation/hold.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "dos.h"
+
+#include "core/state.h"
+#include "display/menus.h"
+#include "display/windows.h"
+#include "navigation/history.h"
+#include "navigation/moves.h"
+#include "timing/timer.h"
+
+int16_t HoldMode;
+uint16_t HoldButton;
+int16_t HoldX, HoldY;
+int16_t HoldShownX, HoldShownY;
+ViewRecord HoldView;
+double HoldSince;
+double HoldLast;
+
+namespace {
+
+bool PointerMoved(int16_t x, int16_t y) {
+  return IntWindow->MouseX != x || IntWindow->MouseY != y;
+}
+
+// The view at the press moved with the pointer since.
+void PanToPointer() {
+  const ViewRecord start = ViewHere(HoldView);
+  HoldShownX = IntWindow->MouseX;
+  HoldShownY = IntWindow->MouseY;
+  TakeNewView(start.xCenter + (HoldShownX - HoldX), start.yCenter + (HoldShownY - HoldY),
+              start.factor);
+  if (MenVal == CodeRedraw) JoinHistory();
+}
+
+// The time since the last step sets the step, so that the zoom keeps its pace
+// whatever the images cost. A clock that has not moved (the images took no
+// time) waits a tick, so that the step has a length and input can come.
+void ZoomStep() {
+  double now = SystemSeconds();
+  if (now <= HoldLast) {
+    Delay(1);
+    now = SystemSeconds();
+  }
+  const double step = std::fmin(std::fmax(now - HoldLast, HoldStepMin), HoldStepMax);
+  HoldLast = now;
+  int32_t col, line;
+  PointerInArea(col, line);
+  const double sign = HoldMode == HoldZoomIn ? 1.0 : -1.0;
+  ZoomAbout(col, line, std::exp2(sign * HoldRate * step));
+  if (MenVal == CodeRedraw) JoinHistory();
+}
+
+// A middle button held still becomes a zoom; moved, a drag.
+void Decide() {
+  const bool moved = std::abs(IntWindow->MouseX - HoldX) >= HoldSlack ||
+                     std::abs(IntWindow->MouseY - HoldY) >= HoldSlack;
+  const double now = SystemSeconds();
+  if (moved) {
+    HoldMode = HoldPan;
+  } else if (now - HoldSince >= HoldStill) {
+    HoldMode = HoldZoomIn;
+    HoldLast = now;
+  }
+}
+
+}  // namespace
+
+void HoldStart(int16_t mode, uint16_t button) {
+  HoldMode = mode;
+  HoldButton = button | 0x80;
+  HoldX = HoldShownX = IntWindow->MouseX;
+  HoldY = HoldShownY = IntWindow->MouseY;
+  HoldView = KeptView();
+  HoldSince = HoldLast = SystemSeconds();
+}
+
+void HoldEnd() {
+  if (HoldMode == HoldPan && PointerMoved(HoldShownX, HoldShownY)) PanToPointer();
+  HoldMode = HoldNone;
+}
+
+bool HoldBusy() {
+  if (HoldMode == HoldZoomIn || HoldMode == HoldZoomOut) return true;
+  return HoldMode == HoldPan && PointerMoved(HoldShownX, HoldShownY);
+}
+
+void HoldStep() {
+  if (HoldMode == HoldWaiting) Decide();
+  if (HoldMode == HoldPan && PointerMoved(HoldShownX, HoldShownY))
+    PanToPointer();
+  else if (HoldMode == HoldZoomIn || HoldMode == HoldZoomOut)
+    ZoomStep();
+}

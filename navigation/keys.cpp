@@ -1,0 +1,87 @@
+// The commands of the keys and mouse buttons beside the menus.
+#include "navigation/keys.h"
+
+#include "intuition.h"
+
+#include "core/messages.h"
+#include "core/state.h"
+#include "display/keys.h"
+#include "navigation/history.h"
+#include "navigation/hold.h"
+#include "navigation/moves.h"
+
+namespace {
+
+enum class Alt { Without, With, Either };
+
+struct KeyCommand {
+  uint16_t code;
+  Alt alt;
+  void (*command)();
+};
+
+void PanLeft() { PanStep(-1, 0); }
+void PanRight() { PanStep(1, 0); }
+void PanUp() { PanStep(0, -1); }
+void PanDown() { PanStep(0, 1); }
+void WheelIn() { WheelZoom(1); }
+void WheelOut() { WheelZoom(-1); }
+
+const KeyCommand Keys[] = {
+    {RawHome, Alt::Either, Home},
+    {RawLeft, Alt::With, Back},
+    {RawRight, Alt::With, Forward},
+    {RawMouseBack, Alt::Either, Back},
+    {RawMouseForward, Alt::Either, Forward},
+    {RawLeft, Alt::Without, PanLeft},
+    {RawRight, Alt::Without, PanRight},
+    {RawUp, Alt::Either, PanUp},
+    {RawDown, Alt::Either, PanDown},
+    {RawWheelAway, Alt::Either, WheelIn},
+    {RawWheelTowards, Alt::Either, WheelOut},
+};
+
+bool Matches(const KeyCommand &key, uint16_t code, bool alt) {
+  if (key.code != code) return false;
+  return key.alt == Alt::Either || (key.alt == Alt::With) == alt;
+}
+
+// A key without a command here (Escape outside the zoom box) does nothing.
+void KeyMessage() {
+  const uint16_t code = MenVal;
+  const bool alt = (IMQual & (IEQUALIFIER_LALT | IEQUALIFIER_RALT)) != 0;
+  MenVal = 0;
+  for (const KeyCommand &key : Keys) {
+    if (!Matches(key, code, alt)) continue;
+    key.command();
+    return;
+  }
+}
+
+// A press that starts a hold, or the release of the button that holds.
+bool ButtonMessage() {
+  const bool shift = (IMQual & (IEQUALIFIER_LSHIFT | IEQUALIFIER_RSHIFT)) != 0;
+  const bool ctrl = (IMQual & IEQUALIFIER_CONTROL) != 0;
+  const uint16_t code = MenVal;
+  const bool ends = HoldMode != HoldNone && (code | 0x80) == HoldButton;
+  if (code == MIDDLEDOWN || (code == SELECTDOWN && (shift || ctrl))) {
+    MenVal = 0;
+    HoldStart(code == MIDDLEDOWN ? HoldWaiting : shift ? HoldZoomIn : HoldZoomOut, code);
+  } else if (ends || code == MIDDLEUP) {
+    MenVal = 0;
+    if (ends) HoldEnd();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool NavigationMessage() {
+  if (IMClass == IDCMP_RAWKEY) {
+    KeyMessage();
+    return true;
+  }
+  return IMClass == IDCMP_MOUSEBUTTONS && ButtonMessage();
+}

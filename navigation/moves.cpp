@@ -1,0 +1,38 @@
+// The view moves of the keys and the wheel beside the menus.
+#include "navigation/moves.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/state.h"
+#include "core/view.h"
+#include "display/menus.h"
+#include "display/windows.h"
+#include "navigation/history.h"
+
+void Home() { TakeNewView(HWidth, HHeight, MltPlr); }
+
+void PanBy(int32_t dx, int32_t dy) { TakeNewView(XCenter + dx, YCenter + dy, Factor); }
+
+// Whole pixels, so that what the two images share is the same pixels.
+void PanStep(int across, int down) {
+  const int32_t dx = std::max<int32_t>(1, WWidth / 10);
+  const int32_t dy = std::max<int32_t>(1, WHeight / 10);
+  PanBy(-across * dx, -down * dy);
+}
+
+void ZoomAbout(double col, double line, double k) {
+  TakeNewView((XCenter - col) * k + col, (YCenter - line) * k + line, Factor * k);
+}
+
+void PointerInArea(int32_t &col, int32_t &line) {
+  col = std::clamp<int32_t>(IntWindow->MouseX - BLeft, 0, std::max(0, WWidth - 1));
+  line = std::clamp<int32_t>(IntWindow->MouseY - BTop, 0, std::max(0, WHeight - 1));
+}
+
+void WheelZoom(int notches) {
+  int32_t col, line;
+  PointerInArea(col, line);
+  ZoomAbout(col, line, std::exp2(notches / WheelNotches));
+  if (MenVal == CodeRedraw) JoinHistory();
+}
