@@ -7,11 +7,7 @@
 void FullSurface();
 void DisCnt();
 
-// What every image begins with: the escape bound (2 boundFactor)^2, boundFactor
-// being the magnification the image is seen at (Factor, but for a supersampled
-// image, which is seen at its own), and the power the polar kernel takes.
-void ImageBegins(double boundFactor);
-// Computes row ytemp of the image, RightEdge columns at LineY(ytemp), by the
+// Once an image has begun (BeginImage, shared/iteration.h): computes row ytemp of the image, RightEdge columns at LineY(ytemp), by the
 // kernel of the current power: pens through PlotIt at PixelBuf on palette
 // screens, colours at LPixelBuf on true-colour ones.
 void ComputeLine();

@@ -3,7 +3,6 @@
 // idle handling until Quit, the coprocessor warning, and the release of everything.
 #include "core/startup.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -12,19 +11,18 @@
 #include "intuition.h"
 
 #include "core/input.h"
-#include "core/messages.h"
-#include "core/params.h"
 #include "core/render.h"
-#include "core/state.h"
-#include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
 #include "files/prm.h"
 #include "fractal/pixels.h"
+#include "input/messages.h"
 #include "navigation/history.h"
 #include "palette/palette.h"
 #include "palette/show.h"
+#include "shared/start.h"
+#include "shared/system.h"
 #include "timing/clock.h"
 #include "timing/timer.h"
 
@@ -32,25 +30,13 @@ namespace {
 
 // Any code but Quit: the first image is drawn however the wait ended.
 constexpr uint16_t CodeFirstImage = CodeCountUp;
-constexpr uint32_t ImageMemory = MEMF_FAST | MEMF_CLEAR | MEMF_REVERSE;
-constexpr uint32_t LineRasterFlags = BMF_CLEAR | BMF_DISPLAYABLE;
-
-// dos.library is the run-time start-up code's on the original machine; here
-// nobody opened it before LibsOpen, so the end of OrviMain closes it again.
-bool DosOpenedHere;
-uint32_t ImageBufSize;
 
 void Line(RastPort *rp, int32_t x, int32_t y, const char *text) {
   Move(rp, x, y);
   Text(rp, text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-void SetRegisters() {
-  PDRAAV = {CIAA_PRA};
-  DDRAV = {CIAA_DDRA};
-  SDRV = {CIAA_SDR};
-  POTGOR = {CUSTOM_POTGOR};
-}
+void SetFirstDefaults() { PalOpt = 3; }
 
 bool RequiredLibsOpen() {
   const char *missing = !DOSBase         ? "dos.library"
@@ -59,13 +45,6 @@ bool RequiredLibsOpen() {
                                          : nullptr;
   if (missing) std::printf("Orvi can't start: %s could not be opened!\n", missing);
   return missing == nullptr;
-}
-
-void DosClose() {
-  if (!DosOpenedHere) return;
-  CloseLibrary(DOSBase);
-  DOSBase = nullptr;
-  DosOpenedHere = false;
 }
 
 // What WindowSet found must carry the images: the information window, colours
@@ -88,28 +67,20 @@ bool ScreenUsable() {
   return true;
 }
 
-void SetStartMagnification() {
-  if (WBScreen->Width < 600) MltPlr = 64;
-  SetView(XCenter, YCenter, MltPlr);
-  LastFactor = Factor;
-}
-
 bool OpenDrawingWindow() {
   ScreenSet();
   if (!IntWindow) {
     std::printf("Orvi can't start: the drawing window could not be opened!\n");
     return false;
   }
+  ClearCommand();
   WindowToFront(IntWindow);
   return true;
 }
 
-bool AllocImageBuffer() {
+bool ScreenImageBuffer() {
   uint32_t pixels = static_cast<uint32_t>(WBScreen->Width) * static_cast<uint32_t>(WBScreen->Height);
-  ImageBufSize = NumColors <= 256 ? pixels : pixels * 4;
-  WindowBuf = static_cast<uint8_t *>(AllocMem(ImageBufSize, ImageMemory));
-  if (!WindowBuf) std::printf("Orvi can't start: there is no memory for the image buffer!\n");
-  return WindowBuf != nullptr;
+  return AllocImageBuffer(pixels, NumColors > 256);
 }
 
 // The colours the images will use; returns the text position of the notice.
@@ -123,15 +94,6 @@ int32_t ShowColours() {
   return WHeight - 60;
 }
 
-void AllocLineRaster() {
-  MWBitMap = AllocBitMap(WBScreen->Width, WBScreen->Height, WDepth, LineRasterFlags,
-                         WBScreen->BitMap);
-  if (!MWBitMap) std::printf("Couldn't allocate the 1st BitMap!\n");
-  InitRastPort(&MainWRast);
-  MainWRast.Layer = nullptr;
-  MainWRast.BitMap = MWBitMap;
-}
-
 void PaletteNotice(int32_t y) {
   if (IntWindow->Width > 320) {
     char text[100];
@@ -143,7 +105,7 @@ void PaletteNotice(int32_t y) {
     Line(CWRast, 10, y + 75, "restored when Orvi is done!");
     Move(CWRast, 20, y + 90);
   }
-  AllocLineRaster();
+  AllocLineRaster(WBScreen->Width, WBScreen->Height, WDepth, WBScreen->BitMap);
   const char *press = "Press Left Mouse Button to Continue!";
   Text(CWRast, press, static_cast<uint32_t>(std::strlen(press)));
   OffMenu(IntWindow, CodePalette);
@@ -178,21 +140,12 @@ void Notice(int32_t y) {
 // A left click starts the first image; so do Quit and the close gadget. Whatever
 // else arrives meanwhile is dropped.
 void WaitForClick() {
-  MenVal = 0;
+  ClearCommand();
   while (MenVal != SELECTDOWN && MenVal != CodeQuit) {
     CheckIntMsg();
-    if (IMClass == IDCMP_CLOSEWINDOW) MenVal = CodeQuit;
+    if (IMClass == IDCMP_CLOSEWINDOW) AskQuit();
     Delay(1);
   }
-}
-
-void SetStartView() {
-  XWidth = WWidth;
-  HWidth = XC;
-  HHeight = YC;
-  SetView(XC, YC, Factor);
-  LastX = XCenter;
-  LastY = YCenter;
 }
 
 void MainLoop() {
@@ -203,36 +156,37 @@ void MainLoop() {
   }
 }
 
-// Everything from the drawing window to the end of the last image; false when
-// start-up could not go on.
 // The drawing area takes the resumed size as far as the screen allows, as the
-// size gadget would give it; the new-size message is taken at once.
+// size gadget would give it; its new-size messages are taken at once.
 void TakeResumedSize() {
   const int32_t width = ResumeWidth + IntWindow->BorderLeft + IntWindow->BorderRight;
   const int32_t height = ResumeHeight + IntWindow->BorderTop + IntWindow->BorderBottom;
   ChangeWindowBox(IntWindow, IntWindow->LeftEdge, IntWindow->TopEdge,
                   width < WBScreen->Width ? width : WBScreen->Width,
                   height < WBScreen->Height ? height : WBScreen->Height);
-  CheckIntMsg();
-  GetWindowSize();
-  MenVal = 0;
-  IMClass = 0;
+  do {
+    TakeClass(IntPort);
+  } while (IMClass == IDCMP_NEWSIZE);
+  ClearMailbox();
+  TakeDrawingArea();
 }
 
+// Everything from the drawing window to the end of the last image; false when
+// start-up could not go on.
 bool Explore() {
-  SetStartMagnification();
-  if (!OpenDrawingWindow() || !AllocImageBuffer()) return false;
+  if (!OpenDrawingWindow() || !ScreenImageBuffer()) return false;
   const bool resume = ResumeWidth > 0 && ResumeHeight > 0;
   if (resume) TakeResumedSize();
+  StartState(WBScreen->Width, WWidth, XC, YC);
   int32_t y = ShowColours();
-  MaxCnt = 32;
   Notice(y);
-  if (!resume) WaitForClick();
-  SetStartView();
-  if (resume) LoadP();
+  if (resume)
+    LoadP();
+  else
+    WaitForClick();
   WriteStuff();
   ActivateWindow(InfoWindow);
-  MenVal = CodeFirstImage;
+  PostCommand(CodeFirstImage);
   MainLoop();
   return true;
 }
@@ -253,72 +207,22 @@ void RestoreColours() {
 // Releases what start-up obtained, each part only if it was obtained.
 void Shutdown() {
   RestoreColours();
-  if (MWBitMap) {
-    FreeBitMap(MWBitMap);
-    MWBitMap = nullptr;
-    MainWRast.BitMap = nullptr;
-  }
+  FreeLineRaster();
   Delay(25);
   if (NewColorTable) {
     FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
     NewColorTable = nullptr;
     ColorTable32 = nullptr;
   }
-  if (WindowBuf) {
-    FreeMem(WindowBuf, ImageBufSize);
-    WindowBuf = nullptr;
-  }
+  FreeImageBuffer();
   ScreensClose();
   CloseTimer();
   LibsClose();
 }
 
-void CloseBase(Library *&base) {
-  if (!base) return;
-  CloseLibrary(base);
-  base = nullptr;
-}
-
 }  // namespace
 
 int32_t ResumeWidth, ResumeHeight;
-
-void StartState() {
-  PalOpt = 3;
-  Two = 2.0;
-  PowerF = 0;
-  DeltaP = 0;
-  WindowBuf = nullptr;
-  Pi = 4 * std::atan(1.0);
-  TwoPi = Pi * 2;
-  PiD2 = Pi / 2;
-  Power = 2;
-  PowerN = 2.0;
-  MltPlr = 128;
-}
-
-void LibsOpen() {
-  if (!DOSBase) {
-    DOSBase = OpenLibrary("dos.library", 0);
-    DosOpenedHere = DOSBase != nullptr;
-  }
-  DiskfontBase = OpenLibrary("diskfont.library", 0);
-  GfxBase = reinterpret_cast<GraphicsLibrary *>(OpenLibrary("graphics.library", 0));
-  WarpBase = OpenLibrary("powerpc.library", 14);
-  IntuitionBase = OpenLibrary("intuition.library", 0);
-  CyberGfxBase = OpenLibrary("cybergraphics.library", 40);
-}
-
-void LibsClose() {
-  CloseBase(WarpBase);
-  CloseBase(DiskfontBase);
-  CloseBase(CyberGfxBase);
-  if (GfxBase) {
-    CloseLibrary(&GfxBase->Lib);
-    GfxBase = nullptr;
-  }
-  CloseBase(IntuitionBase);
-}
 
 void ErrorDisplay() {
   SetRast(WBRast, 0);
@@ -329,7 +233,7 @@ void ErrorDisplay() {
   SetAPen(WBRast, 3);
   Line(WBRast, 40, 155, "Use the Close Gadget to Terminate.");
   WindowToFront(InfoWindow);
-  IMClass = 0;
+  ClearClass();
   while (IMClass != IDCMP_CLOSEWINDOW) {
     CheckMsg();
     Delay(1);
@@ -338,15 +242,15 @@ void ErrorDisplay() {
 
 int OrviMain(int, char **) {
   SetRegisters();
-  StartState();
-  SysFlag = SysBase->AttnFlags;
+  SetFirstDefaults();
+  ReadProcessorFlags();
   LibsOpen();
   if (!RequiredLibsOpen()) {
     LibsClose();
     DosClose();
     return 1;
   }
-  MyTask = FindTask(nullptr);
+  FindOwnTask();
   OpenTimer();
   ClockGet();
   CPUStuff();

@@ -10,9 +10,4 @@
 extern int32_t ResumeWidth, ResumeHeight;
 
 int OrviMain(int argc, char **argv);
-// The program's state before anything is opened: the constants, the first
-// power, palette option and magnification, no image buffer.
-void StartState();
-void LibsOpen();
-void LibsClose();
 void ErrorDisplay();

@@ -6,10 +6,15 @@
 #include "cybergraphics.h"
 #include "dos.h"
 
-#include "core/state.h"
 #include "display/menus.h"
 #include "palette/palette.h"
+#include "shared/system.h"
 
+int32_t BLeft, BTop;
+int32_t RightEdge, FarEdge, NearEdge;
+int16_t WWidth, WHeight;
+int32_t XC, YC;
+char MyStringBuf[256];
 NewWindow nw;
 Screen *WBScreen;
 Window *InfoWindow;
@@ -125,6 +130,27 @@ void WindowSet() {
 void TakeScreenColours() {
   IdentifyMode();
   SetPalette();
+}
+
+// A screen taken before (of another depth) leaves no true-colour depth behind.
+bool TakePublicScreen() {
+  SDepth = 0;
+  WBScreen = LockPubScreen(nullptr);
+  if (!WBScreen) return false;
+  TakeScreenColours();
+  return true;
+}
+
+void LeavePublicScreen() {
+  if (WBScreen) UnlockPubScreen(nullptr, WBScreen);
+  WBScreen = nullptr;
+  SDepth = 0;
+}
+
+void TakeImageArea(int32_t width, int32_t height) {
+  NearEdge = 0;
+  RightEdge = width;
+  FarEdge = height;
 }
 
 void InitVS() {

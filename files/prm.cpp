@@ -1,15 +1,16 @@
 // Save Parm and Load Parm: the view, the count and the power in "Mand.prm".
+#include "files/prm.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "core/state.h"
-#include "core/view.h"
 #include "display/info.h"
 #include "files/iff.h"
-#include "files/prm.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 uint8_t *PrmBuf;
 
@@ -101,10 +102,9 @@ bool DecodePrm(const uint8_t bytes[PrmSize], PrmView &view, int32_t *fileCount,
 static void TakeOver(const PrmView &view) {
   SaveView();
   SetView(view.xCenter, view.yCenter, view.factor);
-  HWidth = view.hWidth;
-  HHeight = view.hHeight;
-  MaxCnt = view.count;
-  Power = view.power;
+  SetCentrePixel(view.hWidth, view.hHeight);
+  SetCount(view.count);
+  SetPower(view.power);
 }
 
 void LoadP() {

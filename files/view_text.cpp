@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "core/state.h"
-#include "core/view.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

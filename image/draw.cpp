@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "core/render.h"
-#include "core/state.h"
-#include "core/view.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
@@ -14,6 +12,8 @@
 #include "image/light.h"
 #include "image/screen.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -42,8 +42,7 @@ void PenColours(Rows &rows) {
 // Row ytemp into rows.rgb (and rows.pens on palette screens).
 void ComputeRow(Rows &rows) {
   const bool pens = NumColors <= 256;
-  PixelBuf = rows.pens.data();
-  LPixelBuf = rows.words.data();
+  PixelsInto(rows.pens.data(), rows.words.data());
   const Clock::time_point start = Clock::now();
   ComputeLine();
   ComputeSeconds += std::chrono::duration<double>(Clock::now() - start).count();
@@ -93,20 +92,19 @@ bool TakeView(const ImageView &view, const ImageSettings &settings, std::string 
       view.power > PowerHigh || !(view.powerF >= 0 && view.powerF < 1))
     return Refuse("the count or the power is out of range", error);
   SetView(x, y, factor);
-  MaxCnt = view.count;
-  Power = view.power;
-  PowerF = view.powerF;
-  NearEdge = 0;
-  RightEdge = settings.width * n;
-  FarEdge = settings.height * n;
+  SetCount(view.count);
+  SetPower(view.power);
+  SetFraction(view.powerF);
+  TakeImageArea(settings.width * n, settings.height * n);
   return true;
 }
 
 bool DrawPlain(int height, Rows &rows, const ImageSink &sink) {
   const bool pens = NumColors <= 256;
-  for (ytemp = 0; ytemp < height; ytemp++) {
+  for (int32_t y = 0; y < height; y++) {
+    SetRow(y);
     ComputeRow(rows);
-    if (!sink({ytemp, rows.rgb.data(), pens ? rows.pens.data() : nullptr})) return false;
+    if (!sink({y, rows.rgb.data(), pens ? rows.pens.data() : nullptr})) return false;
   }
   return true;
 }
@@ -117,7 +115,7 @@ bool DrawSupersampled(const ImageSettings &settings, Rows &rows, const ImageSink
   for (int y = 0; y < settings.height; y++) {
     ClearMeans(means);
     for (int dy = 0; dy < n; dy++) {
-      ytemp = y * n + dy;
+      SetRow(y * n + dy);
       ComputeRow(rows);
       AddLight(means, rows.rgb.data());
     }
@@ -140,7 +138,7 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   rows.words.resize(rows.width);
   rows.rgb.resize(3 * static_cast<size_t>(rows.width));
   PenColours(rows);
-  ImageBegins(view.factor);
+  BeginImageSeenAt(view.factor);
   const bool drawn = settings.supersample == 1 ? DrawPlain(FarEdge, rows, sink)
                                                : DrawSupersampled(settings, rows, sink);
   // The workers sleep between images; a row computed ahead is of no use now.

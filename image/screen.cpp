@@ -5,28 +5,23 @@
 #include "cybergraphics.h"
 #include "intuition.h"
 
-#include "core/startup.h"
-#include "core/state.h"
 #include "display/windows.h"
 #include "palette/palette.h"
+#include "shared/system.h"
 
 namespace {
 
 // A true-colour row goes through the screen's own pixels this many at a time.
 constexpr int kHeldChunk = 4096;
+// The palette option of the first image, which Changes > Palette steps on from.
+constexpr int kFirstOption = 3;
 
 bool Taken = false;
-int ShownPalette = 0;
+int ShownPalette = -1;
 BitMap *HeldRow = nullptr;
 RastPort HeldRast;
 
-// What a run of the program finds before its screen is known.
-void ForgetScreen() {
-  NumColors = 0;
-  SDepth = 0;
-  BPP = 0;
-  WBScreen = nullptr;
-}
+int ScreenDepth() { return static_cast<int>(GetBitMapAttr(WBScreen->BitMap, BMA_DEPTH)); }
 
 bool Fail(const std::string &why, std::string &error) {
   error = why;
@@ -34,24 +29,17 @@ bool Fail(const std::string &why, std::string &error) {
   return false;
 }
 
-bool Take(int depth, std::string &error) {
-  ForgetScreen();
-  StartState();
+bool Take(std::string &error) {
   LibsOpen();
   Taken = true;
-  ShownPalette = 0;
-  WBScreen = GfxBase && IntuitionBase ? LockPubScreen(nullptr) : nullptr;
-  if (!WBScreen) return Fail("the machine has no screen to draw for", error);
-  const int has = static_cast<int>(GetBitMapAttr(WBScreen->BitMap, BMA_DEPTH));
-  if (has != depth)
-    return Fail("the screen has depth " + std::to_string(has) + ", the view " +
-                    std::to_string(depth),
-                error);
-  TakeScreenColours();
+  ShownPalette = -1;
+  if (!GfxBase || !IntuitionBase || !TakePublicScreen())
+    return Fail("the machine has no screen to draw for", error);
   if (NumColors == 0 || (NumColors > 256 && !ColorTable32))
-    return Fail("there are no colours for a screen of depth " + std::to_string(depth), error);
+    return Fail("there are no colours for a screen of depth " + std::to_string(ScreenDepth()),
+                error);
   if (SDepth > 0 && SDepth < 24) {
-    HeldRow = AllocBitMap(kHeldChunk, 1, static_cast<uint32_t>(depth), BMF_DISPLAYABLE,
+    HeldRow = AllocBitMap(kHeldChunk, 1, static_cast<uint32_t>(ScreenDepth()), BMF_DISPLAYABLE,
                           WBScreen->BitMap);
     if (!HeldRow) return Fail("there is no memory for a row of the screen", error);
     InitRastPort(&HeldRast);
@@ -64,16 +52,15 @@ bool Take(int depth, std::string &error) {
 }  // namespace
 
 bool UseScreen(int depth, int palette, std::string &error) {
-  if (!Taken && !Take(depth, error)) return false;
-  const int has = static_cast<int>(GetBitMapAttr(WBScreen->BitMap, BMA_DEPTH));
-  if (has != depth) {
-    error = "the screen has depth " + std::to_string(has) + ", the view " + std::to_string(depth);
+  if (!Taken && !Take(error)) return false;
+  if (ScreenDepth() != depth) {
+    error = "the screen has depth " + std::to_string(ScreenDepth()) + ", the view " +
+            std::to_string(depth);
     return false;
   }
   // Only the last Palette's option counts: the table is made afresh each time.
-  if (palette != ShownPalette && NumColors > 256) {
-    PalOpt = static_cast<uint8_t>((3 + palette) % 6);
-    Palette32();
+  if (palette != ShownPalette) {
+    SetPaletteOption(static_cast<uint8_t>((kFirstOption + palette) % 6));
     ShownPalette = palette;
   }
   return true;
@@ -94,13 +81,9 @@ void LeaveScreen() {
   if (!Taken) return;
   if (HeldRow) FreeBitMap(HeldRow);
   HeldRow = nullptr;
-  if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
-  NewColorTable = nullptr;
-  ColorTable32 = nullptr;
-  if (WBScreen) UnlockPubScreen(nullptr, WBScreen);
-  ForgetScreen();
+  FreeColourTable();
+  LeavePublicScreen();
   LibsClose();
-  if (DOSBase) CloseLibrary(DOSBase);
-  DOSBase = nullptr;
+  DosClose();
   Taken = false;
 }

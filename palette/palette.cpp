@@ -149,6 +149,18 @@ void SetPalette() {
   SetPenPalette();
 }
 
+void FreeColourTable() {
+  if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
+  NewColorTable = nullptr;
+  ColorTable32 = nullptr;
+}
+
+void SetPaletteOption(uint8_t option) {
+  if (NumColors <= 256) return;
+  PalOpt = option;
+  Palette32();
+}
+
 void Palette32() {
   if (!ColorTable32) return;
   Wave slow{1, 1, 254, 1}, middle{2, 2, 253, 2}, fast{128, 4, 252, 4};

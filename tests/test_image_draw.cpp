@@ -9,13 +9,14 @@
 
 #include "machine.h"
 
-#include "core/state.h"
-#include "core/view.h"
+#include "display/windows.h"
 #include "fractal/kernels.h"
 #include "fractal/pixels.h"
 #include "fractal/polar.h"
 #include "image/image.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 
