@@ -47,7 +47,7 @@ void NoteShownView() {
     TopJoined = TopJoined && join;
     return;
   }
-  if (join && TopJoined)
+  if (join && TopJoined && HistLen > 0)
     HistTab[HistPos] = now;
   else
     Append(now);
