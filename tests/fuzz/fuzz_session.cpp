@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "inspect.h"
+#include "machine.h"
+
 #include "core/startup.h"
-#include "host/machine.h"
 
 namespace {
 
