@@ -93,6 +93,7 @@ void FullSurface() {
   LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
   PowerN = Power + PowerF;
   TimeStart();
+  HostImageFacts(PowerN, MaxCnt, Factor);
   HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
 
   while (ytemp < FarEdge) {

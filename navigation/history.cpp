@@ -57,6 +57,8 @@ void NoteShownView() {
 
 void JoinHistory() { JoinNext = true; }
 
+void EndHistoryRun() { TopJoined = false; }
+
 void Back() { Step(-1, "Back: this is the first view the window showed"); }
 
 void Forward() { Step(1, "Forward: this is the last view the window showed"); }

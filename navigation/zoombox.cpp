@@ -15,7 +15,6 @@
 #include "core/params.h"
 #include "core/state.h"
 #include "core/view.h"
-#include "display/keys.h"
 #include "display/menus.h"
 #include "display/windows.h"
 
@@ -42,10 +41,10 @@ void BoxMessage() {
   IMQual = 0;
   IMClass = TakeMessage(IntPort, &MenVal, &IMQual);
   if (IMClass == IDCMP_NEWSIZE) Resized = true;
-  const bool escape = IMClass == IDCMP_RAWKEY && MenVal == RawEscape;
+  const bool escape = IMClass == IDCMP_RAWKEY && MenVal == RAWKEY_ESCAPE;
   const bool kept = IMClass == IDCMP_CLOSEWINDOW || (IMClass == IDCMP_RAWKEY && !escape) ||
                     (IMClass == IDCMP_MENUPICK && MenVal != MENUNULL);
-  if (kept) KeepMessage(MenVal, IMClass, IMQual);
+  if (kept) KeepMessage(MenVal, IMClass, IMQual, IMMouseX, IMMouseY);
   if (escape) Left = true;
   if (kept || escape) MenVal = 0;
 }
@@ -85,6 +84,11 @@ void DrawBox() {
 void LeaveBox() {
   HostStatus("Zoom box left: the view is unchanged");
   MenVal = 0;
+}
+
+void ShowBoxActivity() {
+  HostActivity("Zoom box: press the left button at a corner, move right and release; "
+               "Escape leaves it");
 }
 
 // The half-open run [lo, hi) cut to [first, first + size).
@@ -147,8 +151,10 @@ void DoZoom() {
   Box::x1 = Box::y1 = Box::x2 = Box::y2 = 0;
   Resized = false;
   Left = false;
+  ShowBoxActivity();
   WaitForPress();
   if (!Left) DrawBox();
+  HostActivity("");
   if (Left)
     LeaveBox();
   else

@@ -18,6 +18,7 @@ constexpr size_t kKeyQueueDepth = 16;
 struct ProbeState {
   bool leftHeld = false;
   bool rightHeld = false;
+  bool middleHeld = false;
   uint8_t dataDirection = 0;
   std::deque<uint8_t> keyBytes;
 };
@@ -86,7 +87,9 @@ void ProbeSees(const InputEvent &event) {
     case InputKind::ButtonDown:
     case InputKind::ButtonUp: {
       bool down = event.kind == InputKind::ButtonDown;
-      (event.button == Button::Left ? probe.leftHeld : probe.rightHeld) = down;
+      if (event.button == Button::Left) probe.leftHeld = down;
+      if (event.button == Button::Right) probe.rightHeld = down;
+      if (event.button == Button::Middle) probe.middleHeld = down;
       break;
     }
     case InputKind::Key:
@@ -155,7 +158,9 @@ uint16_t ReadReg16(HwReg16 reg) {
     host::Unknown(reg.Address, "read");
     return 0xFFFF;
   }
-  return host::Probe().rightHeld ? 0xFBFF : 0xFFFF;
+  const host::ProbeState &probe = host::Probe();
+  return static_cast<uint16_t>(0xFFFF & ~(probe.rightHeld ? 0x400 : 0) &
+                               ~(probe.middleHeld ? 0x100 : 0));
 }
 
 uint32_t ReadTimeBaseUpper() { return static_cast<uint32_t>(host::TimeBase() >> 32); }

@@ -32,6 +32,7 @@ struct Options {
   bool pictures = false;  // --pictures: the user's pictures folder, else home
   bool version = false;   // --version: print the version and end
   bool verbose = false;  // the desktop library's own messages are shown
+  bool wheelReversed = false;  // a notch towards the user zooms in
 };
 
 // Reads the script the options name (or their scriptText) and checks every line;
