@@ -9,6 +9,7 @@
 #include "dos.h"
 #include "graphics.h"
 #include "intuition.h"
+#include "probe.h"
 #include "status.h"
 
 #include "core/messages.h"
@@ -33,6 +34,8 @@ bool Resized;
 // Escape ended the box before its release.
 bool Left;
 
+constexpr uint8_t EscapeDown = KeyboardByte(RAWKEY_ESCAPE);
+
 // The box reads the port itself, past the messages kept for after it. What the
 // user asks of the program meanwhile (a menu pick or shortcut, a key, the close
 // gadget) is kept for after the box; Escape leaves it.
@@ -47,6 +50,14 @@ void BoxMessage() {
   if (kept) KeepMessage(MenVal, IMClass, IMQual, IMMouseX, IMMouseY);
   if (escape) Left = true;
   if (kept || escape) MenVal = 0;
+}
+
+// Between the press and the first outline no message is read: Escape is seen
+// in the keyboard's register.
+bool EscapePressed() {
+  const uint8_t key = ReadReg8(SDRV);
+  if (key != 0) WriteReg8(SDRV, 0);
+  return key == EscapeDown;
 }
 
 void TakeAnchor() {
@@ -75,9 +86,11 @@ void DrawBox() {
   TakeAnchor();
   SetDrMd(CWRast, COMPLEMENT);
   WaitChg();
-  PolyUpDate();
-  Track();
-  PolyClear();
+  if (!Left) {
+    PolyUpDate();
+    Track();
+    PolyClear();
+  }
   SetDrMd(CWRast, JAM1);
 }
 
@@ -169,7 +182,8 @@ void DoZoom() {
 // as the box can open (perhaps no width at all).
 void WaitChg() {
   const int16_t edge = static_cast<int16_t>(IntWindow->WScreen->Width - 1 - IntWindow->LeftEdge);
-  while (Box::x2 - Box::x1 < 5 && Box::x2 < edge) {
+  while (Box::x2 - Box::x1 < 5 && Box::x2 < edge && !Left) {
+    Left = EscapePressed();
     Box::x2 = IntWindow->MouseX;
     Delay(1);
   }

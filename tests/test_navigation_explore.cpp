@@ -169,9 +169,9 @@ TEST(NavigationExplore, TheReversedWheelZoomsInTowardsTheUser) {
            "1024x768x24", {"--wheel-reversed"});
 }
 
-// Escape leaves the box before its press and while it is dragged, the outline
-// erased and the view as it was; a Magnify given during the box is carried out
-// once it is over.
+// Escape leaves the box before its press, before its outline shows and while
+// it is dragged, the outline erased and the view as it was; a Magnify given
+// during the box is carried out once it is over.
 TEST(NavigationExplore, EscapeLeavesTheZoomBoxAndACommandGivenDuringItIsKept) {
   View start{};
   const std::string before = testing::TempDir() + "explore_box_before.bmp";
@@ -200,7 +200,18 @@ TEST(NavigationExplore, EscapeLeavesTheZoomBoxAndACommandGivenDuringItIsKept) {
                  {"release left", nullptr},
                  {"wait 10", nullptr},
                  {"screenshot " + after, [] { EXPECT_EQ(256, Factor); }},
-                 {"quit", nullptr}}));
+                 // Pressed and held still: the outline has not shown yet.
+                 {"key ramiga+z", nullptr},
+                 {"wait 5", nullptr},
+                 {"press left", nullptr},
+                 {"wait 2", nullptr},
+                 {"key escape", nullptr},
+                 {"wait 3", nullptr},
+                 {"release left", nullptr},
+                 {"wait 5", nullptr},
+                 {"key ramiga+u", nullptr},
+                 {"wait 10", nullptr},
+                 {"quit", [] { EXPECT_EQ(512, Factor) << "the box was left; Magnify went on"; }}}));
   EXPECT_FALSE(FileBytes(before).empty());
   EXPECT_TRUE(FileBytes(before) == FileBytes(after)) << "the outline is gone, the image the same";
 }

@@ -38,7 +38,6 @@ void Unknown(uint32_t address, const char *what) {
 // A register read is a poll of the input: the layer runs first.
 void BeforeRead() {
   Pump();
-  NoteInputRead();
   NoteNotPolling();
 }
 
@@ -122,6 +121,9 @@ void SetTimeBaseSource(std::function<uint64_t()> source) {
 uint8_t ReadReg8(HwReg8 reg) {
   host::BeforeRead();
   host::ProbeState &probe = host::Probe();
+  // An empty keyboard register, like an empty port, gives no input: a loop that
+  // watches it alone is waiting.
+  if (reg.Address != CIAA_SDR || !probe.keyBytes.empty()) host::NoteInputRead();
   switch (reg.Address) {
     case CIAA_PRA:
       return probe.leftHeld ? 0xBF : 0xFF;
@@ -154,6 +156,7 @@ void WriteReg8(HwReg8 reg, uint8_t value) {
 
 uint16_t ReadReg16(HwReg16 reg) {
   host::BeforeRead();
+  host::NoteInputRead();
   if (reg.Address != CUSTOM_POTGOR) {
     host::Unknown(reg.Address, "read");
     return 0xFFFF;
