@@ -9,11 +9,13 @@
 #include "probe.h"
 #include "status.h"
 
-#include "core/state.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "input/messages.h"
 #include "navigation/history.h"
 #include "navigation/moves.h"
+#include "navigation/views.h"
+#include "shared/system.h"
 #include "timing/timer.h"
 
 int16_t HoldMode;

@@ -12,12 +12,12 @@
 #include "probe.h"
 #include "status.h"
 
-#include "core/messages.h"
-#include "core/params.h"
-#include "core/state.h"
-#include "core/view.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "input/messages.h"
+#include "navigation/views.h"
+#include "shared/system.h"
+#include "shared/view.h"
 
 namespace Box {
 int16_t x1, y1, x2, y2;
@@ -40,16 +40,14 @@ constexpr uint8_t EscapeDown = KeyboardByte(RAWKEY_ESCAPE);
 // user asks of the program meanwhile (a menu pick or shortcut, a key, the close
 // gadget) is kept for after the box; Escape leaves it.
 void BoxMessage() {
-  MenVal = 0;
-  IMQual = 0;
-  IMClass = TakeMessage(IntPort, &MenVal, &IMQual);
+  TakeDrawingMessage();
   if (IMClass == IDCMP_NEWSIZE) Resized = true;
   const bool escape = IMClass == IDCMP_RAWKEY && MenVal == RAWKEY_ESCAPE;
   const bool kept = IMClass == IDCMP_CLOSEWINDOW || (IMClass == IDCMP_RAWKEY && !escape) ||
                     (IMClass == IDCMP_MENUPICK && MenVal != MENUNULL);
   if (kept) KeepMessage(MenVal, IMClass, IMQual, IMMouseX, IMMouseY);
   if (escape) Left = true;
-  if (kept || escape) MenVal = 0;
+  if (kept || escape) ClearCommand();
 }
 
 // Between the press and the first outline no message is read: Escape is seen
@@ -96,7 +94,7 @@ void DrawBox() {
 
 void LeaveBox() {
   HostStatus("Zoom box left: the view is unchanged");
-  MenVal = 0;
+  ClearCommand();
 }
 
 void ShowBoxActivity() {
@@ -153,7 +151,7 @@ void ToggleRun(uint16_t ux1, uint16_t uy1, uint16_t ux2, uint16_t uy2,
 void ApplyBox() {
   if (Box::DeltaX == 0) {
     std::printf("The zoom box had no width: the view is unchanged.\n");
-    MenVal = 0;
+    ClearCommand();
     return;
   }
   double s = XWidth / Box::DeltaX;
@@ -174,7 +172,7 @@ void DoZoom() {
     ApplyBox();
   if (Resized) {
     GetWindowSize();
-    MenVal = CodeRedraw;
+    AskRedraw();
   }
 }
 

@@ -14,7 +14,8 @@
 
 #include "scenario.h"
 
-#include "core/state.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 #include "navigation/history.h"
 
 namespace {
