@@ -33,6 +33,9 @@ struct Options {
   bool version = false;   // --version: print the version and end
   bool verbose = false;  // the desktop library's own messages are shown
   bool wheelReversed = false;  // a notch towards the user zooms in
+  // SIGTERM, SIGINT and SIGHUP close the program as its close gadget does; false
+  // leaves them to the caller (the images made for callers, which have no window).
+  bool endSignals = true;
 };
 
 // Reads the script the options name (or their scriptText) and checks every line;
