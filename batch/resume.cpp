@@ -17,7 +17,9 @@ const char *BatchHelp() {
   return "  --resume [Mand.prm]  open the explorer with the drawing window at the size the\n"
          "                       view was saved from, and load it (in the file's folder)\n"
          "orvi render VIEW -o FILE [options] draws saved views at any size and zooms\n"
-         "from one view to another: orvi render --help\n";
+         "from one view to another: orvi render --help\n"
+         "orvi gallery lists the example views installed with the program; orvi gallery\n"
+         "NAME opens one in the explorer, orvi gallery NAME -o FILE.png renders it\n";
 }
 
 bool TakeResume(int &argc, char **argv, std::string &file) {

@@ -31,7 +31,7 @@ namespace {
 constexpr int InnerWidth = 1024, InnerHeight = 768;
 constexpr int ScreenWidth = 1280, ScreenHeight = 1024;
 
-std::vector<uint32_t> Image;
+std::vector<uint32_t> ImagePixels;
 std::vector<uint32_t> Table;
 
 Window *OpenBenchWindow(int16_t width, int16_t height, uint32_t idcmp, uint32_t flags,
@@ -39,12 +39,12 @@ Window *OpenBenchWindow(int16_t width, int16_t height, uint32_t idcmp, uint32_t 
   return OpenPlannedWindow({title, width, height, idcmp, flags, ScreenWidth, ScreenHeight, 50});
 }
 
-// The machine with the two windows, a drawing area of 1024 x 768 and the
-// colours of the screen kind; false with a message when it does not start.
-bool StartImageMachine(int depth, std::string &error) {
+}  // namespace
+
+bool StartImageMachine(int depth, std::string &error, bool realClock) {
   host::Options options;
   options.backend = host::Backend::Headless;
-  options.clock = host::ClockMode::Fast;
+  options.clock = realClock ? host::ClockMode::Real : host::ClockMode::Fast;
   options.screenWidth = ScreenWidth;
   options.screenHeight = ScreenHeight;
   options.screenDepth = depth;
@@ -77,8 +77,8 @@ bool StartImageMachine(int depth, std::string &error) {
   TFHeight = 8;
   TakeDrawingArea();
   NearEdge = 0;
-  Image.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
-  WindowBuf = reinterpret_cast<uint8_t *>(Image.data());
+  ImagePixels.assign(static_cast<size_t>(ScreenWidth) * ScreenHeight, 0);
+  WindowBuf = reinterpret_cast<uint8_t *>(ImagePixels.data());
   if (depth <= 8) {
     NumColors = 1u << depth;
     BPP = 1;
@@ -101,6 +101,8 @@ void StopImageMachine() {
   CloseTimer();
   host::MachineStop();
 }
+
+namespace {
 
 // The start view at MaxCnt 256 over the whole 1024 x 768 area.
 void ImageView() {

@@ -67,3 +67,9 @@ void BenchBoundaryPoint(LineKernel scalar, double angle, double &re, double &im)
 // the power, or the polar kernel's pixels (lines of its own, nothing shared):
 // the time of the rows on one core, were the cores as fast together as alone.
 void RunCeiling(benchmark::State &state, int power, bool polar, const std::vector<int32_t> &rows);
+
+// The headless machine with the two windows, a drawing area of 1024 x 768 and
+// the colours of the screen kind (depth as --screen has it), on the fast clock
+// or the real one; false with a message when it does not start.
+bool StartImageMachine(int depth, std::string &error, bool realClock = false);
+void StopImageMachine();

@@ -16,6 +16,7 @@ void RegisterSplitBenchmarks();
 void RegisterImageBenchmarks();
 void RegisterViewImageBenchmarks();
 void RegisterCycleBenchmarks();
+void RegisterZoomBenchmarks();
 
 namespace {
 
@@ -121,6 +122,20 @@ void ImageSummary(const RatioReporter &r, int threads) {
   }
 }
 
+// Continuous zoom: the images a second of a held zoom, and the time of a step
+// and its image over the time of the image alone.
+void ZoomSummary(const RatioReporter &r) {
+  for (const char *v : {"default", "seahorse"}) {
+    const std::string base = std::string("zoom/") + v + "/";
+    const Result *single = Find(r, base + "single"), *held = Find(r, base + "continuous");
+    if (!single || !held) continue;
+    std::printf("  %-44s %7.1f images/s  (%.2f ms a step)\n", (base + " continuous").c_str(),
+                1 / held->seconds, 1e3 * held->seconds);
+    std::printf("  %-44s %7.3f x  (%.2f ms an image alone)\n", (base + " step / image").c_str(),
+                held->seconds / single->seconds, 1e3 * single->seconds);
+  }
+}
+
 void Summary(const RatioReporter &r) {
   UsePath(BenchPath::AllThreads);
   const int threads = LineThreads();
@@ -152,6 +167,7 @@ void Summary(const RatioReporter &r) {
   }
   CycleSummary(r);
   ImageSummary(r, threads);
+  ZoomSummary(r);
   for (const char *screen : {"palette256", "truecolour"}) {
     std::string base = std::string("image/") + screen + "/";
     // FullSurface over lines computed beforehand is the driver and the host
@@ -176,6 +192,7 @@ int main(int argc, char **argv) {
   RegisterImageBenchmarks();
   RegisterViewImageBenchmarks();
   RegisterCycleBenchmarks();
+  RegisterZoomBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -104,7 +104,10 @@ bool HasInput(const host::Options &options, std::string &error) {
 int main(int argc, char **argv) {
   if (argc > 1 && std::string(argv[1]) == "render") return RenderMain(argc - 1, argv + 1);
   std::string resume;
-  const bool resuming = TakeResume(argc, argv, resume);
+  int status = 0;
+  const bool gallery = argc > 1 && std::string(argv[1]) == "gallery";
+  if (gallery && !TakeGallery(argc, argv, resume, status)) return status;
+  const bool resuming = gallery || TakeResume(argc, argv, resume);
   host::Options options;
   bool help = false;
   std::string error;

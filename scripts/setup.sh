@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-apps openbox
   netpbm imagemagick ffmpeg python3-pil pngcheck
   clang libclang-rt-14-dev
-  python3 python3-debian help2man man-db file dpkg-dev lintian appstream desktop-file-utils debootstrap
+  python3 python3-debian man-db bsdextrautils shared-mime-info file dpkg-dev lintian appstream desktop-file-utils debootstrap
 )
 
 missing=()

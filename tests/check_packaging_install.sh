@@ -56,12 +56,26 @@ cmake --install "$build" --prefix "$work/prefix" > install.log 2>&1 ||
   bad "cmake --install failed: $(cat install.log)"
 share=$work/prefix/share
 [ -x "$work/prefix/bin/orvi" ] || bad "no bin/orvi"
-for file in applications/org.orvi.Orvi.desktop metainfo/org.orvi.Orvi.metainfo.xml \
-  man/man1/orvi.1.gz doc/orvi/README.md doc/orvi/copyright doc/orvi/changelog.gz; do
+for file in applications/org.orvi.Orvi.desktop applications/org.orvi.Orvi.View.desktop \
+  metainfo/org.orvi.Orvi.metainfo.xml mime/packages/org.orvi.Orvi.xml man/man1/orvi.1.gz \
+  doc/orvi/manual.md.gz doc/orvi/copyright doc/orvi/changelog.gz orvi/gallery/index; do
   [ -s "$share/$file" ] || bad "no share/$file"
 done
-desktop-file-validate "$share/applications/org.orvi.Orvi.desktop" > validate.log 2>&1 ||
-  bad "desktop-file-validate: $(cat validate.log)"
+# The user's manual tells of the installed program, not of the build.
+zcat "$share/doc/orvi/manual.md.gz" | grep -nE 'build/|scripts/|screenshot\.png' &&
+  bad "the user's manual names the build's files"
+for launcher in "$share"/applications/*.desktop; do
+  desktop-file-validate "$launcher" > validate.log 2>&1 ||
+    bad "desktop-file-validate $(basename "$launcher"): $(cat validate.log)"
+done
+# A Mand.prm is of the type the second launcher opens, with --resume.
+cp -r "$share/mime" mime
+update-mime-database mime > mime.log 2>&1 || bad "update-mime-database: $(cat mime.log)"
+grep -q ':application/x-orvi-view:Mand.prm:cs' mime/globs2 ||
+  bad "the MIME database has no type for Mand.prm: $(cat mime/globs2)"
+grep -qx 'MimeType=application/x-orvi-view;' "$share/applications/org.orvi.Orvi.View.desktop" &&
+  grep -qx 'Exec=orvi --resume %f' "$share/applications/org.orvi.Orvi.View.desktop" ||
+  bad "no launcher opens a Mand.prm with orvi --resume"
 # The launcher's command, run headless for a user whose pictures folder is named
 # in their user-dirs file, saves there.
 exec_line=$(sed -n 's/^Exec=//p' "$share/applications/org.orvi.Orvi.desktop")
@@ -99,15 +113,29 @@ for px in 16 22 24 32 48 64 128 256 512; do
   size=$(pngtopnm "$icon" 2> /dev/null | pnmfile 2> /dev/null)
   grep -q "$px by $px" <<< "$size" || bad "the ${px} px icon: ${size:-does not decode}"
 done
-# The manual page lists every option --help does, and is a valid page to man.
-manual=$(zcat "$share/man/man1/orvi.1.gz")
-for name in $("$orvi" --help | grep -oE '^ +--[a-z-]+'); do
-  grep -qF -- "${name//-/\\-}" <<< "$manual" || bad "the manual page lacks $name"
-done
-grep -qF "orvi $version" <<< "$manual" || bad "the manual page is not of version $version"
-MANWIDTH=80 man -l "$share/man/man1/orvi.1.gz" 2> man.err | grep -q "EXAMPLES" ||
-  bad "man does not show the page: $(cat man.err)"
+# The manual page, as man shows it: its sections in order, every option of
+# --help and render --help in the section of its kind, every menu item.
+MANWIDTH=200 man -l --warnings "$share/man/man1/orvi.1.gz" 2> man.err | col -b > man.txt
 [ -s man.err ] && bad "man warns: $(cat man.err)"
+sections=$(grep -E '^[A-Z][A-Z ]+$' man.txt | grep -v '^ORVI' | tr '\n' ,)
+[ "$sections" = "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,RENDER OPTIONS,GALLERY,MENUS AND KEYS,FILES,EXIT STATUS,EXAMPLES,TEST OPTIONS,SEE ALSO," ] ||
+  bad "the manual page's sections: $sections"
+section() { sed -n "/^$1\$/,/^[A-Z]/p" man.txt; }
+grep -qE '^ +orvi \[options\]$' man.txt && grep -qE '^ +orvi render \[VIEW\] -o FILE \[options\]$' man.txt ||
+  bad "the synopsis lacks a form: $(section SYNOPSIS)"
+tests='--attn-flags|--without|--fail-alloc'
+for name in $("$orvi" --help | grep -oE '^  --[a-z-]+'); do
+  kind=OPTIONS
+  grep -qxE -- "$tests" <<< "$name" && kind='TEST OPTIONS'
+  section "$kind" | grep -qE -- "^ +$name( |$)" || bad "the manual page lacks $name in $kind"
+done
+for name in $("$orvi" render --help | grep -oE '^  -[-a-z]+'); do
+  section 'RENDER OPTIONS' | grep -qE -- "^ +$name( |$)" || bad "RENDER OPTIONS lack $name"
+done
+while IFS=$'\t' read -r menu item key what; do
+  section 'MENUS AND KEYS' | grep -qF "$item (Right-Amiga $key)" || bad "MENUS AND KEYS lack $item"
+done < <(grep -v '^#' "$src/packaging/menus.txt")
+grep -qF "orvi $version" man.txt || bad "the manual page is not of version $version"
 
 [ $failures -eq 0 ] && echo "ok"
 exit $((failures > 0))

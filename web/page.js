@@ -1,22 +1,96 @@
-// The page around the explorer: the canvas, the mouse and keys handed to the
-// program's thread, downloads of its saves, the parameter file for Load Parm and
-// the status line. Options come from the address: index.html?args=--screen+640x480x24
+// The page around the explorer: the canvas, scaled to the room the window leaves
+// it, the mouse and keys handed to the program's thread, downloads of its saves,
+// the parameter file for Load Parm and the status line, where the program's
+// messages and the reason it ended show. A browser that cannot share memory
+// between threads gets a page that says why instead of the program.
+// Options come from the address: index.html?args=--screen+640x480x24
 'use strict';
 
 const canvas = document.getElementById('screen');
 const context = canvas.getContext('2d');
+const stage = document.getElementById('stage');
 const statusLine = document.getElementById('status');
+const smooth = document.getElementById('smooth');
 const rightAmigaKeys = ['ControlRight', 'AltRight', 'MetaRight', 'OSRight', 'ContextMenu'];
 const storedParm = 'orvi.Mand.prm';
 let running = false;
 let ramigaHeld = 0;
+let lastError = '';
+let linkWanted = false;
+const viewMark = '#view=';
 
 function pageArguments() {
   const args = new URLSearchParams(location.search).get('args');
   return args ? args.trim().split(/\s+/) : [];
 }
 
-function showStatus(text) { statusLine.textContent = text; }
+// A link holds a view as the 48 bytes of its Mand.prm after #view= (base64url).
+function linkedView() {
+  if (!location.hash.startsWith(viewMark)) return null;
+  try {
+    const bytes = fromBase64(location.hash.slice(viewMark.length).replace(/-/g, '+').replace(/_/g, '/'));
+    return bytes.length === 48 ? bytes : null;
+  } catch (e) {
+    return null;
+  }
+}
+
+function screenSize() {
+  const args = pageArguments();
+  const at = args.findIndex((a) => a === '--screen' || a.startsWith('--screen='));
+  const value = at < 0 ? '' : args[at].includes('=') ? args[at].split('=')[1] : args[at + 1] || '';
+  const [w, h] = value.split('x').map(Number);
+  return w > 0 && h > 0 ? [w, h] : [1024, 768];
+}
+
+// The linked view is opened as orvi --resume opens a saved one: the first image,
+// the drawing window at the size the view was saved from (its centre pixel and
+// the window's borders, within the screen), and Load Parm.
+function resumeScript(view) {
+  const data = new DataView(view.buffer, view.byteOffset, view.byteLength);
+  const [screenWidth, screenHeight] = screenSize();
+  const width = Math.min(Math.floor(2 * data.getFloat64(16)) + 1 + 22, screenWidth);
+  const height = Math.min(Math.floor(2 * data.getFloat64(24)) + 1 + 21, screenHeight);
+  return `wait 10\nclick 172 200\nwait 10\nresize ${width} ${height}\nwait 10\nmenu 0 5\n`;
+}
+
+function programArguments() {
+  return linkedView() ? [...pageArguments(), '--script', 'link.txt'] : pageArguments();
+}
+
+function showStatus(text, error = false) {
+  statusLine.textContent = text;
+  statusLine.classList.toggle('error', error);
+}
+
+// --scale N of the address fixes the factor, as on the desktop.
+function askedScale() {
+  const args = pageArguments();
+  const at = args.findIndex((a) => a === '--scale' || a.startsWith('--scale='));
+  if (at < 0) return 0;
+  const value = args[at].includes('=') ? args[at].split('=')[1] : args[at + 1];
+  return Math.max(0, Math.floor(Number(value)) || 0);
+}
+
+// The canvas as large as the room below the heading and above the status line
+// and the controls allows: by the largest whole factor (at least 1) that fits,
+// or, with Smooth fit or when even 1 does not fit, by the exact ratio.
+function fit() {
+  const full = document.fullscreenElement === stage;
+  let roomWidth = window.innerWidth, roomHeight = window.innerHeight;
+  if (!full) {
+    for (const id of ['failed', 'status', 'controls']) roomHeight -= document.getElementById(id).offsetHeight;
+    roomHeight -= document.querySelector('header').offsetHeight + 12;
+  }
+  const ratio = Math.min(roomWidth / canvas.width, roomHeight / canvas.height);
+  const fixed = full ? 0 : askedScale();
+  let factor = fixed || Math.floor(ratio);
+  const whole = !smooth.checked && factor >= 1;
+  if (!whole) factor = ratio;
+  canvas.classList.toggle('whole', whole);
+  canvas.style.width = `${Math.floor(canvas.width * factor)}px`;
+  canvas.style.height = `${Math.floor(canvas.height * factor)}px`;
+}
 
 function toBase64(bytes) {
   let text = '';
@@ -27,6 +101,12 @@ function toBase64(bytes) {
 function fromBase64(text) { return Uint8Array.from(atob(text), (c) => c.charCodeAt(0)); }
 
 function offer(name, bytes) {
+  // A Save Parm asked for by the link button makes the link, not a download.
+  if (name === 'Mand.prm' && linkWanted) {
+    linkWanted = false;
+    showLink(bytes);
+    return;
+  }
   const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
   const link = document.createElement('a');
   link.href = url;
@@ -44,6 +124,30 @@ function restoreParm() {
   let kept = null;
   try { kept = localStorage.getItem(storedParm); } catch (e) { /* storage off */ }
   if (kept) Module.FS.writeFile('Mand.prm', fromBase64(kept));
+  const view = linkedView();
+  if (view) {
+    Module.FS.writeFile('Mand.prm', view);
+    Module.FS.writeFile('link.txt', resumeScript(view));
+  }
+}
+
+// The address of the page with this view: the page's own options and the view.
+function showLink(bytes) {
+  const view = toBase64(bytes).replace(/\+/g, '-').replace(/\//g, '_');
+  const url = `${location.origin}${location.pathname}${location.search}${viewMark}${view}`;
+  history.replaceState(null, '', url);
+  const field = document.getElementById('link-address');
+  field.value = url;
+  field.style.display = 'inline';
+  field.select();
+}
+
+// Right-Amiga with a key, as the user would type it.
+function shortcut(letter) {
+  Module._orvi_page_key(1, 1, 0);
+  Module._orvi_page_key(1, 0, letter.charCodeAt(0));
+  Module._orvi_page_key(0, 0, letter.charCodeAt(0));
+  Module._orvi_page_key(0, 1, 0);
 }
 
 // The screen pixel under a mouse event, whatever size the canvas is shown at.
@@ -87,21 +191,49 @@ document.getElementById('parm').addEventListener('change', async (event) => {
 document.getElementById('close').addEventListener('click', () => {
   if (running) Module._orvi_page_quit();
 });
+document.getElementById('full').addEventListener('click', () => {
+  stage.requestFullscreen().catch((e) => showStatus(`Full screen was refused: ${e.message}`, true));
+});
+document.getElementById('link').addEventListener('click', () => {
+  if (!running) return;
+  linkWanted = true;
+  shortcut('l');
+});
+smooth.addEventListener('change', fit);
+window.addEventListener('resize', fit);
+document.addEventListener('fullscreenchange', fit);
+
+// What the program writes to its error stream is a message to the user (a bad
+// option, a refused file), not a fault of the page: a warning on the console.
+// The pointer to the command line's help means nothing here.
+function programError(text) {
+  console.warn(text);
+  if (!text.trim() || text.startsWith("Try 'orvi --help'")) return;
+  lastError = text.replace(/^orvi: /, '');
+  showStatus(text, true);
+}
+
+function ended(code) {
+  running = false;
+  if (code === 0) showStatus('The explorer has ended. Reload the page to start again.');
+  else showStatus(`The explorer has ended: ${lastError || `exit code ${code}`}. ` +
+                  'Reload the page to start again.', true);
+}
 
 var Module = {
-  arguments: pageArguments(),
+  arguments: programArguments(),
   preRun: [restoreParm],
   print: (text) => { console.log(text); if (text.trim()) showStatus(text); },
-  printErr: (text) => { console.error(text); if (text.trim()) showStatus(text); },
+  printErr: programError,
   onRuntimeInitialized: () => { running = true; showStatus('Click the drawing window for the first image'); },
-  onExit: (code) => {
-    running = false;
-    showStatus(`The explorer has ended (exit code ${code}). Reload the page to start again.`);
-  },
+  onExit: ended,
+  // An abort (memory exhausted, a fault) ends the program without onExit.
+  onAbort: (what) => showStatus(`The explorer stopped: ${what}`, true),
   orviFrame: (frame) => {
     if (canvas.width !== frame.width || canvas.height !== frame.height) {
       canvas.width = frame.width;
       canvas.height = frame.height;
+      fit();
     }
     context.putImageData(frame, 0, 0);
     window.orviFrames = (window.orviFrames || 0) + 1;
@@ -109,3 +241,24 @@ var Module = {
   orviStatus: showStatus,
   orviOffer: offer,
 };
+
+// Threads need memory shared between them, which the browser grants only to a
+// cross-origin isolated page; without it the program cannot even load.
+function start() {
+  fit();
+  if (window.crossOriginIsolated && typeof SharedArrayBuffer !== 'undefined') {
+    const program = document.createElement('script');
+    program.src = 'orvi.js';
+    document.body.appendChild(program);
+    return;
+  }
+  const why = location.protocol === 'file:'
+    ? 'This page was opened as a file, and a browser shares no memory between the threads of a file\'s page.'
+    : 'This page was served without the headers that isolate it from other sites, so the browser shares no memory between its threads.';
+  document.getElementById('failed-why').textContent = why;
+  document.getElementById('failed').style.display = 'block';
+  stage.style.display = 'none';
+  showStatus(`The explorer cannot start: ${why}`, true);
+}
+
+start();

@@ -12,12 +12,29 @@ add_link_options(-pthread -Wno-pthreads-mem-growth -sALLOW_MEMORY_GROWTH=1 -sINI
 set_source_files_properties(${CMAKE_SOURCE_DIR}/fractal/set_sse2.cpp
                             PROPERTIES COMPILE_OPTIONS "-msimd128;-msse2")
 
+# The page's table of menus and keys, from the one the manual page is made from.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/menus.txt)
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/menus.txt menu_rows REGEX "^[^#]")
+set(ORVI_MENUS_HTML "")
+foreach(row ${menu_rows})
+  string(REPLACE "&" "&amp;" row "${row}")
+  string(REPLACE "<" "&lt;" row "${row}")
+  string(REPLACE ">" "&gt;" row "${row}")
+  string(REPLACE "\t" "</td><td>" row "${row}")
+  string(APPEND ORVI_MENUS_HTML "<tr><td>${row}</td></tr>\n")
+endforeach()
+
 # A program as a page loads it, with the page's files (web/FILES...) beside it:
-# the page reaches the files through FS and calls the backend's exports.
+# the page reaches the files through FS and calls the backend's exports. The
+# pages are given the version and the table of menus and keys.
 function(orvi_web_page target)
   target_link_options(${target} PRIVATE -sENVIRONMENT=web,worker -sEXPORTED_RUNTIME_METHODS=FS)
   foreach(file ${ARGN})
-    configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+    if(file MATCHES "[.]html$")
+      configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} @ONLY)
+    else()
+      configure_file(${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+    endif()
   endforeach()
 endfunction()
 

@@ -3,9 +3,14 @@
 // (the first image, Magnify by menu, Right-Amiga S, a zoom box, Save Image and
 // Save Parm by menu, Load Parm of a picked file) shows in the canvas, step by
 // step, exactly what the native build's headless run of the same session shows,
-// and downloads the very bytes that run saves.
+// and downloads the very bytes that run saves; a link to the view opens on it;
+// Close ends it cleanly, and no
+// step writes an error to the console. A bad option's reason shows on the page;
+// a page served without the isolation headers, or opened as a file, says why it
+// cannot start.
 //   node page_test.mjs WEB_BUILD_DIR NATIVE_ORVI
 import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -103,6 +108,70 @@ async function awaitSame(page, picture, what, seconds = 30) {
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// A page's console errors and uncaught exceptions, gathered into errors.
+function watchErrors(page, errors) {
+  page.on('pageerror', (e) => errors.push(`${e.message} ${e.stack || ''}`));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+}
+
+const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);
+
+async function awaitStatus(page, pattern, seconds = 20) {
+  let text = '';
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await pause(100)) {
+    text = await statusOf(page);
+    if (pattern.test(text)) break;
+  }
+  return text;
+}
+
+// The link button puts the view into the address; that address, opened in a page
+// of its own, starts on the view (the magnified one, just loaded).
+async function sharedLink(page, expected) {
+  await page.click('#link');
+  await page.waitForFunction(() => document.getElementById('link-address').value !== '', { timeout: 20000 });
+  const link = await page.evaluate(() => document.getElementById('link-address').value);
+  check(link === await page.evaluate(() => location.href) && link.includes('#view='),
+    'the link is the page\'s address, with the view');
+  const errors = [];
+  const linked = await page.browser().newPage();
+  watchErrors(linked, errors);
+  await linked.goto(link);
+  await awaitSame(linked, join(expected, 'magnified.bmp'), 'a shared link restores the view');
+  check(errors.length === 0, `no errors in the linked page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await linked.close();
+}
+
+// The pages that cannot or must not start the program, each in a page of its own.
+async function refusals(browser, port) {
+  const errors = [];
+  const page = await browser.newPage();
+  watchErrors(page, errors);
+  await page.goto(`http://127.0.0.1:${port}/?args=--screen+100x100x24`);
+  const status = await awaitStatus(page, /has ended/);
+  check(/has ended: .*--screen/.test(status), `a bad option's reason shows on the page ("${status}")`);
+  // The page's files served as a plain server would, without the isolation headers.
+  const plain = createServer((request, response) => {
+    const name = request.url === '/' ? 'index.html' : request.url.slice(1).split('?')[0];
+    if (!['index.html', 'page.js'].includes(name)) { response.writeHead(404); response.end(); return; }
+    response.writeHead(200, { 'Content-Type': name.endsWith('.js') ? 'text/javascript' : 'text/html' });
+    response.end(readFileSync(join(webDir, name)));
+  });
+  await new Promise((r) => plain.listen(0, '127.0.0.1', r));
+  const failedText = () => page.evaluate(() => {
+    const panel = document.getElementById('failed');
+    return getComputedStyle(panel).display === 'none' ? '' : panel.textContent;
+  });
+  await page.goto(`http://127.0.0.1:${plain.address().port}/`);
+  check(/served without the headers/.test(await failedText()) && /Cross-Origin-Opener-Policy/.test(await failedText()),
+    'a page served without the isolation headers says why it cannot start and what to do');
+  plain.close();
+  await page.goto(`file://${resolve(webDir, 'index.html')}`);
+  check(/opened as a file/.test(await failedText()), 'a page opened as a file says why it cannot start');
+  check(errors.length === 0, `no console errors in the refused pages${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await page.close();
+}
+
 async function session(page, origin, downloads, expected, magnifiedParm) {
   const at = async (x, y) => page.mouse.move(origin.x + x + 0.5, origin.y + y + 0.5);
   const click = async (x, y) => { await at(x, y); await page.mouse.down(); await pause(120); await page.mouse.up(); };
@@ -145,6 +214,11 @@ async function session(page, origin, downloads, expected, magnifiedParm) {
   await pause(300);
   await pick(project, 5);
   await awaitSame(page, join(expected, 'magnified.bmp'), 'Load Parm of a picked file');
+  await sharedLink(page, expected);
+  // Close, as the window's close button: the program ends with code 0.
+  await page.click('#close');
+  const ended = await awaitStatus(page, /has ended/);
+  check(/^The explorer has ended\. /.test(ended), `Close ends the explorer cleanly ("${ended}")`);
 }
 
 // Chromium's downloads, in the order they began, as (file name, path).
@@ -177,7 +251,7 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 800 });
   const errors = [];
-  page.on('pageerror', (e) => errors.push(`${e.message} ${e.stack || ''}`));
+  watchErrors(page, errors);
   await page.goto(`http://127.0.0.1:${server.address().port}/?args=--screen+${screen}`);
   check(await page.evaluate(() => crossOriginIsolated), 'the page is cross-origin isolated');
   await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
@@ -192,6 +266,7 @@ try {
       `download ${i + 1} is ${name}, byte for byte the native run's`);
   });
   check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await refusals(browser, server.address().port);
 } finally {
   await browser.close();
   server.close();
