@@ -163,6 +163,10 @@ view/Mand.prm --size 400x300 --palette 9 -o kept.png|--palette
 view/Mand.prm --size 400x300 --screen-depth 8 --palette 2 -o kept.png|--palette
 view/Mand.prm --frames 5 --size 400x300 -o kept.png|--to
 EOF
+# A refused argument's line break and escape byte are shown, not let through.
+"$orvi" render -q view/Mand.prm --size $'400\n\e[2J' -o kept.png > out.log 2>&1
+[ "$(head -1 out.log)" = 'orvi render: --size takes WIDTHxHEIGHT from 78x54 to 16362x16363, not "400\x0A\x1B[2J"' ] ||
+  fail "a refused argument's bytes went through: $(head -2 out.log | od -c | head -3)"
 
 # Interrupted once the program's run has begun: status 130, no output, no partial
 # file and no work folder left behind.
