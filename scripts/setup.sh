@@ -10,7 +10,7 @@ packages=(
   libmpfr-dev
   xvfb xauth xdotool x11-apps openbox
   netpbm imagemagick ffmpeg python3-pil pngcheck
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev nodejs
   python3 python3-debian man-db bsdextrautils shared-mime-info file dpkg-dev lintian appstream desktop-file-utils debootstrap
 )
 

@@ -61,16 +61,21 @@ inline std::string Line(const std::string &text) { return text + "\nwait 2\n"; }
 
 inline std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
-// Menu items as the script names them, less About, Zoom (a box of its own) and Quit.
+// Menu items as the script names them, less About, Zoom (a box of its own) and
+// Quit. The count is halved more often than it is doubled, so that the images
+// stay quick.
 inline std::string MenuItem(Bytes &in) {
   const int first[] = {1, 0, 1, 0}, items[] = {5, 4, 6, 6};
   const int menu = in.Below(4);
-  return "menu " + std::to_string(menu) + " " + std::to_string(first[menu] + in.Below(items[menu]));
+  int item = first[menu] + in.Below(items[menu]);
+  if (menu == 1 && item == 2 && in.Below(2)) item = 3;
+  return "menu " + std::to_string(menu) + " " + std::to_string(item);
 }
 
-// Every shortcut but About, Quit and Zoom, with letters of either case.
+// Every shortcut but About, Quit and Zoom, with letters of either case; Halve
+// (h) comes more often than Double (d).
 inline std::string Shortcut(Bytes &in) {
-  static const char keys[] = "pPsSiIlLnNdDhHrRuUeEyY<>.0/xX^\\+-";
+  static const char keys[] = "pPsSiIlLnNdhHhHrRuUeEyY<>.0/xX^\\+-";
   return std::string("key ramiga+") + keys[in.Below(sizeof keys - 1)];
 }
 
