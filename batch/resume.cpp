@@ -8,10 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "machine.h"
+
 #include "batch/batch.h"
 #include "batch/frame.h"
 #include "batch/run.h"
-#include "host/machine.h"
 
 const char *BatchHelp() {
   return "  --resume [Mand.prm]  open the explorer with the drawing window at the size the\n"

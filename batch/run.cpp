@@ -17,13 +17,15 @@
 #include <sstream>
 #include <vector>
 
+#include "automation.h"
+#include "machine.h"
+
 #include "batch/interrupt.h"
 #include "batch/progress.h"
 #include "core/input.h"
 #include "core/render.h"
 #include "core/startup.h"
 #include "core/state.h"
-#include "host/machine.h"
 
 namespace {
 

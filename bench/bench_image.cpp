@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "bench_view.h"
+#include "graphics.h"
+#include "intuition.h"
+#include "machine.h"
+
 #include "core/input.h"
 #include "core/render.h"
 #include "core/state.h"
@@ -19,9 +23,6 @@
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
 #include "palette/palette.h"
 #include "tests/program_windows.h"
 #include "timing/timer.h"

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "bench_view.h"
+#include "intuition.h"
+
 #include "core/input.h"
 #include "core/render.h"
 #include "core/state.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/intuition.h"
 #include "navigation/history.h"
 #include "navigation/hold.h"
 

@@ -17,6 +17,7 @@ void RegisterImageBenchmarks();
 void RegisterViewImageBenchmarks();
 void RegisterCycleBenchmarks();
 void RegisterZoomBenchmarks();
+void RegisterDeepBenchmarks();
 
 namespace {
 
@@ -24,6 +25,7 @@ struct Result {
   double seconds;  // real time of one benchmark iteration
   double perCycle;
   double steps;  // bound tests of one pass, where counted
+  double performed;  // the deep engine's iterations performed over those counted
 };
 
 // The console report, keeping every run's time for the summary.
@@ -33,11 +35,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      Result r{run.GetAdjustedRealTime() * UnitSeconds(run.time_unit), 0, 0};
+      Result r{run.GetAdjustedRealTime() * UnitSeconds(run.time_unit), 0, 0, 0};
       auto it = run.counters.find("iter/cycle");
       if (it != run.counters.end()) r.perCycle = it->second.value;
       it = run.counters.find("steps");
       if (it != run.counters.end()) r.steps = it->second.value;
+      it = run.counters.find("performed");
+      if (it != run.counters.end()) r.performed = it->second.value;
       std::string name = run.benchmark_name();
       for (const std::string suffix : {"/real_time", "/manual_time"})
         if (name.size() > suffix.size() && name.ends_with(suffix)) name.resize(name.size() - suffix.size());
@@ -136,6 +140,32 @@ void ZoomSummary(const RatioReporter &r) {
   }
 }
 
+// The deep engine: its iterations per cycle on one thread against the shallow
+// P2 lanes, the share of the counted iterations performed with the blocks, and
+// the whole image against the brute force (timed on some rows, see
+// bench_deep.cpp).
+void DeepSummary(const RatioReporter &r) {
+  for (const char *target : {"avx512", "avx2", "scalar"}) {
+    const Result *shallow = Find(r, std::string("deep/shallow1e12/") + target);
+    if (!shallow || shallow->perCycle <= 0) continue;
+    for (const char *mag : {"1e12", "1e100"}) {
+      const Result *plain = Find(r, std::string("deep/") + mag + "/plain/one");
+      if (!plain) continue;
+      std::printf("  %-44s %7.3f / %.3f = %.2f\n",
+                  (std::string("deep ") + mag + " iter/cycle / shallow P2 " + target).c_str(),
+                  plain->perCycle, shallow->perCycle, plain->perCycle / shallow->perCycle);
+    }
+  }
+  for (const char *mag : {"1e12", "1e100"})
+    if (const Result *bla = Find(r, std::string("deep/") + mag + "/bla/one"))
+      std::printf("  %-44s %7.2f %%\n", (std::string("deep ") + mag + " performed / counted").c_str(),
+                  100 * bla->performed);
+  const Result *image = Find(r, "deep/1e100/image/all"), *brute = Find(r, "deep/1e100/brute/all/iterations:1");
+  if (image && brute)
+    std::printf("  %-44s %7.0f x  (%.1f s / %.1f ms)\n", "deep 1e100 1024x768 brute / engine",
+                brute->seconds * 32 / image->seconds, brute->seconds * 32, 1e3 * image->seconds);
+}
+
 void Summary(const RatioReporter &r) {
   UsePath(BenchPath::AllThreads);
   const int threads = LineThreads();
@@ -168,6 +198,7 @@ void Summary(const RatioReporter &r) {
   CycleSummary(r);
   ImageSummary(r, threads);
   ZoomSummary(r);
+  DeepSummary(r);
   for (const char *screen : {"palette256", "truecolour"}) {
     std::string base = std::string("image/") + screen + "/";
     // FullSurface over lines computed beforehand is the driver and the host
@@ -193,6 +224,7 @@ int main(int argc, char **argv) {
   RegisterViewImageBenchmarks();
   RegisterCycleBenchmarks();
   RegisterZoomBenchmarks();
+  RegisterDeepBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+#include "dos.h"
+#include "intuition.h"
+#include "status.h"
+
 #include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
@@ -12,9 +16,6 @@
 #include "files/bmp.h"
 #include "files/iff.h"
 #include "files/prm.h"
-#include "host/dos.h"
-#include "host/intuition.h"
-#include "host/status.h"
 #include "navigation/changes.h"
 #include "navigation/hold.h"
 #include "navigation/keys.h"

@@ -1,9 +1,10 @@
 #include "core/messages.h"
 
+#include "intuition.h"
+#include "probe.h"
+
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/intuition.h"
-#include "host/probe.h"
 
 namespace {
 

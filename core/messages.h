@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/exec.h"
+#include "exec.h"
 
 // The qualifier (the keys held) of the last message CheckIntMsg took.
 extern uint16_t IMQual;

@@ -5,13 +5,14 @@
 #include <bit>
 #include <cstdint>
 
+#include "graphics.h"
+#include "intuition.h"
+
 #include "core/state.h"
 #include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
 
 namespace {
 

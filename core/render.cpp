@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cybergraphics.h"
+#include "status.h"
+
 #include "core/input.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
-#include "host/cybergraphics.h"
-#include "host/status.h"
 #include "palette/palette.h"
 #include "timing/timer.h"
 

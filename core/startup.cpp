@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cybergraphics.h"
+#include "dos.h"
+#include "intuition.h"
+
 #include "core/input.h"
 #include "core/messages.h"
 #include "core/render.h"
@@ -16,9 +20,6 @@
 #include "display/menus.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
-#include "host/cybergraphics.h"
-#include "host/dos.h"
-#include "host/intuition.h"
 #include "navigation/history.h"
 #include "palette/palette.h"
 #include "palette/show.h"

@@ -4,9 +4,10 @@
 // core/view.cpp writes; each is defined once, in core/state.cpp.
 #pragma once
 #include <cstdint>
-#include "host/graphics.h"
-#include "host/probe.h"
-#include "host/timer.h"
+
+#include "graphics.h"
+#include "probe.h"
+#include "timer_device.h"
 
 // The view: column col, line line shows ((col - XCenter) / Factor, (line - YCenter) * DX).
 extern double XCenter, YCenter;

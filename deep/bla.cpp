@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "deep/reference.h"
+#include "fractal/perturb_step.h"
 
 std::vector<std::vector<BlaD>> BlaLevelsD;
 std::vector<std::vector<BlaW>> BlaLevelsW;
@@ -12,6 +13,19 @@ namespace {
 // The radius of one step from iterate k, where A = n Z^(n-1): with |d| at
 // most eps |Z| / (n - 1), the terms of d^2 and higher are below eps / 2 of
 // |A d|.
+// n Z^(n-1), as the step forms it.
+template <class C>
+C Linear(C z, int32_t n) {
+  switch (n) {
+    case 2: return PerturbLinear<2>(z);
+    case 3: return PerturbLinear<3>(z);
+    case 4: return PerturbLinear<4>(z);
+    case 5: return PerturbLinear<5>(z);
+    case 6: return PerturbLinear<6>(z);
+    default: return PerturbLinear<7>(z);
+  }
+}
+
 double StepRadius(double absZ, int32_t power) { return absZ * (BlaEpsilon / (power - 1)); }
 
 double Abs(Cd a) { return std::sqrt(Norm(a)); }
@@ -61,7 +75,7 @@ void BuildDoubles(double limit, double dcMax) {
   std::vector<BlaD> steps(RefEnd > 1 ? RefEnd - 1 : 0);
   for (int32_t k = 1; k < RefEnd; ++k) {
     BlaD &s = steps[k - 1];
-    s.a = RefCoef[static_cast<size_t>(k) * (n - 1) + (n - 2)];
+    s.a = Linear(RefZ[k], n);
     s.b = {1, 0};
     const double z2 = Norm(RefZ[k]);
     s.r = z2 > limit / 4 || !Finite(s.a) ? 0 : StepRadius(std::sqrt(z2), n);
@@ -78,7 +92,7 @@ void BuildWide(double limit, Cw dcMax) {
   std::vector<BlaW> steps(RefWideEnd > 1 ? RefWideEnd - 1 : 0);
   for (int32_t k = 1; k < RefWideEnd; ++k) {
     BlaW &s = steps[k - 1];
-    s.a = RefWideCoef[static_cast<size_t>(k) * (n - 1) + (n - 2)];
+    s.a = Linear(RefWideZ[k], n);
     s.b = WideReal(1);
     const Cw z2 = Norm(RefWideZ[k]);
     s.r = Less(quarter, z2) ? WideReal(0) : Abs(RefWideZ[k]) * WideReal(BlaEpsilon / (n - 1));

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "deep/bla.h"
 #include "deep/orbit.h"
@@ -17,6 +18,7 @@ double DeepCol = 0, DeepRow = 0;
 int32_t DeepWidth = 0, DeepHeight = 0;
 bool DeepUseBla = true, DeepUseCycles = true;
 int64_t DeepWideFrom = 940;
+KernelTarget DeepTarget = nullptr;
 double DeepLimit = 0;
 int64_t DeepPrecision = 0;
 int64_t DeepPerformed = 0, DeepCounted = 0;
@@ -99,6 +101,66 @@ void ComputeRows(void *ctx) {
   job.counted.fetch_add(counted, std::memory_order_relaxed);
 }
 
+// The lanes of the chosen instruction set for this view, or null.
+PerturbKernel ChosenLanes() {
+  if (Orbit.wide) return nullptr;
+  const KernelTarget target = DeepTarget ? DeepTarget : BestTarget();
+  if (!TargetRuns(target) || !target->perturb) return nullptr;
+  return target->perturb->power[DeepPower - 2];
+}
+
+struct LaneJob {
+  PerturbJob job;
+  PerturbKernel kernel;
+};
+
+void RunLanes(void *ctx) {
+  LaneJob &lanes = *static_cast<LaneJob *>(ctx);
+  lanes.kernel(lanes.job);
+}
+
+std::vector<double> DcRe, DcIm, BlockR2;
+
+// The radius of the first step of the blocks from each iterate, squared, as
+// the lanes look it up: 0 where no block starts.
+const double *FirstBlockRadii() {
+  if (!DeepUseBla || BlaLevelsD.empty()) return nullptr;
+  const std::vector<BlaD> &first = BlaLevelsD[0];
+  BlockR2.assign(static_cast<size_t>(RefEnd) + 1, 0.0);
+  for (size_t k = 0; k < first.size() && k + 1 < BlockR2.size(); ++k) BlockR2[k + 1] = first[k].r2;
+  return BlockR2.data();
+}
+
+// The rows by the lanes: every pixel's dc first, as the scalar loop forms it.
+void LaneRows(PerturbKernel kernel, int32_t first, int32_t rows, uint16_t *index) {
+  const int64_t pixels = static_cast<int64_t>(rows) * DeepWidth;
+  DcRe.resize(pixels);
+  DcIm.resize(pixels);
+  for (int64_t p = 0; p < pixels; ++p) {
+    const Cd dc = Narrow(Offset(static_cast<double>(p % DeepWidth), first + p / DeepWidth));
+    DcRe[p] = dc.re;
+    DcIm[p] = dc.im;
+  }
+  LaneJob lanes;
+  PerturbJob &job = lanes.job;
+  lanes.kernel = kernel;
+  job.z = &RefZ[0].re;
+  job.end = RefEnd;
+  job.blaR2 = FirstBlockRadii();
+  job.block = TakeBlock;
+  job.maxCnt = DeepCount;
+  job.limit = DeepLimit;
+  job.cycles = DeepUseCycles;
+  job.dcRe = DcRe.data();
+  job.dcIm = DcIm.data();
+  job.index = index;
+  job.pixels = pixels;
+  ShareWork(RunLanes, &lanes);
+  DeepPerformed = job.performed.load();
+  DeepCounted = 0;
+  for (int64_t p = 0; p < pixels; ++p) DeepCounted += index[p] == 0xFFFF ? DeepCount : index[p];
+}
+
 }  // namespace
 
 bool DeepPrepare() {
@@ -127,6 +189,10 @@ uint16_t DeepPixel(int32_t col, int32_t row, int64_t &steps) {
 }
 
 void DeepRows(int32_t first, int32_t rows, uint16_t *index) {
+  if (const PerturbKernel kernel = ChosenLanes()) {
+    LaneRows(kernel, first, rows, index);
+    return;
+  }
   RowsJob job;
   job.first = first;
   job.rows = rows;

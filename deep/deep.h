@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fractal/instruction_sets.h"
+
 // The view and the frame. Read by DeepPrepare.
 extern std::string DeepRe, DeepIm, DeepMag;
 extern int32_t DeepCount;  // the maximum count
@@ -32,6 +34,10 @@ extern int32_t DeepWidth, DeepHeight;
 // The speed steps, on unless a test or benchmark turns them off: the
 // blocks of the bilinear approximation and the cycle exit.
 extern bool DeepUseBla, DeepUseCycles;
+// The instruction set whose lanes compute the pixels of views in doubles
+// (null: the best this processor runs; the scalar row: the engine's own loop,
+// which the wide views always take). Every row gives the same bits.
+extern KernelTarget DeepTarget;
 // Past this exponent of the magnification the deltas may be wide numbers
 // (940; tests move it).
 extern int64_t DeepWideFrom;

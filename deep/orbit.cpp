@@ -6,6 +6,7 @@
 
 #include "deep/bla.h"
 #include "deep/reference.h"
+#include "fractal/perturb_step.h"
 
 int64_t OrbitWideBelow = -960;
 OrbitRules Orbit{};
@@ -13,15 +14,6 @@ OrbitRules Orbit{};
 namespace {
 
 constexpr uint16_t Never = 0xFFFF;
-
-// d (c_1 + d (c_2 + ... + d (c_(n-1) + d))) + dc, the coefficients c_(n-1)
-// first: (Z + d)^n - Z^n + dc.
-template <int N, class C>
-inline C Step(const C *coef, C d, C dc) {
-  C w = coef[0] + d;
-  for (int j = 1; j < N - 1; ++j) w = coef[j] + d * w;
-  return d * w + dc;
-}
 
 bool Same(Cd a, Cd b) { return a.re == b.re && a.im == b.im; }
 bool Same(Cw a, Cw b) { return a.re == b.re && a.im == b.im && a.e == b.e; }
@@ -43,12 +35,10 @@ struct Pixel {
   Cw savedW{};
 };
 
-// The reference in one kind of number: its iterates, coefficients, end and
-// blocks.
+// The reference in one kind of number: its iterates, end and blocks.
 template <class C, class S>
 struct Ref {
   const C *z;
-  const C *coef;
   int32_t end;
   const std::vector<std::vector<S>> *bla;
 };
@@ -104,14 +94,14 @@ inline int Iterate(Pixel &p, const Ref<C, S> &ref, int64_t &steps) {
         return 0;
       }
   }
-  d = Step<N>(ref.coef + static_cast<size_t>(p.m) * (N - 1), d, DcOf(p, C{}));
+  d = PerturbStep<N>(ref.z[p.m], d, DcOf(p, C{}));
   ++p.m;
   ++p.count;
   return 0;
 }
 
-Ref<Cd, BlaD> DoubleRef() { return {RefZ.data(), RefCoef.data(), RefEnd, &BlaLevelsD}; }
-Ref<Cw, BlaW> WideRef() { return {RefWideZ.data(), RefWideCoef.data(), RefWideEnd, &BlaLevelsW}; }
+Ref<Cd, BlaD> DoubleRef() { return {RefZ.data(), RefEnd, &BlaLevelsD}; }
+Ref<Cw, BlaW> WideRef() { return {RefWideZ.data(), RefWideEnd, &BlaLevelsW}; }
 
 // The delta moves to the other kind where its size says so; a delta can
 // leave the wide kind only while the doubles' reference goes on.
@@ -172,6 +162,17 @@ const PowerKernels Kernels[6] = {KernelsOf<2>(), KernelsOf<3>(), KernelsOf<4>(),
                                  KernelsOf<5>(), KernelsOf<6>(), KernelsOf<7>()};
 
 }  // namespace
+
+int32_t TakeBlock(int32_t m, double &re, double &im, double dcRe, double dcIm) {
+  int32_t level = 0;
+  Cd d{re, im};
+  const BlaD *s = FindBla(BlaLevelsD, m, d, level);
+  if (!s) return 0;
+  d = s->a * d + s->b * Cd{dcRe, dcIm};
+  re = d.re;
+  im = d.im;
+  return 1 << level;
+}
 
 OrbitKernel OrbitKernelFor(int32_t power) {
   return Kernels[power - 2].k[Orbit.wide][Orbit.bla][Orbit.cycles];

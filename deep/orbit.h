@@ -36,3 +36,6 @@ extern OrbitRules Orbit;
 using OrbitKernel = uint16_t (*)(Cw dc, int64_t &steps);
 // The kernel of a power 2 ... 7 for the rules in Orbit.
 OrbitKernel OrbitKernelFor(int32_t power);
+// The longest block of the doubles' tables for delta re + im i at iterate m,
+// taken as the scalar loop takes it: its length, or 0 where none fits.
+int32_t TakeBlock(int32_t m, double &re, double &im, double dcRe, double dcIm);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "fractal/perturb_step.h"
+
 std::vector<Cd> RefZ;
-std::vector<Cd> RefCoef;
 std::vector<Cw> RefWideZ;
-std::vector<Cw> RefWideCoef;
 int32_t RefEnd = 0, RefWideEnd = 0;
 int32_t RefPower = 2;
 
@@ -17,18 +17,18 @@ struct Mc {
 };
 constexpr int MaxPower = 7;
 Mc Powers[MaxPower + 1];  // Z^1 ... Z^n of the current iterate
-Mc Centre, Term;
+Mc Centre;
 mpfr_t T1, T2, T3;
 
 void InitAll(mpfr_prec_t prec) {
   for (Mc &p : Powers) mpfr_inits2(prec, p.re, p.im, static_cast<mpfr_ptr>(nullptr));
-  mpfr_inits2(prec, Centre.re, Centre.im, Term.re, Term.im, T1, T2, T3,
+  mpfr_inits2(prec, Centre.re, Centre.im, T1, T2, T3,
               static_cast<mpfr_ptr>(nullptr));
 }
 
 void ClearAll() {
   for (Mc &p : Powers) mpfr_clears(p.re, p.im, static_cast<mpfr_ptr>(nullptr));
-  mpfr_clears(Centre.re, Centre.im, Term.re, Term.im, T1, T2, T3, static_cast<mpfr_ptr>(nullptr));
+  mpfr_clears(Centre.re, Centre.im, T1, T2, T3, static_cast<mpfr_ptr>(nullptr));
 }
 
 // out = a * b; out may be neither a nor b.
@@ -60,35 +60,22 @@ bool Escaped(double limit) {
   return mpfr_cmp_d(T3, limit) > 0;
 }
 
-int32_t Binomial(int32_t n, int32_t j) {
-  int32_t b = 1;
-  for (int32_t i = 1; i <= j; ++i) b = b * (n - j + i) / i;
-  return b;
-}
-
-// The coefficients of the current iterate, appended; false where one of
-// the doubles is not finite.
-bool AppendCoefficients(int32_t n, bool wide, bool doubles) {
-  bool finite = true;
-  for (int32_t j = n - 1; j >= 1; --j) {
-    const Mc &p = Powers[n - j];
-    mpfr_mul_si(Term.re, p.re, Binomial(n, j), MPFR_RNDN);
-    mpfr_mul_si(Term.im, p.im, Binomial(n, j), MPFR_RNDN);
-    if (doubles) {
-      const Cd c = DoubleOf(Term);
-      finite = finite && std::isfinite(c.re) && std::isfinite(c.im);
-      RefCoef.push_back(c);
-    }
-    if (wide) RefWideCoef.push_back(WideOf(Term));
+// Whether the coefficients of the step at z are doubles, formed as the step
+// forms them (fractal/perturb_step.h).
+bool CoefficientsFinite(Cd z, int32_t n) {
+  auto finite = [](Cd a) { return std::isfinite(a.re) && std::isfinite(a.im); };
+  Cd p = z;
+  bool ok = finite(Times(p, n));
+  for (int32_t k = 2; k < n; ++k) {
+    p = p * z;
+    ok = ok && finite(Times(p, PerturbBinomial(n, k)));
   }
-  return finite;
+  return ok;
 }
 
 void ClearOrbit() {
   RefZ.clear();
-  RefCoef.clear();
   RefWideZ.clear();
-  RefWideCoef.clear();
 }
 
 }  // namespace
@@ -114,14 +101,13 @@ void ComputeReference(const mpfr_t re, const mpfr_t im, int32_t power, int32_t m
       RefWideEnd = wide ? k : -1;
       break;
     }
-    for (int32_t j = 2; j <= power; ++j) Multiply(Powers[j], Powers[j - 1], Powers[1]);
-    if (!AppendCoefficients(power, wide, doubles) && doubles) {
+    if (doubles && !CoefficientsFinite(RefZ.back(), power)) {
       // The doubles end here; the pixel that comes to this iterate starts again.
-      RefCoef.resize(RefCoef.size() - (power - 1));
       RefEnd = k;
       doubles = false;
       if (!wide) break;
     }
+    for (int32_t j = 2; j <= power; ++j) Multiply(Powers[j], Powers[j - 1], Powers[1]);
     mpfr_add(Powers[1].re, Powers[power].re, Centre.re, MPFR_RNDN);
     mpfr_add(Powers[1].im, Powers[power].im, Centre.im, MPFR_RNDN);
   }

@@ -1,12 +1,12 @@
 // The reference orbit: the orbit of the view's centre C under z -> z^n + C,
-// computed in MPFR and kept in doubles, with the coefficients that the deltas
-// of the other pixels are stepped with. Z_0 = 0, Z_1 = C, Z_(k+1) = Z_k^n + C;
-// the coefficients of iterate k are binom(n, j) Z_k^(n-j) for j = n-1 down to
-// 1, the terms of (Z + d)^n - Z^n = d (c_1 + d (c_2 + ... + d (c_(n-1) + d))).
+// computed in MPFR and kept in doubles, from which the deltas of the other
+// pixels are stepped (fractal/perturb_step.h). Z_0 = 0, Z_1 = C,
+// Z_(k+1) = Z_k^n + C.
 //
 // The orbit ends at RefEnd: the first iterate outside the bound, or the first
-// whose coefficients leave double's range (the wide copies go on past it), or
-// the count. A pixel that reaches the end starts again from Z_0 (rebasing).
+// whose coefficients binom(n, j) Z^(n-j), formed in doubles as the step forms
+// them, leave double's range (the wide copy goes on past it), or the count. A
+// pixel that reaches the end starts again from Z_0 (rebasing).
 #pragma once
 #include <mpfr.h>
 
@@ -15,14 +15,11 @@
 
 #include "deep/wide.h"
 
-// Iterates 0 ... RefEnd; the coefficients of iterates 0 ... RefEnd - 1, n - 1
-// of them each, c_(n-1) first.
+// Iterates 0 ... RefEnd.
 extern std::vector<Cd> RefZ;
-extern std::vector<Cd> RefCoef;
 // The same as wide numbers (filled only when asked for), which end where the
 // orbit leaves the bound or reaches the count: RefWideEnd.
 extern std::vector<Cw> RefWideZ;
-extern std::vector<Cw> RefWideCoef;
 extern int32_t RefEnd, RefWideEnd;
 extern int32_t RefPower;
 

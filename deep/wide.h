@@ -16,6 +16,7 @@ struct Cd {
 inline Cd operator+(Cd a, Cd b) { return {a.re + b.re, a.im + b.im}; }
 inline Cd operator*(Cd a, Cd b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
 inline double Norm(Cd a) { return a.re * a.re + a.im * a.im; }
+inline Cd Times(Cd a, double b) { return {a.re * b, a.im * b}; }
 
 struct Cw {
   double re, im;
@@ -71,6 +72,7 @@ inline Cw operator*(Cw a, Cw b) {
   return Normal(a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re, a.e + b.e);
 }
 inline Cw Negated(Cw a) { return {-a.re, -a.im, a.e}; }
+inline Cw Times(Cw a, double b) { return Normal(a.re * b, a.im * b, a.e); }
 
 // |a|^2 as a wide real.
 inline Cw Norm(Cw a) { return Normal(a.re * a.re + a.im * a.im, 0, 2 * a.e); }

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "exec.h"
+#include "graphics.h"
+
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/exec.h"
-#include "host/graphics.h"
 #include "palette/palette.h"
 #include "timing/clock.h"
 

@@ -1,7 +1,8 @@
 // The menu strip of the drawing window.
 #pragma once
 #include <cstdint>
-#include "host/intuition.h"
+
+#include "intuition.h"
 
 extern Menu ProjMenu, CountMenu, ChangeMenu, PowerMenu;
 extern MenuItem MI11, MI12, MI13, MI14, MI15, MI16, MI17;

@@ -3,10 +3,11 @@
 
 #include <cstring>
 
+#include "cybergraphics.h"
+#include "dos.h"
+
 #include "core/state.h"
 #include "display/menus.h"
-#include "host/cybergraphics.h"
-#include "host/dos.h"
 #include "palette/palette.h"
 
 NewWindow nw;

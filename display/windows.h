@@ -1,8 +1,9 @@
 // Display setup: the information window, the drawing window and the screen facts.
 #pragma once
 #include <cstdint>
-#include "host/graphics.h"
-#include "host/intuition.h"
+
+#include "graphics.h"
+#include "intuition.h"
 
 extern NewWindow nw;  // reused for every window the program opens
 extern Screen *WBScreen;

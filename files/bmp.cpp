@@ -1,13 +1,15 @@
 // Save Image (bmp): an 8-bit file on palette screens, a 24-bit file on true colour.
+#include "files/bmp.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "cybergraphics.h"
+
 #include "core/state.h"
 #include "display/windows.h"
-#include "files/bmp.h"
 #include "files/iff.h"
-#include "host/cybergraphics.h"
 #include "palette/palette.h"
 
 uint8_t *BmpHead;

@@ -1,9 +1,10 @@
 // Save Image (iff), and the file helpers and Saving window that every writer shares.
 #pragma once
 #include <cstdint>
-#include "host/dos.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
+
+#include "dos.h"
+#include "graphics.h"
+#include "intuition.h"
 
 // The file being written (shared with the parameter file): valid between
 // OpenWrite and CloseWrite. FileName names it in console messages; WriteFault

@@ -38,14 +38,15 @@ bool HasSse2() { return ORVI_CPU_HAS("sse2"); }
 // lines of short orbits go to the one-lane loop.
 const InstructionSet Rows[] = {
     {"avx512", "AVX-512 (8 pixels a vector)", HasAvx512, &Avx512Kernels.lanes,
-     &Avx512Kernels.blocks, &Avx512Kernels.polar},
+     &Avx512Kernels.blocks, &Avx512Kernels.polar, &Avx512Kernels.perturb},
     {"avx512ymm", nullptr, HasAvx512, &Avx512YmmKernels.lanes, &Avx512Kernels.blocks,
-     &Avx512Kernels.polar},
+     &Avx512Kernels.polar, &Avx512Kernels.perturb},
     {"avx2", "AVX2 (4 pixels a vector)", HasAvx2, &Avx2Kernels.lanes, &Avx2Kernels.blocks,
-     &Avx2Kernels.polar},
+     &Avx2Kernels.polar, &Avx2Kernels.perturb},
     {"sse2", "SSE2 (2 pixels a vector)", HasSse2, &Sse2Kernels.lanes, &OneLaneSet,
-     &Sse2Kernels.polar},
-    {"scalar", "scalar", Always, &OneLaneCyclesSet, &OneLaneCyclesSet, &OnePolarCyclesSet},
+     &Sse2Kernels.polar, &Sse2Kernels.perturb},
+    {"scalar", "scalar", Always, &OneLaneCyclesSet, &OneLaneCyclesSet, &OnePolarCyclesSet,
+     nullptr},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The instruction sets the kernels are built for, one row each, best first
 // (fractal/instruction_sets.cpp): the processor's check, the integer lanes,
-// the kernels for lines of short orbits and the polar lanes. The last row is
+// the kernels for lines of short orbits, the polar lanes and the deep
+// engine's lanes. The last row is
 // the scalar reference, which every processor runs. A set's operations and the
 // kernels built over them are one file (set_sse2.cpp, set_avx2.cpp,
 // set_avx512.cpp); a new set is such a file and its row, and the tests, which
@@ -21,6 +22,9 @@ struct InstructionSet {
   // Lines after one whose pixels ended within a few steps.
   const LaneSet *shortOrbits;
   const PolarLaneSet *polar;
+  // The deep engine's lanes; null for the scalar row, whose pixels the deep
+  // engine's own loop computes.
+  const PerturbLaneSet *perturb;
 };
 extern const std::span<const InstructionSet> InstructionSets;
 

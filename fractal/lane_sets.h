@@ -9,6 +9,7 @@
 // reference's own loops compute.
 #pragma once
 #include "fractal/line.h"
+#include "fractal/perturb_job.h"
 
 // The integer powers with kernels of their own, from the lowest one on: the
 // size of every table of them.
@@ -34,10 +35,11 @@ struct PolarLaneSet {
 // What the file of an instruction set builds (set_sse2.cpp, set_avx2.cpp,
 // set_avx512.cpp): its lanes, its lock-step blocks for lines of short orbits,
 // where refilling single lanes costs more than the steps (vector_blocks.h),
-// and its polar lanes. Empty where the set has none, or its file was built
-// without its instructions.
+// its polar lanes and the deep engine's lanes (perturb_lanes.h). Empty where
+// the set has none, or its file was built without its instructions.
 struct SetKernels {
   LaneSet lanes;
   LaneSet blocks;
   PolarLaneSet polar;
+  PerturbLaneSet perturb;
 };

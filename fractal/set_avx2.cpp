@@ -63,7 +63,7 @@ struct Avx2 {
 }  // namespace
 
 extern constinit const SetKernels Avx2Kernels = {IntegerLanes<Avx2>(), IntegerBlocks<Avx2>(),
-                                                 PolarLanes<Avx2>()};
+                                                 PolarLanes<Avx2>(), PerturbLanes<Avx2>()};
 
 #else
 extern constinit const SetKernels Avx2Kernels = {};

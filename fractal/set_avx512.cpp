@@ -87,8 +87,8 @@ struct Avx512Ymm {
 }  // namespace
 
 extern constinit const SetKernels Avx512Kernels = {IntegerLanes<Avx512>(), IntegerBlocks<Avx512>(),
-                                                   PolarLanes<Avx512>()};
-extern constinit const SetKernels Avx512YmmKernels = {IntegerLanes<Avx512Ymm>(), {}, {}};
+                                                   PolarLanes<Avx512>(), PerturbLanes<Avx512>()};
+extern constinit const SetKernels Avx512YmmKernels = {IntegerLanes<Avx512Ymm>(), {}, {}, {}};
 
 #else
 extern constinit const SetKernels Avx512Kernels = {};

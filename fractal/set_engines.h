@@ -1,6 +1,7 @@
 // The engines an instruction set's file builds over its operations O: the
 // integer lanes (vector_lanes.h), the lock-step blocks (vector_blocks.h) and
-// the polar lanes (polar_lane_engine.h). Included after the file's
+// the polar lanes (polar_lane_engine.h) and the deep engine's lanes
+// (perturb_lanes.h). Included after the file's
 // `#pragma GCC target` (see set_build.h), so that every instance is built
 // with the set's instructions.
 //
@@ -14,6 +15,7 @@
 // of which each engine uses its own part.
 #pragma once
 #include "fractal/lane_sets.h"
+#include "fractal/perturb_lanes.h"
 #include "fractal/polar_lane_engine.h"
 #include "fractal/polar_wide.h"
 #include "fractal/vector_blocks.h"

@@ -54,7 +54,8 @@ struct Sse2 {
 
 }  // namespace
 
-extern constinit const SetKernels Sse2Kernels = {IntegerLanes<Sse2>(), {}, PolarLanes<Sse2>()};
+extern constinit const SetKernels Sse2Kernels = {IntegerLanes<Sse2>(), {}, PolarLanes<Sse2>(),
+                                                 PerturbLanes<Sse2>()};
 
 #else
 extern constinit const SetKernels Sse2Kernels = {};

@@ -3,10 +3,11 @@
 #include <bit>
 #include <vector>
 
-#include "core/view.h"
+#include "exec.h"
+
 #include "core/state.h"
+#include "core/view.h"
 #include "fractal/workers.h"
-#include "host/exec.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <sched.h>
 #endif
 
-#include "host/exec.h"
+#include "exec.h"
 
 namespace {
 
@@ -135,14 +135,6 @@ void WorkerLoop(int32_t id) {
   }
 }
 
-// A round still open ends as the workers see Stopping.
-void StopWorkers() {
-  Stopping.store(true);
-  WakeSleepers();
-  for (std::thread &t : Workers) t.join();
-  Workers.clear();
-}
-
 void StartWorkers() {
   WorkersStarted = true;
   const int32_t wanted = Processors() - 1;
@@ -155,12 +147,20 @@ void StartWorkers() {
       break;  // fewer threads, the same bits
     }
   }
-  std::atexit(StopWorkers);
+  std::atexit(StopLineThreads);
 }
 
 bool AllFinished(void *) { return Unfinished.load(std::memory_order_acquire) == 0; }
 
 }  // namespace
+
+// A round still open ends as the workers see Stopping.
+void StopLineThreads() {
+  Stopping.store(true);
+  WakeSleepers();
+  for (std::thread &t : Workers) t.join();
+  Workers.clear();
+}
 
 int32_t LineThreads() {
   if (!WorkersStarted) StartWorkers();

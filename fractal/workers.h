@@ -30,3 +30,6 @@ void WakeSleepers();
 // main thread's WakeSleepers) or the pool stops; spins first, then sleeps.
 void AwaitChange(const std::atomic<uint64_t> &word, uint64_t seen);
 bool WorkersStopping();
+// Ends the worker threads for good, waiting for them on the calling thread; at
+// exit when nobody did.
+void StopLineThreads();

@@ -3,12 +3,13 @@
 // commands keep their own code so that an image in progress goes on.
 #include "navigation/changes.h"
 
+#include "intuition.h"
+
 #include "core/state.h"
 #include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/intuition.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
 

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
+#include "status.h"
+
 #include "core/state.h"
-#include "host/status.h"
 
 ViewRecord HistTab[HistSize];
 int HistLen;

@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dos.h"
+
 #include "core/state.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/dos.h"
 #include "navigation/history.h"
 #include "navigation/moves.h"
 #include "timing/timer.h"

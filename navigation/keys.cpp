@@ -1,10 +1,11 @@
 // The commands of the keys and mouse buttons beside the menus.
 #include "navigation/keys.h"
 
+#include "intuition.h"
+
 #include "core/messages.h"
 #include "core/state.h"
 #include "display/keys.h"
-#include "host/intuition.h"
 #include "navigation/history.h"
 #include "navigation/hold.h"
 #include "navigation/moves.h"

@@ -5,6 +5,12 @@
 #include <cstdio>
 #include <utility>
 
+#include "cybergraphics.h"
+#include "dos.h"
+#include "graphics.h"
+#include "intuition.h"
+#include "status.h"
+
 #include "core/messages.h"
 #include "core/params.h"
 #include "core/state.h"
@@ -12,11 +18,6 @@
 #include "display/keys.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/dos.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
-#include "host/status.h"
 
 namespace Box {
 int16_t x1, y1, x2, y2;

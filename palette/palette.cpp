@@ -4,10 +4,11 @@
 
 #include <cstdio>
 
+#include "exec.h"
+#include "graphics.h"
+#include "intuition.h"
+
 #include "display/windows.h"
-#include "host/exec.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
 
 uint32_t NumColors;
 uint32_t TopCol;

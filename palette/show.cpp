@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
+#include "graphics.h"
+#include "intuition.h"
+
 #include "core/state.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
 #include "palette/palette.h"
 
 namespace {

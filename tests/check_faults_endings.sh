@@ -43,15 +43,19 @@ refused "orvi: --headless takes its input from --script FILE" --headless
 fast=(--headless --clock fast --exit-after-script --screen 640x480x8)
 
 # Without a display: our one line, not the desktop library's own ahead of it
-# (unless --verbose).
+# (unless --verbose). A build without a desktop window says so instead.
 nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR)
+why="orvi: no display available (use --headless)"
+[ "${ORVI_SHOWN:-sdl}" = sdl ] || why="orvi: this build has no desktop window (use --headless)"
 "${nodisplay[@]}" timeout 20 "$orvi" --screen 640x480x8 > out.txt 2> err.txt
 status=$?
-[ "$status" -eq 1 ] && [ "$(cat err.txt)" = "orvi: no display available (use --headless)" ] ||
+[ "$status" -eq 1 ] && [ "$(cat err.txt)" = "$why" ] ||
   bad "without a display: exit $status and: $(cat err.txt)"
-"${nodisplay[@]}" timeout 20 "$orvi" --screen 640x480x8 --verbose > out.txt 2> err.txt
-[ "$(grep -c . err.txt)" -ge 2 ] && grep -qF "orvi: no display available" err.txt ||
-  bad "--verbose did not show the library's own line: $(cat err.txt)"
+if [ "${ORVI_SHOWN:-sdl}" = sdl ]; then
+  "${nodisplay[@]}" timeout 20 "$orvi" --screen 640x480x8 --verbose > out.txt 2> err.txt
+  [ "$(grep -c . err.txt)" -ge 2 ] && grep -qF "orvi: no display available" err.txt ||
+    bad "--verbose did not show the library's own line: $(cat err.txt)"
+fi
 
 # Scripts that are endless, or odd in their bytes.
 expect 2 "is larger than 64 MiB" "${fast[@]}" --script /dev/zero

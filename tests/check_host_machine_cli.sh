@@ -35,11 +35,14 @@ expect 2 "line 3" -- --headless --script bad.txt
 expect 2 "cannot read the script" -- --headless --script missing.txt
 expect 2 "cannot read the script" -- --headless --script .
 
-# No display at all: the desktop window cannot open, and the user is told what to do.
+# No display at all (or a build without a desktop window): the desktop window
+# cannot open, and the user is told what to do.
+why="no display available (use --headless)"
+[ "${ORVI_SHOWN:-sdl}" = sdl ] || why="this build has no desktop window (use --headless)"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER \
   timeout 60 "$orvi" 2>&1)
 status=$?
-if [ "$status" -ne 1 ] || ! grep -qF "no display available (use --headless)" <<<"$out"; then
+if [ "$status" -ne 1 ] || ! grep -qF "$why" <<<"$out"; then
   echo "FAIL: without a display orvi exited $status: $out"
   failures=$((failures + 1))
 fi

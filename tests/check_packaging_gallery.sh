@@ -46,7 +46,7 @@ pngtopnm gallery.png 2> /dev/null | pnmfile | grep -q '160 by 120' || bad "the r
 # Opening: without a display the explorer cannot start, but the copy is there;
 # a Mand.prm of the user's in that folder stays as it was.
 DISPLAY= WAYLAND_DISPLAY= "$orvi" gallery whole-set > open.log 2>&1
-[ $? -eq 1 ] && grep -q 'no display' open.log || bad "opening without a display: $(cat open.log)"
+[ $? -eq 1 ] && grep -qE 'no display|no desktop window' open.log || bad "opening without a display: $(cat open.log)"
 cmp -s whole-set/Mand.prm "$ORVI_GALLERY/whole-set/Mand.prm" || bad "whole-set/Mand.prm is no copy"
 printf 'the user'"'"'s own view' > mine && mkdir elephant-valley && cp mine elephant-valley/Mand.prm
 DISPLAY= WAYLAND_DISPLAY= "$orvi" gallery elephant-valley > open.log 2>&1

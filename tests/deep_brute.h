@@ -31,8 +31,10 @@ inline double BruteBound(const std::string &mag) {
 }
 
 // The indices of the view's pixels, row after row: pixel (col, row) shows
-// centre + ((col - width / 2) + (row - height / 2) i) / mag.
-inline std::vector<uint16_t> BruteImage(const DeepTestView &v, mpfr_prec_t prec) {
+// centre + ((col - width / 2) + (row - height / 2) i) / mag. With everyRow,
+// only the rows of numbers divisible by it (the others left 0).
+inline std::vector<uint16_t> BruteImage(const DeepTestView &v, mpfr_prec_t prec,
+                                        int32_t everyRow = 1, unsigned maxThreads = 8) {
   std::vector<uint16_t> out(static_cast<size_t>(v.width) * v.height);
   const double limit = BruteBound(v.mag);
   std::atomic<int32_t> next{0};
@@ -41,8 +43,10 @@ inline std::vector<uint16_t> BruteImage(const DeepTestView &v, mpfr_prec_t prec)
     mpfr_inits2(prec, cr, ci, zr, zi, wr, wi, t1, t2, inv, norm, static_cast<mpfr_ptr>(nullptr));
     mpfr_set_str(inv, v.mag.c_str(), 10, MPFR_RNDN);
     mpfr_ui_div(inv, 1, inv, MPFR_RNDN);
-    for (int32_t p; (p = next.fetch_add(1)) < v.width * v.height;) {
-      const int32_t col = p % v.width, row = p / v.width;
+    const int32_t rows = (v.height + everyRow - 1) / everyRow;
+    for (int32_t q; (q = next.fetch_add(1)) < v.width * rows;) {
+      const int32_t col = q % v.width, row = q / v.width * everyRow;
+      const int32_t p = row * v.width + col;
       mpfr_mul_si(cr, inv, col - v.width / 2, MPFR_RNDN);
       mpfr_set_str(t1, v.re.c_str(), 10, MPFR_RNDN);
       mpfr_add(cr, cr, t1, MPFR_RNDN);
@@ -80,7 +84,7 @@ inline std::vector<uint16_t> BruteImage(const DeepTestView &v, mpfr_prec_t prec)
     mpfr_clears(cr, ci, zr, zi, wr, wi, t1, t2, inv, norm, static_cast<mpfr_ptr>(nullptr));
     mpfr_free_cache();
   };
-  const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned threads = std::max(1u, std::min(maxThreads, std::thread::hardware_concurrency()));
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();

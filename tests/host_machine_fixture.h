@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/internal.h"
-#include "host/machine.h"
+#include "internal.h"
+#include "machine.h"
 #include "test_machine.h"
 
 class HeadlessMachine : public testing::Test {

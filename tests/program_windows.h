@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "inspect.h"
+#include "intuition.h"
+#include "machine.h"
+
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/intuition.h"
-#include "host/machine.h"
 
 struct WindowPlan {
   const char *title;

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
-#include "host/machine.h"
+#include "machine.h"
 #include "test_machine.h"
+
+#include "core/startup.h"
 
 struct ScenarioResult {
   int exitCode = -1;

@@ -1,7 +1,6 @@
 // The dispatch of every kind of input, between two lines of an image and while
 // idle: whole runs of the program, watched line check by line check.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <bit>
@@ -14,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "automation.h"
+#include "inspect.h"
+#include "machine.h"
+#include "scenario.h"
+
 #include "core/input.h"
 #include "core/render.h"
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/machine.h"
-#include "scenario.h"
 
 namespace {
 

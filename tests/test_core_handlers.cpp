@@ -4,10 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "dos.h"
+#include "exec.h"
+#include "graphics.h"
+#include "internal.h"
+#include "intuition.h"
+#include "machine.h"
+#include "script.h"
+#include "test_machine.h"
 
 #include "core/input.h"
 #include "core/messages.h"
@@ -15,16 +24,8 @@
 #include "core/startup.h"
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/dos.h"
-#include "host/exec.h"
-#include "host/graphics.h"
-#include "host/internal.h"
-#include "host/intuition.h"
-#include "host/machine.h"
-#include "host/script.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
-#include "test_machine.h"
 
 namespace {
 

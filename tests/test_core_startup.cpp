@@ -11,17 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "automation.h"
+#include "cybergraphics.h"
+#include "graphics.h"
+#include "inspect.h"
+#include "intuition.h"
+#include "machine.h"
+#include "scenario.h"
+
 #include "core/input.h"
 #include "core/render.h"
 #include "core/state.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
 #include "palette/palette.h"
-#include "scenario.h"
 
 namespace {
 

@@ -47,6 +47,7 @@ class DeepEngine : public testing::Test {
     DeepUseCycles = true;
     DeepWideFrom = 940;
     OrbitWideBelow = -960;
+    DeepTarget = nullptr;
     LimitLineThreads(0);
   }
 };
@@ -127,6 +128,30 @@ TEST_F(DeepEngine, SpeedStepsChangeNoCount) {
     DeepUseCycles = true;
     EXPECT_EQ(Image(v), plain) << v.mag;
     EXPECT_LT(DeepPerformed * 2, plainWork) << v.mag;
+  }
+}
+
+// Every instruction set's lanes give the bits of the engine's own loop, with
+// and without the speed steps, on a spiral whose centre escapes among the
+// pixels and on one of much of the inside.
+TEST_F(DeepEngine, LanesGiveTheLoopsBits) {
+  for (int32_t power = 2; power <= 7; ++power) {
+    for (bool steps : {false, true}) {
+      DeepUseBla = DeepUseCycles = steps;
+      for (const DeepTestView &v :
+           {Spiral(power, "1e60", 1500, 29, 13), DeepTestView{"0.26", "0", "200", 3000, power, 29, 13}}) {
+        DeepTarget = ScalarTarget();
+        const std::vector<uint16_t> loop = Image(v);
+        int32_t rows = 0;
+        for (const InstructionSet &set : InstructionSets) {
+          if (!TargetRuns(&set) || !set.perturb) continue;
+          DeepTarget = &set;
+          EXPECT_EQ(Image(v), loop) << set.name << " power " << power << " " << v.mag;
+          ++rows;
+        }
+        EXPECT_GT(rows, 0);
+      }
+    }
   }
 }
 

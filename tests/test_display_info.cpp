@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "inspect.h"
+#include "test_display_machine.h"
+
 #include "core/state.h"
 #include "display/info.h"
-#include "test_display_machine.h"
 #include "timing/clock.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/intuition.h"
+#include "inspect.h"
+#include "intuition.h"
 #include "test_machine.h"
 
 inline bool StartDisplayMachine(const std::string &screen,

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "automation.h"
+#include "dos.h"
+#include "inspect.h"
+#include "test_display_machine.h"
+
 #include "core/state.h"
 #include "display/menus.h"
-#include "host/dos.h"
-#include "test_display_machine.h"
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "inspect.h"
+#include "test_display_machine.h"
+
 #include "core/state.h"
 #include "display/menus.h"
-#include "test_display_machine.h"
 
 class DisplayWindows : public DisplayTest {};
 

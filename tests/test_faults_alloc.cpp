@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "inspect.h"
+#include "machine.h"
 #include "scenario.h"
 #include "test_faults_run.h"
 

@@ -10,11 +10,14 @@
 #include <filesystem>
 #include <string>
 
+#include "automation.h"
+#include "inspect.h"
+#include "machine.h"
+#include "test_machine.h"
+
 #include "core/startup.h"
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/machine.h"
-#include "test_machine.h"
 
 namespace {
 

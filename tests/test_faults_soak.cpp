@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "host/machine.h"
+#include "automation.h"
+#include "inspect.h"
+#include "machine.h"
 #include "scenario.h"
 #include "test_faults_run.h"
+
+#include "core/state.h"
 
 namespace {
 

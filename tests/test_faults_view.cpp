@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "host/machine.h"
+#include "automation.h"
+#include "machine.h"
 #include "scenario.h"
+
+#include "core/state.h"
 
 namespace {
 

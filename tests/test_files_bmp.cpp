@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "files/bmp.h"
+#include "inspect.h"
 #include "test_files_machine.h"
+
+#include "files/bmp.h"
 
 namespace {
 

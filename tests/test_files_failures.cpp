@@ -12,10 +12,12 @@
 #include <set>
 #include <string>
 
+#include "inspect.h"
+#include "test_files_machine.h"
+
 #include "files/bmp.h"
 #include "files/iff.h"
 #include "files/prm.h"
-#include "test_files_machine.h"
 
 namespace {
 

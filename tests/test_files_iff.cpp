@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "files/iff.h"
+#include "inspect.h"
 #include "test_files_machine.h"
+
+#include "files/iff.h"
 
 namespace {
 

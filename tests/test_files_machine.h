@@ -14,15 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "cybergraphics.h"
+#include "exec.h"
+#include "inspect.h"
+#include "intuition.h"
+#include "machine.h"
+#include "test_machine.h"
+
 #include "core/startup.h"
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/exec.h"
-#include "host/intuition.h"
-#include "host/machine.h"
 #include "palette/palette.h"
-#include "test_machine.h"
 
 using Bytes = std::vector<uint8_t>;
 

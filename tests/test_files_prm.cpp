@@ -1,7 +1,6 @@
 // Save Parm and Load Parm: the 48 bytes of "Mand.prm", the view they bring back,
 // and files that are short, damaged or hostile.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cmath>
@@ -10,8 +9,10 @@
 #include <limits>
 #include <string>
 
-#include "files/prm.h"
+#include "inspect.h"
 #include "test_files_machine.h"
+
+#include "files/prm.h"
 
 namespace {
 

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "display/windows.h"
-#include "host/machine.h"
+#include "automation.h"
+#include "machine.h"
 #include "scenario.h"
 #include "test_files_machine.h"
+
+#include "core/state.h"
+#include "display/windows.h"
 
 namespace {
 

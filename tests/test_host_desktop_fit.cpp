@@ -2,7 +2,7 @@
 // fit, centred with bars, and the pointer mapped back onto the same screen pixel.
 #include <gtest/gtest.h>
 
-#include "host/fit.h"
+#include "fit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/internal.h"
+#include "internal.h"
 #include "scenario.h"
 
 TEST(HostDesktopQuit, AtTheColourDisplayEndsTheProgram) {

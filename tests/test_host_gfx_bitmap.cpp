@@ -1,8 +1,8 @@
 // Bitmaps: the planar layout the image writers read, and what each kind keeps.
 #include <gtest/gtest.h>
 
-#include "host/graphics.h"
-#include "host/surface.h"
+#include "graphics.h"
+#include "surface.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/cybergraphics.h"
-#include "host/surface.h"
+#include "cybergraphics.h"
+#include "surface.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "host/cybergraphics.h"
-#include "host/graphics.h"
-#include "host/surface.h"
+#include "cybergraphics.h"
+#include "graphics.h"
+#include "surface.h"
 
 namespace {
 

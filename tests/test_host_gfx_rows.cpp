@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "host/cybergraphics.h"
-#include "host/graphics.h"
-#include "host/surface.h"
+#include "cybergraphics.h"
+#include "graphics.h"
+#include "surface.h"
 
 namespace {
 

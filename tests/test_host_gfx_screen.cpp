@@ -5,10 +5,11 @@
 
 #include <string>
 
-#include "host/cybergraphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
-#include "host/surface.h"
+#include "cybergraphics.h"
+#include "inspect.h"
+#include "intuition.h"
+#include "machine.h"
+#include "surface.h"
 #include "test_machine.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/surface.h"
+#include "surface.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "host/graphics.h"
-#include "host/surface.h"
+#include "graphics.h"
+#include "surface.h"
 
 namespace {
 

@@ -1,8 +1,10 @@
 // Composition: windows keep their pixels when covered, the screen's rastport draws
 // over them until that area is composed again, and presentation tells changes.
-#include "tests/test_host_intuition_fixture.h"
-
 #include <algorithm>
+
+#include "inspect.h"
+
+#include "tests/test_host_intuition_fixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/internal.h"
-#include "host/intuition.h"
-#include "host/machine.h"
-#include "host/surface.h"
+#include "internal.h"
+#include "intuition.h"
+#include "machine.h"
+#include "surface.h"
 
 struct Got {
   uint32_t cls;

@@ -1,4 +1,6 @@
 // The input handler on windows: the pointer, the gadgets and the mouse buttons.
+#include "inspect.h"
+
 #include "tests/test_host_intuition_fixture.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // Menus: picking with the right button and with shortcuts, ghosted items, what the
 // strip shows while it is held.
+#include "inspect.h"
+
 #include "tests/test_host_intuition_fixture.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // Windows: borders, limits, the screen record, activation and the frame's look.
+#include "inspect.h"
+
 #include "tests/test_host_intuition_fixture.h"
 
 namespace {

@@ -3,11 +3,12 @@
 // to the next scripted line.
 #include <chrono>
 
-#include "host/dos.h"
-#include "host/exec.h"
-#include "host/probe.h"
-#include "host/internal.h"
-#include "host/timer.h"
+#include "dos.h"
+#include "exec.h"
+#include "internal.h"
+#include "probe.h"
+#include "timer_device.h"
+
 #include "tests/host_machine_fixture.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "host/dos.h"
-#include "host/internal.h"
-#include "host/machine.h"
+#include "dos.h"
+#include "internal.h"
+#include "machine.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "host/folder.h"
-#include "host/machine.h"
+#include "machine.h"
+
+#include "main/folder.h"
+#include "main/options.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "host/script.h"
+#include "script.h"
 
 namespace {
 

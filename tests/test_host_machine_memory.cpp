@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "host/exec.h"
-#include "host/internal.h"
-#include "host/machine.h"
-#include "host/timer.h"
+#include "exec.h"
+#include "internal.h"
+#include "machine.h"
+#include "timer_device.h"
 
 namespace {
 

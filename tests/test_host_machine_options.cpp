@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "machine.h"
+
+#include "main/options.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ TEST(MachineOptions, DefaultsAndTheLimitsOfTheScreen) {
   EXPECT_EQ(none.options.screenWidth, 1024);
   EXPECT_EQ(none.options.screenHeight, 768);
   EXPECT_EQ(none.options.screenDepth, 24);
-  EXPECT_EQ(none.options.backend, host::Backend::Sdl);
+  EXPECT_EQ(none.options.backend, host::Backend::Shown);
   EXPECT_EQ(none.options.clock, host::ClockMode::Real);
   EXPECT_EQ(none.options.attnFlags, 0x3F);
   for (const char *screen : {"320x200x4", "16384x16384x32", "800x600x8", "800x600x15",

@@ -1,8 +1,9 @@
 // Message ports: order, public names, replies, the layer's own messages, and the
 // layer running inside a poll of an empty port.
-#include "host/exec.h"
-#include "host/internal.h"
-#include "host/intuition.h"
+#include "exec.h"
+#include "internal.h"
+#include "intuition.h"
+
 #include "tests/host_machine_fixture.h"
 
 namespace {

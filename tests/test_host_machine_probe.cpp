@@ -2,10 +2,13 @@
 // queue with its handshake, and the time base with its test hook.
 #include <vector>
 
-#include "host/dos.h"
-#include "host/probe.h"
-#include "host/timer.h"
-#include "host/script.h"
+#include "automation.h"
+#include "dos.h"
+#include "inspect.h"
+#include "probe.h"
+#include "script.h"
+#include "timer_device.h"
+
 #include "tests/host_machine_fixture.h"
 
 namespace {

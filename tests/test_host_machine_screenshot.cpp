@@ -6,10 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/dos.h"
-#include "host/graphics.h"
-#include "host/internal.h"
-#include "host/intuition.h"
+#include "dos.h"
+#include "graphics.h"
+#include "internal.h"
+#include "intuition.h"
+
 #include "tests/host_machine_fixture.h"
 
 namespace {

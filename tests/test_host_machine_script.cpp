@@ -3,8 +3,11 @@
 // script with --exit-after-script.
 #include <cstring>
 
-#include "host/dos.h"
-#include "host/intuition.h"
+#include "automation.h"
+#include "dos.h"
+#include "inspect.h"
+#include "intuition.h"
+
 #include "tests/host_machine_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/internal.h"
+#include "internal.h"
 
 namespace fs = std::filesystem;
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "host/internal.h"
-#include "host/intuition.h"
-#include "host/status.h"
-#include "host/status_text.h"
+#include "internal.h"
+#include "intuition.h"
+#include "status.h"
+#include "status_text.h"
 
 namespace {
 

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "exec.h"
+#include "intuition.h"
+#include "machine.h"
+
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/exec.h"
-#include "host/intuition.h"
-#include "host/machine.h"
+#include "main/options.h"
 #include "palette/palette.h"
 
 // The "WxHxD" text the --screen option takes.

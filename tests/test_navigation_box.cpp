@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "automation.h"
+#include "cybergraphics.h"
+#include "graphics.h"
+#include "inspect.h"
+#include "intuition.h"
+#include "machine.h"
+#include "program_windows.h"
+#include "test_machine.h"
+
 #include "core/messages.h"
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
 #include "navigation/zoombox.h"
-#include "program_windows.h"
-#include "test_machine.h"
 
 namespace {
 

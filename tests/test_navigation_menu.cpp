@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "display/windows.h"
-#include "host/intuition.h"
-#include "host/machine.h"
-#include "navigation/changes.h"
-#include "palette/palette.h"
+#include "intuition.h"
+#include "machine.h"
 #include "program_windows.h"
 #include "test_machine.h"
+
+#include "core/state.h"
+#include "display/windows.h"
+#include "navigation/changes.h"
+#include "palette/palette.h"
 
 namespace {
 

@@ -5,11 +5,12 @@
 
 #include <cmath>
 
+#include "intuition.h"
+
 #include "core/state.h"
 #include "core/view.h"
 #include "display/menus.h"
 #include "display/windows.h"
-#include "host/intuition.h"
 #include "navigation/history.h"
 #include "navigation/moves.h"
 

@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "display/windows.h"
-#include "host/cybergraphics.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
-#include "navigation/zoombox.h"
+#include "cybergraphics.h"
+#include "graphics.h"
+#include "intuition.h"
+#include "machine.h"
 #include "program_windows.h"
 #include "test_machine.h"
+
+#include "core/state.h"
+#include "display/windows.h"
+#include "navigation/zoombox.h"
 
 namespace {
 

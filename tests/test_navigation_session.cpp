@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "automation.h"
+#include "inspect.h"
+#include "machine.h"
+#include "scenario.h"
+
 #include "core/state.h"
 #include "display/windows.h"
-#include "host/machine.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
-#include "scenario.h"
 
 namespace {
 

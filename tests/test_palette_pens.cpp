@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "palette/palette.h"
+#include "inspect.h"
 #include "test_display_machine.h"
+
+#include "palette/palette.h"
 
 namespace {
 

@@ -3,10 +3,12 @@
 
 #include <vector>
 
+#include "inspect.h"
+#include "test_display_machine.h"
+
 #include "core/state.h"
 #include "fractal/pixels.h"
 #include "palette/show.h"
-#include "test_display_machine.h"
 
 namespace {
 

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "palette/palette.h"
+#include "inspect.h"
 #include "test_display_machine.h"
+
+#include "palette/palette.h"
 
 namespace {
 

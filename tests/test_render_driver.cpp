@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "fractal/dispatch.h"
-#include "host/dos.h"
+#include "dos.h"
+#include "inspect.h"
 #include "test_render_machine.h"
+
+#include "fractal/dispatch.h"
 
 namespace {
 

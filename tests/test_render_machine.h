@@ -8,16 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "graphics.h"
+#include "inspect.h"
+#include "intuition.h"
+#include "machine.h"
+#include "program_windows.h"
+#include "test_machine.h"
+
 #include "core/render.h"
 #include "core/state.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
-#include "host/graphics.h"
-#include "host/intuition.h"
-#include "host/machine.h"
 #include "palette/palette.h"
-#include "program_windows.h"
-#include "test_machine.h"
 #include "timing/timer.h"
 
 // The between-line check of the tests: counts the calls, lets a test look at

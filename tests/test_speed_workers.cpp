@@ -10,8 +10,9 @@
 #include <set>
 #include <thread>
 
+#include "exec.h"
+
 #include "fractal/workers.h"
-#include "host/exec.h"
 
 namespace {
 

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "core/state.h"
-#include "host/exec.h"
-#include "host/timer.h"
+#include "exec.h"
+#include "inspect.h"
 #include "test_timing_machine.h"
+#include "timer_device.h"
+
+#include "core/state.h"
 #include "timing/clock.h"
 #include "timing/timer.h"
 

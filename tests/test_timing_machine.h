@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "inspect.h"
+#include "machine.h"
 #include "test_machine.h"
 
 class TimingMachine : public testing::Test {

@@ -2,10 +2,12 @@
 // time through it.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
-#include "host/dos.h"
-#include "host/exec.h"
+#include "dos.h"
+#include "exec.h"
+#include "inspect.h"
 #include "test_timing_machine.h"
+
+#include "core/state.h"
 #include "timing/timer.h"
 
 namespace {

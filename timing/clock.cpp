@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos.h"
+#include "exec.h"
+#include "probe.h"
+
 #include "core/state.h"
-#include "host/dos.h"
-#include "host/exec.h"
-#include "host/probe.h"
 #include "timing/timer.h"
 
 uint32_t TimeHi, TimeLo;

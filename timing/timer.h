@@ -1,7 +1,7 @@
 // The timer device and the elapsed-time rule.
 #pragma once
-#include "host/exec.h"
-#include "host/timer.h"
+#include "exec.h"
+#include "timer_device.h"
 
 extern MsgPort *TimerPort;
 extern TimeRequest *tr;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host/machine.h"
+#include "machine.h"
+
+#include "main/options.h"
 
 namespace {
 

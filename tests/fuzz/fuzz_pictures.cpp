@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "host/folder.h"
+#include "main/folder.h"
 
 namespace {
 

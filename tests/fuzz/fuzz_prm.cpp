@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "exec.h"
+#include "inspect.h"
+#include "machine.h"
+
 #include "core/startup.h"
 #include "core/state.h"
 #include "display/windows.h"
 #include "files/prm.h"
-#include "host/exec.h"
-#include "host/machine.h"
+#include "main/options.h"
 #include "palette/palette.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/script.h"
+#include "script.h"
 
 namespace {
 

@@ -28,10 +28,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "automation.h"
+#include "inspect.h"
+#include "machine.h"
+
 #include "core/startup.h"
 #include "core/state.h"
 #include "fractal/workers.h"
-#include "host/machine.h"
 
 namespace fuzz {
 

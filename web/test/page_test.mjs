@@ -108,10 +108,17 @@ async function awaitSame(page, picture, what, seconds = 30) {
 
 const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// A page's console errors and uncaught exceptions, gathered into errors.
-function watchErrors(page, errors) {
+// A page's console errors and uncaught exceptions, gathered into errors; with
+// warnings, its warnings too: the page writes the program's error stream (and
+// the runtime's own complaints) as warnings, and a session that goes well has
+// none.
+function watchErrors(page, errors, warnings = false) {
   page.on('pageerror', (e) => errors.push(`${e.message} ${e.stack || ''}`));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('console', (m) => {
+    // The test's own reading of the canvas, which the page never does.
+    if (m.text().startsWith('Canvas2D: Multiple readback operations')) return;
+    if (m.type() === 'error' || (warnings && m.type() === 'warn')) errors.push(m.text());
+  });
 }
 
 const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);
@@ -135,7 +142,7 @@ async function sharedLink(page, expected) {
     'the link is the page\'s address, with the view');
   const errors = [];
   const linked = await page.browser().newPage();
-  watchErrors(linked, errors);
+  watchErrors(linked, errors, true);
   await linked.goto(link);
   await awaitSame(linked, join(expected, 'magnified.bmp'), 'a shared link restores the view');
   check(errors.length === 0, `no errors in the linked page${errors.length ? ': ' + errors.join('; ') : ''}`);
@@ -251,7 +258,7 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1000, height: 800 });
   const errors = [];
-  watchErrors(page, errors);
+  watchErrors(page, errors, true);
   await page.goto(`http://127.0.0.1:${server.address().port}/?args=--screen+${screen}`);
   check(await page.evaluate(() => crossOriginIsolated), 'the page is cross-origin isolated');
   await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
@@ -265,7 +272,7 @@ try {
     check(d && d.name === name && readFileSync(d.path).equals(readFileSync(file)),
       `download ${i + 1} is ${name}, byte for byte the native run's`);
   });
-  check(errors.length === 0, `no errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  check(errors.length === 0, `no errors or warnings in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
   await refusals(browser, server.address().port);
 } finally {
   await browser.close();

@@ -1,0 +1,42 @@
+// Seams between the sdl backend's files: where the screen shows in the desktop
+// window, and the translation of the desktop's events. SDL stays in host/sdl/.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "fit.h"
+#include "internal.h"
+
+namespace host {
+
+// The desktop window and the screen's place in it, as last presented.
+struct SdlView {
+  SDL_Window *window = nullptr;
+  int screenWidth = 0, screenHeight = 0;
+  int outWidth = 0, outHeight = 0;  // the drawable in pixels (more than the
+                                    // window's size on a HiDPI desktop)
+  Fit fit;                          // in drawable pixels
+};
+
+// Gives the window the program's icon, when it is installed or built beside the
+// executable.
+void SetWindowIcon(SDL_Window *window);
+
+// The screen position under a point of the window in SDL's event coordinates.
+void ToScreen(const SdlView &view, int windowX, int windowY, int &x, int &y);
+
+// What the keyboard holds between events.
+struct SdlKeys {
+  int ramigaHeld = 0;
+};
+
+// What an event asks of the desktop window itself.
+enum class WindowCommand { None, FullScreen, Smooth, Repaint };
+
+// Turns one desktop event into the machine's input events; a request for the
+// window itself is returned instead.
+WindowCommand TranslateEvent(const SDL_Event &event, const SdlView &view, SdlKeys &keys,
+                             std::vector<InputEvent> &events);
+
+}  // namespace host

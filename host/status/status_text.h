@@ -1,0 +1,21 @@
+// The texts of the status line, apart from the clock and the backends so that
+// they can be checked on their own. Not for the program: its include folder is the status line's.
+#pragma once
+#include <string>
+
+namespace host {
+
+// Whether pixels `spacing` apart can still be told apart around re, im: the
+// spacing is a few units in the last place of the centre's coordinates or more.
+bool WithinPrecision(double re, double im, double spacing);
+constexpr const char *kBeyondPrecision =
+    "beyond the precision of doubles: the image no longer shows detail";
+
+// "Drawing line 12 of 251, 0.4 s"
+std::string DrawingText(int line, int lines, double seconds);
+std::string DoneText(double seconds);
+// "Saved Mand8.bmp (989 x 729) in /path" for a file just completed: the size from
+// the picture's own header (BMP, IFF ILBM), none for other files.
+std::string SavedText(const std::string &path);
+
+}  // namespace host
