@@ -1,17 +1,10 @@
-// The view: the one place that writes XCenter, YCenter, Factor and DX (so that DX
-// is always 1 / Factor), the saved view for Restore, the check every new view
-// passes, and the imaginary part of each image row.
+// The view commands: a new view taken (scaled, or as the navigation keys give
+// it) and an image asked for, the views the navigation keys keep, and a new
+// drawing-window size taken over. They change the view through shared/view.h,
+// its one writer, and answer through the mailbox.
 #pragma once
 #include <cstdint>
 
-// Makes (xCenter, yCenter, factor) the view, with DX = 1 / factor.
-void SetView(double xCenter, double yCenter, double factor);
-// Keeps the current view as the one Restore returns to; every view change but
-// Restore calls it first.
-void SaveView();
-// A view the program can draw and leave again: a finite centre, and a Factor that
-// is not zero and whose DX and escape bound (2 Factor)^2 are finite.
-bool UsableView(double xCenter, double yCenter, double factor);
 // Makes the scaled view current (after SaveView) and asks for a new image; a view
 // that is not usable is refused with a message, and the image in progress goes on.
 void TakeScaledView(double xCenter, double yCenter, double factor);
@@ -37,7 +30,6 @@ void ShowView(const ViewRecord &view);
 // not usable is refused with the scaling message and the image goes on.
 void TakeNewView(double xCenter, double yCenter, double factor);
 
-// The imaginary part the driver gives the kernel for a row of the image. The
-// kernels look ahead with it: the row after the one they compute is most
-// often the next one asked for.
-double LineY(int32_t row);
+// The drawing window's new size: the drawing area taken again, its middle the
+// centre pixel, and the point that was at the middle of the area kept there.
+void GetWindowSize();

@@ -1,11 +1,12 @@
-#include "core/view.h"
+#include "navigation/views.h"
 
 #include <bit>
-#include <cmath>
 #include <cstdio>
 
-#include "core/state.h"
-#include "display/menus.h"
+#include "display/info.h"
+#include "display/windows.h"
+#include "input/messages.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ namespace {
 bool Refused(double xCenter, double yCenter, double factor) {
   if (UsableView(xCenter, yCenter, factor)) return false;
   std::printf("The view can't be scaled any further: it is unchanged.\n");
-  MenVal = 0;
+  ClearCommand();
   return true;
 }
 
@@ -24,30 +25,11 @@ bool SameBits(double a, double b) {
 
 }  // namespace
 
-void SetView(double xCenter, double yCenter, double factor) {
-  XCenter = xCenter;
-  YCenter = yCenter;
-  Factor = factor;
-  DX = 1 / Factor;
-}
-
-void SaveView() {
-  LastFactor = Factor;
-  LastX = XCenter;
-  LastY = YCenter;
-}
-
-bool UsableView(double xCenter, double yCenter, double factor) {
-  const double bound = (2.0 * factor) * (2.0 * factor);
-  return std::isfinite(xCenter) && std::isfinite(yCenter) && std::isfinite(factor) &&
-         factor != 0.0 && std::isfinite(1.0 / factor) && std::isfinite(bound);
-}
-
 void TakeScaledView(double xCenter, double yCenter, double factor) {
   if (Refused(xCenter, yCenter, factor)) return;
   SaveView();
   SetView(xCenter, yCenter, factor);
-  MenVal = CodeRedraw;
+  AskRedraw();
 }
 
 ViewRecord KeptView() { return {XCenter, YCenter, Factor, WWidth, WHeight}; }
@@ -68,13 +50,21 @@ bool SameView(const ViewRecord &a, const ViewRecord &b) {
 void ShowView(const ViewRecord &view) {
   const ViewRecord here = ViewHere(view);
   SetView(here.xCenter, here.yCenter, here.factor);
-  MenVal = CodeRedraw;
+  AskRedraw();
 }
 
 void TakeNewView(double xCenter, double yCenter, double factor) {
   if (Refused(xCenter, yCenter, factor)) return;
   SetView(xCenter, yCenter, factor);
-  MenVal = CodeRedraw;
+  AskRedraw();
 }
 
-double LineY(int32_t row) { return (static_cast<double>(row) - YCenter) * DX; }
+void GetWindowSize() {
+  const ViewRecord before = KeptView();
+  TakeDrawingArea();
+  TakeAreaCentre(WWidth, XC, YC);
+  // The point at the middle of the area stays at the middle.
+  const ViewRecord here = ViewHere(before);
+  SetView(here.xCenter, here.yCenter, here.factor);
+  WriteStuff();
+}
