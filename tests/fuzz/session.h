@@ -33,8 +33,9 @@
 #include "machine.h"
 
 #include "core/startup.h"
-#include "core/state.h"
 #include "fractal/workers.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace fuzz {
 
