@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "batch/command.h"
-#include "batch/run.h"
 
 namespace {
 
@@ -47,9 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   }
   if (help) return 0;
   Require(!job.output.empty() || !job.video.empty(), "no output");
-  Require(job.width == 0 || (job.width >= kMinAreaWidth && job.width <= kMaxAreaWidth &&
-                             job.height >= kMinAreaHeight && job.height <= kMaxAreaHeight),
+  Require(job.width == 0 || (job.width >= 1 && job.width <= kMostSide && job.height >= 1 &&
+                             job.height <= kMostSide),
           "--size out of range");
+  Require(job.power == 0 || (job.power >= 1 && job.power <= 99 && job.powerF >= 0 &&
+                             job.powerF < 1 && job.power + job.powerF >= 1),
+          "--power out of range");
   Require(Within(job.supersample, 1, 4, 0) && Within(job.palette, 0, 5, -1) &&
               Within(job.count, 8, 65535, 0), "a value out of range");
   const int d = job.depth;

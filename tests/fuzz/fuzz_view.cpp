@@ -20,6 +20,7 @@
 
 #include "batch/frame.h"
 #include "batch/source.h"
+#include "files/prm.h"
 #include "formats/deflate.h"
 
 namespace {
@@ -102,6 +103,7 @@ bool SameView(const Source &a, const Source &b) {
   return Same(f.xCenter, g.xCenter) && Same(f.yCenter, g.yCenter) && Same(f.factor, g.factor) &&
          Same(f.centreX, g.centreX) && Same(f.centreY, g.centreY) && f.width == g.width &&
          f.height == g.height && f.count == g.count && f.power == g.power &&
+         Same(f.powerF, g.powerF) &&
          a.supersample == b.supersample && a.palette == b.palette && a.depth == b.depth;
 }
 
@@ -114,9 +116,17 @@ void CheckTaken(const Source &source) {
   Source again;
   std::string error;
   if (f.width == 0) {
-    uint8_t bytes[48];
-    PrmFromFrame(f, bytes);
-    Write("again.prm", Bytes(bytes, bytes + 48));
+    PrmView view;
+    view.xCenter = f.xCenter;
+    view.yCenter = f.yCenter;
+    view.hWidth = f.centreX;
+    view.hHeight = f.centreY;
+    view.factor = f.factor;
+    view.count = f.count;
+    view.power = f.power;
+    uint8_t bytes[PrmSize];
+    EncodePrm(view, bytes);
+    Write("again.prm", Bytes(bytes, bytes + PrmSize));
     Require(ReadSource("again.prm", again, error), "the view's own parameter file is refused");
   } else {
     std::vector<std::pair<std::string, std::string>> text;
