@@ -169,9 +169,13 @@ struct Tally {
     e.finished += pixels;
     e.steps += steps;
     if ((e.pending -= pixels) > 0) return;
+    const int32_t width = line->k.width;
+    const uint32_t number = line->number;
     line->steps.fetch_add(e.steps, std::memory_order_relaxed);
-    line->done.fetch_add(e.finished, std::memory_order_release);
+    const int32_t finished = e.finished;
     e = Entry{};
+    if (line->done.fetch_add(finished, std::memory_order_acq_rel) + finished == width)
+      LineCompleted(*line, number);
   }
 };
 }  // namespace
