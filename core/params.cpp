@@ -98,6 +98,7 @@ void GetWindowSize() {
   HHeight = YC;
   // The point at the middle of the area stays at the middle.
   const ViewRecord here = ViewHere(before);
+  MapNextView(0, 0, 1, (WWidth - before.width) * 0.5, (WHeight - before.height) * 0.5);
   SetView(here.xCenter, here.yCenter, here.factor);
   WriteStuff();
 }

@@ -6,6 +6,7 @@
 #include "cybergraphics.h"
 #include "status.h"
 
+#include "core/deep_line.h"
 #include "core/input.h"
 #include "core/state.h"
 #include "core/view.h"
@@ -18,6 +19,7 @@
 bool (*BetweenLineCheck)() = LineCheck;
 
 LineKernel ChooseKernel() {
+  if (const LineKernel deep = DeepLineKernel()) return deep;
   const LineKernel integer = PowerF != 0.0 ? nullptr : IntegerPowerKernel(Power);
   return integer ? integer : FncFnd;
 }
@@ -93,6 +95,7 @@ void FullSurface() {
   LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
   PowerN = Power + PowerF;
   TimeStart();
+  if (DeepLineKernel()) HostImageDeep();
   HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
 
   while (ytemp < FarEdge) {

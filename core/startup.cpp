@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "core/render.h"
 #include "core/state.h"
+#include "deep/view.h"
 #include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
@@ -208,6 +209,7 @@ void SetStartView() {
   SetView(XC, YC, Factor);
   LastX = XCenter;
   LastY = YCenter;
+  DeepViewSave();
 }
 
 void MainLoop() {

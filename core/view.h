@@ -3,9 +3,18 @@
 // passes, and the imaginary part of each image row.
 #pragma once
 #include <cstdint>
+#include <string>
 
-// Makes (xCenter, yCenter, factor) the view, with DX = 1 / factor.
+// Makes (xCenter, yCenter, factor) the view, with DX = 1 / factor. The view
+// held deep beside it (deep/view.h) follows the map announced for it, if any,
+// and is taken from these doubles otherwise.
 void SetView(double xCenter, double yCenter, double factor);
+// Announces the map of the next view change to the deep view: the pixel at
+// (aCol, aRow) goes to (bCol, bRow) and the scale grows k times. A refused
+// view drops it.
+void MapNextView(double aCol, double aRow, double k, double bCol, double bRow);
+// Announces Restore: the deep view goes back to the one kept with the doubles.
+void RestoreNextView();
 // Keeps the current view as the one Restore returns to; every view change but
 // Restore calls it first.
 void SaveView();
@@ -22,6 +31,7 @@ void TakeScaledView(double xCenter, double yCenter, double factor);
 struct ViewRecord {
   double xCenter, yCenter, factor;
   int16_t width, height;
+  std::string deep;  // the view held deep (DeepViewText)
 };
 // The current view.
 ViewRecord KeptView();

@@ -19,6 +19,7 @@ bool IsItem(uint16_t pick) { return IsPick(MenVal, pick); }
 
 // Scales the view by k about the centre pixel, which keeps its point.
 void ScaleAboutCentre(double k) {
+  MapNextView(HWidth, HHeight, k, HWidth, HHeight);
   TakeScaledView((XCenter - HWidth) * k + HWidth, (YCenter - HHeight) * k + HHeight, Factor * k);
 }
 
@@ -58,6 +59,7 @@ void Magnify() { ScaleAboutCentre(2.0); }
 void Reduce() { ScaleAboutCentre(0.5); }
 
 void Restore() {
+  RestoreNextView();
   SetView(LastX, LastY, LastFactor);
   MenVal = CodeRedraw;
 }
