@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-#include "core/view.h"
+#include "shared/view.h"
 
 namespace {
 

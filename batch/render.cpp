@@ -19,7 +19,7 @@
 #include "batch/source.h"
 #include "batch/video.h"
 #include "batch/work_folder.h"
-#include "core/view.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -25,7 +25,8 @@
 #include "core/input.h"
 #include "core/render.h"
 #include "core/startup.h"
-#include "core/state.h"
+#include "display/windows.h"
+#include "shared/iteration.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/view.h"
+#include "shared/view.h"
 
 namespace {
 

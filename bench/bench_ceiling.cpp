@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "bench_view.h"
-#include "core/state.h"
+
+#include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/lane_sets.h"
 #include "fractal/line.h"
 #include "fractal/polar.h"
 #include "fractal/workers.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench_view.h"
-#include "core/state.h"
+
 #include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/pixels.h"

@@ -17,13 +17,15 @@
 
 #include "core/input.h"
 #include "core/render.h"
-#include "core/state.h"
-#include "core/view.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/start.h"
+#include "shared/system.h"
+#include "shared/view.h"
 #include "tests/program_windows.h"
 #include "timing/timer.h"
 
@@ -107,9 +109,8 @@ namespace {
 
 // The start view at MaxCnt 256 over the whole 1024 x 768 area.
 void ImageView() {
-  SetBenchView({"image", RightEdge, FarEdge, 0, 0, RightEdge / 128.0, 256}, 2, 0);
-  XCenter = RightEdge >> 1;
-  YCenter = FarEdge >> 1;
+  StartState(RightEdge, RightEdge, RightEdge >> 1, FarEdge >> 1);
+  SetCount(256);
 }
 
 // The image's lines, computed once as the driver has its kernels compute
@@ -127,14 +128,13 @@ void ComputeLines() {
   const size_t width = static_cast<size_t>(RightEdge);
   Computed.width = RightEdge;
   Computed.pens.clear();
-  Limit = Two * Factor;
-  Limit = Limit * Limit;
-  PixelBuf = WindowBuf;
-  LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
-  for (ytemp = 0; ytemp < FarEdge; ++ytemp) {
+  BeginImage();
+  RewindPens();
+  RewindColours();
+  for (SetRow(0); ytemp < FarEdge; SetRow(ytemp + 1)) {
     ChooseKernel()(LineY(ytemp));
     if (palette) Computed.pens.insert(Computed.pens.end(), WindowBuf, WindowBuf + width);
-    PixelBuf = WindowBuf;
+    RewindPens();
   }
   // No worker goes on with lines ahead while the driver is timed alone.
   CloseStream();

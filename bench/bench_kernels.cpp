@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bench_view.h"
-#include "core/state.h"
+
 #include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/polar.h"

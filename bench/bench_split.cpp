@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bench_view.h"
-#include "core/state.h"
+
 #include "fractal/dispatch.h"
 
 namespace {

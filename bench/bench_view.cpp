@@ -9,29 +9,25 @@
 #include <x86intrin.h>
 #endif
 
-#include "core/state.h"
+#include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/start.h"
+#include "shared/view.h"
 
 void SetBenchView(const BenchView &view, int16_t power, double fraction) {
-  Two = 2.0;
-  Pi = 4 * std::atan(1.0);
-  TwoPi = Pi * 2;
-  PiD2 = Pi / 2;
-  Power = power;
-  PowerF = fraction;
-  PowerN = power + fraction;
+  StartState(view.width, view.width, view.width / 2, view.height / 2);
+  SetPower(power);
+  SetFraction(fraction);
   RightEdge = view.width;
   FarEdge = view.height;
-  Factor = view.width / view.span;
-  DX = 1 / Factor;
-  XCenter = view.width / 2.0 - view.re * Factor;
-  YCenter = view.height / 2.0 - view.im * Factor;
-  MaxCnt = view.maxCnt;
-  Limit = Two * Factor;
-  Limit = Limit * Limit;
+  const double factor = view.width / view.span;
+  SetView(view.width / 2.0 - view.re * factor, view.height / 2.0 - view.im * factor, factor);
+  SetCount(view.maxCnt);
+  BeginImage();
 }
 
 const char *PathName(BenchPath path) {
@@ -168,16 +164,15 @@ void BenchBoundaryPoint(LineKernel scalar, double angle, double &re, double &im)
   for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
   BPP = 4;
   ColorTable32 = identity.data();
-  Factor = 1;
-  DX = 1;
+  SetView(XCenter, YCenter, 1);
   RightEdge = 1;
-  MaxCnt = 2000;
-  Limit = 4;
+  SetCount(2000);
+  BeginImage();
   double in = 0, out = 2;
   for (int i = 0; i < 50; ++i) {
     double mid = (in + out) / 2;
     uint32_t index = 0;
-    XCenter = -mid * std::cos(angle);
+    SetView(-mid * std::cos(angle), YCenter, 1);
     LPixelBuf = &index;
     scalar(mid * std::sin(angle));
     (index == 0xFFFF ? in : out) = mid;

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/render.h"
-#include "core/view.h"
 
 // A view as the render driver sees it: width x height pixels about the centre
 // c, span units of the plane across, the bound the driver sets.

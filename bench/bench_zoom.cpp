@@ -10,7 +10,6 @@
 
 #include "core/input.h"
 #include "core/render.h"
-#include "core/state.h"
 #include "display/menus.h"
 #include "display/windows.h"
 #include "navigation/history.h"

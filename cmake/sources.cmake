@@ -2,9 +2,10 @@
 # which build the same files with their own compiler and sanitizers. ORVI_TOP is
 # the source tree's top folder.
 #   ORVI_SYSTEM_SOURCES  every subsystem folder: the program less the platform
-#                        (host/, whose layers host/CMakeLists.txt builds)
+#                        (host/, whose layers host/CMakeLists.txt builds), with the
+#                        deep engine, which links MPFR and GMP, but in the browser
 #   ORVI_OPTIONS_SOURCES the executable's command line (main/)
-set(ORVI_SYSTEM_FOLDERS core fractal navigation palette files display timing)
+set(ORVI_SYSTEM_FOLDERS shared input core fractal navigation palette files display timing)
 # The deep engine needs MPFR, which the browser build has not: there its views
 # stay with the doubles (web/deep_absent.cpp).
 if(NOT EMSCRIPTEN)

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/state.h"
+#include "display/windows.h"
 #include "deep/deep.h"
 #include "deep/view.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ namespace {
 // count or power from the next line on.
 struct Prepared {
   uint64_t view = ~uint64_t{0};
+  double x = 0, y = 0, f = 0;
   int32_t count = 0, power = 0, width = 0, height = 0;
   double col = 0, row = 0;
   bool operator==(const Prepared &) const = default;
@@ -30,9 +33,10 @@ std::vector<uint16_t> Band;
 int32_t BandFirst = 0, BandEnd = 0;
 
 void Prepare() {
-  const Prepared now{DeepViewGeneration(), MaxCnt, Power, RightEdge, FarEdge, HWidth, HHeight};
+  const Prepared now{DeepViewGeneration(), XCenter, YCenter, Factor, MaxCnt, Power,
+                     RightEdge,           FarEdge, HWidth,  HHeight};
   if (now == Ready) return;
-  DeepViewCentre(HWidth, HHeight, DeepRe, DeepIm, DeepMag);
+  DeepViewCentre({XCenter, YCenter, Factor}, HWidth, HHeight, DeepRe, DeepIm, DeepMag);
   DeepCount = MaxCnt;
   DeepPower = Power;
   DeepCol = HWidth;
@@ -59,7 +63,7 @@ void DeepLine(double y) {
   Prepare();
   // A view the engine cannot take (none the commands make) is drawn as
   // the doubles have it.
-  if (Ready.view != DeepViewGeneration()) {
+  if (Ready.view == ~uint64_t{0}) {
     IntegerPowerKernel(Power)(y);
     return;
   }

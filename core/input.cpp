@@ -7,19 +7,20 @@
 #include "intuition.h"
 #include "status.h"
 
-#include "core/messages.h"
 #include "core/params.h"
-#include "core/state.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
 #include "files/bmp.h"
 #include "files/iff.h"
 #include "files/prm.h"
+#include "input/messages.h"
 #include "navigation/changes.h"
 #include "navigation/hold.h"
 #include "navigation/keys.h"
+#include "navigation/views.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ void DrawingForward(bool activate) {
 // first other message ends the run and only its class is kept.
 void TakeNewSize() {
   do {
-    IMClass = TakeMessage(IntPort, nullptr);
+    TakeClass(IntPort);
   } while (IMClass == IDCMP_NEWSIZE);
   GetWindowSize();
-  MenVal = CodeRedraw;
+  AskRedraw();
 }
 
 void AboutCommand() {
@@ -51,20 +52,19 @@ void SkipMenuDown() {
   uint16_t code = MenVal;
   uint32_t msgClass = IMClass;
   while (MenVal == MENUDOWN) CheckIntMsg();
-  MenVal = code == MENUNULL ? 0 : code;
-  IMClass = msgClass;
+  PostMessage(code == MENUNULL ? 0 : code, msgClass);
 }
 
 // The commands that run between two lines without any further reading.
 void LineMenuCommand() {
   if (MenuOf(MenVal) == MenuCount) {
     CountChange();
-    MenVal = 0;
+    ClearCommand();
   } else if (MenuOf(MenVal) == MenuPower) {
     PowerChange();
   } else if (MenVal == CodeAbout) {
     AboutCommand();
-    MenVal = 0;
+    ClearCommand();
   }
 }
 
@@ -73,7 +73,7 @@ void LineMenuCommand() {
 void LateWindowEvent() {
   if (IMClass == IDCMP_CLOSEWINDOW) {
     DrawingForward(false);
-    MenVal = CodeQuit;
+    AskQuit();
   } else if (IMClass == IDCMP_NEWSIZE) {
     TakeNewSize();
   }
@@ -129,11 +129,11 @@ bool LineDispatch() {
 }
 
 void IdleMenuCommand() {
-  if (MenVal == MENUNULL) MenVal = 0;
+  if (MenVal == MENUNULL) ClearCommand();
   if (!IsMenuPick(MenVal)) return;
   if (MenuOf(MenVal) == MenuProject) {
     OrviMen();
-    if (MenVal == CodeAbout) MenVal = 0;
+    if (MenVal == CodeAbout) ClearCommand();
   }
   if (MenuOf(MenVal) == MenuCount) CountChange();
   if (MenuOf(MenVal) == MenuChanges) Zoom();
@@ -143,14 +143,13 @@ void IdleMenuCommand() {
 }  // namespace
 
 void FullCheck() {
-  MenVal = 0;
-  IMClass = 0;
+  ClearMailbox();
   CheckMsg();
   if (IMClass == IDCMP_CLOSEWINDOW) DrawingForward(false);
   CheckIntMsg();
   if (IMClass == IDCMP_CLOSEWINDOW) {
     DrawingForward(false);
-    MenVal = CodeQuit;
+    AskQuit();
     return;
   }
   if (MenVal != 0) SkipMenuDown();
@@ -174,17 +173,16 @@ bool LineCheck() {
 }
 
 void Status() {
-  IMClass = 0;
-  MenVal = 0;
+  ClearMailbox();
   while (MenVal == 0) {
     // A held button's next step comes at once, without the tick's pause.
     if (!HoldBusy()) Delay(1);
     CheckMsg();
     if (IMClass == IDCMP_CLOSEWINDOW) DrawingForward(true);
     CheckIntMsg();
-    if (IMClass == IDCMP_CLOSEWINDOW) MenVal = CodeQuit;
+    if (IMClass == IDCMP_CLOSEWINDOW) AskQuit();
     if (NavigationMessage()) continue;
-    if ((MenVal & 0xFF7F) == SELECTDOWN) MenVal = 0;
+    if ((MenVal & 0xFF7F) == SELECTDOWN) ClearCommand();
     IdleMenuCommand();
     if (IMClass == IDCMP_NEWSIZE) TakeNewSize();
     if (MenVal == 0 && IMClass == 0) HoldStep();
@@ -198,19 +196,19 @@ void OrviMen() {
       break;
     case CodeSaveBmp:
       SaveBMP();
-      MenVal = 0;
+      ClearCommand();
       break;
     case CodeSaveIff:
       Save();
-      MenVal = 0;
+      ClearCommand();
       break;
     case CodeSavePrm:
       SaveP();
-      MenVal = 0;
+      ClearCommand();
       break;
     case CodeLoadPrm:
       LoadP();
-      MenVal = CodeRedraw;
+      AskRedraw();
       break;
     default:  // Redraw and Quit are the caller's to act on.
       break;

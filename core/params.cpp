@@ -1,5 +1,4 @@
-// The parameter change commands: Maximum Count, Fractional Power and the take-over
-// of a new drawing-window size.
+// The parameter change commands: Maximum Count and Fractional Power.
 #include "core/params.h"
 
 #include <bit>
@@ -8,11 +7,11 @@
 #include "graphics.h"
 #include "intuition.h"
 
-#include "core/state.h"
-#include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "input/messages.h"
+#include "shared/iteration.h"
 
 namespace {
 
@@ -33,35 +32,37 @@ int64_t SteppedCount(uint16_t code) {
 }
 
 void FractionUp() {
-  PowerF = PowerF + DeltaP;
-  if (PowerF >= 1.0) {
-    PowerF = PowerF - 1.0;
-    Power = static_cast<int16_t>(Power + 1);
-    if (Power > PowerHigh) Power = PowerWrap;
+  double fraction = PowerF + DeltaP;
+  if (fraction >= 1.0) {
+    fraction = fraction - 1.0;
+    const int16_t power = static_cast<int16_t>(Power + 1);
+    SetPower(power > PowerHigh ? PowerWrap : power);
   }
+  SetFraction(fraction);
 }
 
 void FractionDown() {
-  PowerF = PowerF - DeltaP;
-  if (PowerF < 0.0) {
-    Power = static_cast<int16_t>(Power - 1);
-    PowerF = PowerF + 1.0;
-    if (Power < PowerLow) Power = PowerLow;
+  double fraction = PowerF - DeltaP;
+  if (fraction < 0.0) {
+    const int16_t power = static_cast<int16_t>(Power - 1);
+    fraction = fraction + 1.0;
+    SetPower(power < PowerLow ? PowerLow : power);
   }
+  SetFraction(fraction);
 }
 
 void StepFraction(uint16_t code) {
   if (IsPick(code, CodeSizeTenth)) {
-    DeltaP = 0.1;
+    SetFractionStep(0.1);
   } else if (IsPick(code, CodeSizeZero)) {
-    DeltaP = 0;
-    PowerF = 0;
+    SetFractionStep(0);
+    SetFraction(0);
   } else if (IsPick(code, CodeSizeDivide)) {
-    DeltaP = DeltaP / 10;
-    if (DeltaP < DeltaPMin) DeltaP = DeltaPMin;
+    const double step = DeltaP / 10;
+    SetFractionStep(step < DeltaPMin ? DeltaPMin : step);
   } else if (IsPick(code, CodeSizeMultiply)) {
-    DeltaP = DeltaP * 10;
-    if (DeltaP > DeltaPMax) DeltaP = DeltaPMax;
+    const double step = DeltaP * 10;
+    SetFractionStep(step > DeltaPMax ? DeltaPMax : step);
   } else if (IsPick(code, CodeFractionUp)) {
     FractionUp();
   } else if (IsPick(code, CodeFractionDown)) {
@@ -72,10 +73,7 @@ void StepFraction(uint16_t code) {
 }  // namespace
 
 void CountChange() {
-  int64_t count = SteppedCount(MenVal);
-  if (count < MaxCntMin) count = MaxCntMin;
-  if (count > MaxCntBound) count = MaxCntBound;
-  MaxCnt = static_cast<int32_t>(count);
+  SetCount(SteppedCount(MenVal));
   WriteStuff();
   ActivateWindow(IntWindow);
 }
@@ -87,18 +85,5 @@ void PowerChange() {
   ActivateWindow(InfoWindow);
   WriteStuff();
   ActivateWindow(IntWindow);
-  MenVal = 0;
-}
-
-void GetWindowSize() {
-  const ViewRecord before = KeptView();
-  TakeDrawingArea();
-  XWidth = WWidth;
-  HWidth = XC;
-  HHeight = YC;
-  // The point at the middle of the area stays at the middle.
-  const ViewRecord here = ViewHere(before);
-  MapNextView(0, 0, 1, (WWidth - before.width) * 0.5, (WHeight - before.height) * 0.5);
-  SetView(here.xCenter, here.yCenter, here.factor);
-  WriteStuff();
+  ClearCommand();
 }

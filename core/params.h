@@ -1,6 +1,5 @@
-// The parameter change commands: Maximum Count, Fractional Power, a new window size.
+// The parameter change commands: Maximum Count and Fractional Power.
 #pragma once
 
 void CountChange();
 void PowerChange();
-void GetWindowSize();

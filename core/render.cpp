@@ -8,12 +8,13 @@
 
 #include "core/deep_line.h"
 #include "core/input.h"
-#include "core/state.h"
-#include "core/view.h"
 #include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
+#include "input/messages.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 #include "timing/timer.h"
 
 bool (*BetweenLineCheck)() = LineCheck;
@@ -88,12 +89,10 @@ void FullSurface() {
   const uint16_t bl = static_cast<uint8_t>(IntWindow->BorderLeft);
   const uint16_t bt = static_cast<uint8_t>(IntWindow->BorderTop);
   const bool palette = NumColors <= 256;
-  ytemp = NearEdge;
-  Limit = Two * Factor;
-  Limit = Limit * Limit;
-  PixelBuf = WindowBuf;
-  LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
-  PowerN = Power + PowerF;
+  SetRow(NearEdge);
+  BeginImage();
+  RewindPens();
+  RewindColours();
   TimeStart();
   if (DeepLineKernel()) HostImageDeep();
   HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
@@ -105,9 +104,9 @@ void FullSurface() {
     if (BetweenLineCheck()) return;
     if (palette) {
       WriteRow(bl, bt);
-      PixelBuf = WindowBuf;
+      RewindPens();
     }
-    ytemp = ytemp + 1;
+    SetRow(ytemp + 1);
     if ((ytemp & 63) == 0 && MaxCnt > 256) DisCnt();
   }
 
@@ -117,9 +116,8 @@ void FullSurface() {
     WritePixelArray(WindowBuf, 0, 0, static_cast<uint16_t>(4 * WWidth), IntWindow->RPort, bl,
                     bt, static_cast<uint16_t>(ShownWidth()), static_cast<uint16_t>(ShownHeight()),
                     RECTFMT_ARGB);
-    LPixelBuf = reinterpret_cast<uint32_t *>(WindowBuf);
+    RewindColours();
   }
   ShowTime();
-  MenVal = 0;
-  IMClass = 0;
+  ClearMailbox();
 }

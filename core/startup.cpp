@@ -3,7 +3,6 @@
 // idle handling until Quit, the coprocessor warning, and the release of everything.
 #include "core/startup.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -12,18 +11,17 @@
 #include "intuition.h"
 
 #include "core/input.h"
-#include "core/messages.h"
 #include "core/render.h"
-#include "core/state.h"
-#include "deep/view.h"
-#include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
+#include "input/messages.h"
 #include "navigation/history.h"
 #include "palette/palette.h"
 #include "palette/show.h"
+#include "shared/start.h"
+#include "shared/system.h"
 #include "timing/clock.h"
 #include "timing/timer.h"
 
@@ -31,42 +29,13 @@ namespace {
 
 // Any code but Quit: the first image is drawn however the wait ended.
 constexpr uint16_t CodeFirstImage = CodeCountUp;
-constexpr uint32_t ImageMemory = MEMF_FAST | MEMF_CLEAR | MEMF_REVERSE;
-constexpr uint32_t LineRasterFlags = BMF_CLEAR | BMF_DISPLAYABLE;
-
-// dos.library is the run-time start-up code's on the original machine; here
-// nobody opened it before LibsOpen, so the end of OrviMain closes it again.
-bool DosOpenedHere;
-uint32_t ImageBufSize;
 
 void Line(RastPort *rp, int32_t x, int32_t y, const char *text) {
   Move(rp, x, y);
   Text(rp, text, static_cast<uint32_t>(std::strlen(text)));
 }
 
-void SetRegisters() {
-  PDRAAV = {CIAA_PRA};
-  DDRAV = {CIAA_DDRA};
-  SDRV = {CIAA_SDR};
-  POTGOR = {CUSTOM_POTGOR};
-}
-
-void SetFirstDefaults() {
-  PalOpt = 3;
-  Two = 2.0;
-  PowerF = 0;
-  DeltaP = 0;
-  WindowBuf = nullptr;
-}
-
-void SetConstants() {
-  Pi = 4 * std::atan(1.0);
-  TwoPi = Pi * 2;
-  PiD2 = Pi / 2;
-  Power = 2;
-  PowerN = 2.0;
-  MltPlr = 128;
-}
+void SetFirstDefaults() { PalOpt = 3; }
 
 bool RequiredLibsOpen() {
   const char *missing = !DOSBase         ? "dos.library"
@@ -75,13 +44,6 @@ bool RequiredLibsOpen() {
                                          : nullptr;
   if (missing) std::printf("Orvi can't start: %s could not be opened!\n", missing);
   return missing == nullptr;
-}
-
-void DosClose() {
-  if (!DosOpenedHere) return;
-  CloseLibrary(DOSBase);
-  DOSBase = nullptr;
-  DosOpenedHere = false;
 }
 
 // What WindowSet found must carry the images: the information window, colours
@@ -104,28 +66,20 @@ bool ScreenUsable() {
   return true;
 }
 
-void SetStartMagnification() {
-  if (WBScreen->Width < 600) MltPlr = 64;
-  SetView(XCenter, YCenter, MltPlr);
-  LastFactor = Factor;
-}
-
 bool OpenDrawingWindow() {
   ScreenSet();
   if (!IntWindow) {
     std::printf("Orvi can't start: the drawing window could not be opened!\n");
     return false;
   }
+  ClearCommand();
   WindowToFront(IntWindow);
   return true;
 }
 
-bool AllocImageBuffer() {
+bool ScreenImageBuffer() {
   uint32_t pixels = static_cast<uint32_t>(WBScreen->Width) * static_cast<uint32_t>(WBScreen->Height);
-  ImageBufSize = NumColors <= 256 ? pixels : pixels * 4;
-  WindowBuf = static_cast<uint8_t *>(AllocMem(ImageBufSize, ImageMemory));
-  if (!WindowBuf) std::printf("Orvi can't start: there is no memory for the image buffer!\n");
-  return WindowBuf != nullptr;
+  return AllocImageBuffer(pixels, NumColors > 256);
 }
 
 // The colours the images will use; returns the text position of the notice.
@@ -139,15 +93,6 @@ int32_t ShowColours() {
   return WHeight - 60;
 }
 
-void AllocLineRaster() {
-  MWBitMap = AllocBitMap(WBScreen->Width, WBScreen->Height, WDepth, LineRasterFlags,
-                         WBScreen->BitMap);
-  if (!MWBitMap) std::printf("Couldn't allocate the 1st BitMap!\n");
-  InitRastPort(&MainWRast);
-  MainWRast.Layer = nullptr;
-  MainWRast.BitMap = MWBitMap;
-}
-
 void PaletteNotice(int32_t y) {
   if (IntWindow->Width > 320) {
     char text[100];
@@ -159,7 +104,7 @@ void PaletteNotice(int32_t y) {
     Line(CWRast, 10, y + 75, "restored when Orvi is done!");
     Move(CWRast, 20, y + 90);
   }
-  AllocLineRaster();
+  AllocLineRaster(WBScreen->Width, WBScreen->Height, WDepth, WBScreen->BitMap);
   const char *press = "Press Left Mouse Button to Continue!";
   Text(CWRast, press, static_cast<uint32_t>(std::strlen(press)));
   OffMenu(IntWindow, CodePalette);
@@ -194,22 +139,12 @@ void Notice(int32_t y) {
 // A left click starts the first image; so do Quit and the close gadget. Whatever
 // else arrives meanwhile is dropped.
 void WaitForClick() {
-  MenVal = 0;
+  ClearCommand();
   while (MenVal != SELECTDOWN && MenVal != CodeQuit) {
     CheckIntMsg();
-    if (IMClass == IDCMP_CLOSEWINDOW) MenVal = CodeQuit;
+    if (IMClass == IDCMP_CLOSEWINDOW) AskQuit();
     Delay(1);
   }
-}
-
-void SetStartView() {
-  XWidth = WWidth;
-  HWidth = XC;
-  HHeight = YC;
-  SetView(XC, YC, Factor);
-  LastX = XCenter;
-  LastY = YCenter;
-  DeepViewSave();
 }
 
 void MainLoop() {
@@ -223,16 +158,14 @@ void MainLoop() {
 // Everything from the drawing window to the end of the last image; false when
 // start-up could not go on.
 bool Explore() {
-  SetStartMagnification();
-  if (!OpenDrawingWindow() || !AllocImageBuffer()) return false;
+  if (!OpenDrawingWindow() || !ScreenImageBuffer()) return false;
+  StartState(WBScreen->Width, WWidth, XC, YC);
   int32_t y = ShowColours();
-  MaxCnt = 32;
   Notice(y);
   WaitForClick();
-  SetStartView();
   WriteStuff();
   ActivateWindow(InfoWindow);
-  MenVal = CodeFirstImage;
+  PostCommand(CodeFirstImage);
   MainLoop();
   return true;
 }
@@ -253,56 +186,20 @@ void RestoreColours() {
 // Releases what start-up obtained, each part only if it was obtained.
 void Shutdown() {
   RestoreColours();
-  if (MWBitMap) {
-    FreeBitMap(MWBitMap);
-    MWBitMap = nullptr;
-    MainWRast.BitMap = nullptr;
-  }
+  FreeLineRaster();
   Delay(25);
   if (NewColorTable) {
     FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
     NewColorTable = nullptr;
     ColorTable32 = nullptr;
   }
-  if (WindowBuf) {
-    FreeMem(WindowBuf, ImageBufSize);
-    WindowBuf = nullptr;
-  }
+  FreeImageBuffer();
   ScreensClose();
   CloseTimer();
   LibsClose();
 }
 
-void CloseBase(Library *&base) {
-  if (!base) return;
-  CloseLibrary(base);
-  base = nullptr;
-}
-
 }  // namespace
-
-void LibsOpen() {
-  if (!DOSBase) {
-    DOSBase = OpenLibrary("dos.library", 0);
-    DosOpenedHere = DOSBase != nullptr;
-  }
-  DiskfontBase = OpenLibrary("diskfont.library", 0);
-  GfxBase = reinterpret_cast<GraphicsLibrary *>(OpenLibrary("graphics.library", 0));
-  WarpBase = OpenLibrary("powerpc.library", 14);
-  IntuitionBase = OpenLibrary("intuition.library", 0);
-  CyberGfxBase = OpenLibrary("cybergraphics.library", 40);
-}
-
-void LibsClose() {
-  CloseBase(WarpBase);
-  CloseBase(DiskfontBase);
-  CloseBase(CyberGfxBase);
-  if (GfxBase) {
-    CloseLibrary(&GfxBase->Lib);
-    GfxBase = nullptr;
-  }
-  CloseBase(IntuitionBase);
-}
 
 void ErrorDisplay() {
   SetRast(WBRast, 0);
@@ -313,7 +210,7 @@ void ErrorDisplay() {
   SetAPen(WBRast, 3);
   Line(WBRast, 40, 155, "Use the Close Gadget to Terminate.");
   WindowToFront(InfoWindow);
-  IMClass = 0;
+  ClearClass();
   while (IMClass != IDCMP_CLOSEWINDOW) {
     CheckMsg();
     Delay(1);
@@ -323,18 +220,17 @@ void ErrorDisplay() {
 int OrviMain(int, char **) {
   SetRegisters();
   SetFirstDefaults();
-  SysFlag = SysBase->AttnFlags;
+  ReadProcessorFlags();
   LibsOpen();
   if (!RequiredLibsOpen()) {
     LibsClose();
     DosClose();
     return 1;
   }
-  MyTask = FindTask(nullptr);
+  FindOwnTask();
   OpenTimer();
   ClockGet();
   CPUStuff();
-  SetConstants();
   WindowSet();
   // A machine that reports no processor at all only gets the warning.
   bool started = ScreenUsable() && (SysFlag == 0 || Explore());

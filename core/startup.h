@@ -3,6 +3,4 @@
 // main; it reads no arguments and returns 0.
 #pragma once
 int OrviMain(int argc, char **argv);
-void LibsOpen();
-void LibsClose();
 void ErrorDisplay();

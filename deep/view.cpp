@@ -2,7 +2,11 @@
 
 #include <mpfr.h>
 
+#include <algorithm>
+#include <bit>
+#include <list>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -10,8 +14,11 @@ namespace {
 // Bits beyond the magnification's: the sums of a long session of view
 // commands keep them far from the pixels' spacing.
 constexpr long GuardBits = 96;
+// Views kept: more than Back and Forward reach.
+constexpr size_t KeptViews = 256;
 
 struct DeepView {
+  DoublesView doubles{};
   mpfr_t re, im, mag;
   DeepView() { mpfr_inits2(128, re, im, mag, static_cast<mpfr_ptr>(nullptr)); }
   ~DeepView() { mpfr_clears(re, im, mag, static_cast<mpfr_ptr>(nullptr)); }
@@ -19,34 +26,72 @@ struct DeepView {
   DeepView &operator=(const DeepView &) = delete;
 };
 
-DeepView &Current() {
-  static DeepView v;
-  return v;
-}
-DeepView &Saved() {
-  static DeepView v;
-  return v;
-}
+// The newest first.
+std::list<DeepView> Kept;
 uint64_t Generation = 0;
 
-// The precision the magnification needs, never less than the view has.
-void Widen(DeepView &v) {
-  const long need = std::max<long>(mpfr_get_exp(v.mag), 0) + GuardBits;
-  for (mpfr_ptr x : {v.re, v.im})
-    if (mpfr_get_prec(x) < need) mpfr_prec_round(x, need, MPFR_RNDN);
+bool Same(const DoublesView &a, const DoublesView &b) {
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.f) == bits(b.f);
 }
 
-void Copy(DeepView &to, const DeepView &from) {
-  for (int i = 0; i < 3; ++i) {
-    mpfr_ptr t = i == 0 ? to.re : i == 1 ? to.im : to.mag;
-    mpfr_srcptr f = i == 0 ? from.re : i == 1 ? from.im : from.mag;
-    mpfr_set_prec(t, mpfr_get_prec(f));
-    mpfr_set(t, f, MPFR_RNDN);
+long Needed(mpfr_srcptr mag) { return std::max<long>(mpfr_get_exp(mag), 0) + GuardBits; }
+
+void Copy(mpfr_ptr to, mpfr_srcptr from) {
+  mpfr_set_prec(to, mpfr_get_prec(from));
+  mpfr_set(to, from, MPFR_RNDN);
+}
+
+// The doubles' own view: P0 = -(x + y i) / f.
+void FromDoubles(DeepView &v, const DoublesView &d) {
+  mpfr_set_prec(v.mag, 128);
+  mpfr_set_d(v.mag, d.f, MPFR_RNDN);
+  for (auto [p, a] : {std::pair{v.re, d.x}, {v.im, d.y}}) {
+    mpfr_set_prec(p, Needed(v.mag) + 64);
+    mpfr_set_d(p, -a, MPFR_RNDN);
+    mpfr_div(p, p, v.mag, MPFR_RNDN);
   }
 }
 
+// A new entry for the doubles, the newest, replacing one kept for them.
+DeepView &Fresh(const DoublesView &d) {
+  Kept.remove_if([&](const DeepView &v) { return Same(v.doubles, d); });
+  if (Kept.size() >= KeptViews) Kept.pop_back();
+  Kept.emplace_front();
+  Kept.front().doubles = d;
+  ++Generation;
+  return Kept.front();
+}
+
+// The deep view of the doubles, into v.
+void ViewOf(const DoublesView &d, DeepView &v) {
+  for (const DeepView &k : Kept)
+    if (Same(k.doubles, d)) {
+      Copy(v.re, k.re);
+      Copy(v.im, k.im);
+      Copy(v.mag, k.mag);
+      return;
+    }
+  FromDoubles(v, d);
+}
+
+// Every bit, in hexadecimal.
+std::string Hex(mpfr_srcptr x) {
+  std::vector<char> buf(static_cast<size_t>(mpfr_get_prec(x)) / 4 + 64);
+  mpfr_snprintf(buf.data(), buf.size(), "%Ra", x);
+  return buf.data();
+}
+
+// Enough decimal digits to give back every bit.
+std::string Decimal(mpfr_srcptr x) {
+  std::vector<char> buf(static_cast<size_t>(mpfr_get_prec(x)) / 3 + 64);
+  mpfr_snprintf(buf.data(), buf.size(), "%.*Re", static_cast<int>(mpfr_get_prec(x) * 0.30103) + 2,
+                x);
+  return buf.data();
+}
+
 // to = a + b / mag at to's precision.
-void AddScaled(mpfr_t to, mpfr_srcptr a, double b, mpfr_srcptr mag) {
+void AddScaled(mpfr_ptr to, mpfr_srcptr a, double b, mpfr_srcptr mag) {
   mpfr_t t;
   mpfr_init2(t, mpfr_get_prec(to) + 64);
   mpfr_set_d(t, b, MPFR_RNDN);
@@ -55,86 +100,59 @@ void AddScaled(mpfr_t to, mpfr_srcptr a, double b, mpfr_srcptr mag) {
   mpfr_clear(t);
 }
 
-std::string Hex(mpfr_srcptr x) {
-  std::vector<char> buf(mpfr_get_prec(x) / 4 + 64);
-  mpfr_snprintf(buf.data(), buf.size(), "%Ra", x);
-  return buf.data();
-}
-
-std::string Decimal(mpfr_srcptr x) {
-  std::vector<char> buf(mpfr_get_prec(x) / 3 + 64);
-  mpfr_snprintf(buf.data(), buf.size(), "%.*Re", static_cast<int>(mpfr_get_prec(x) * 0.30103) + 2,
-                x);
-  return buf.data();
-}
-
 }  // namespace
 
-void DeepViewFromDoubles(double xCenter, double yCenter, double factor) {
-  DeepView &v = Current();
-  mpfr_set_prec(v.mag, 64);
-  mpfr_set_d(v.mag, factor, MPFR_RNDN);
-  // -x / factor, exact enough at the precision the magnification needs.
-  mpfr_set_prec(v.re, std::max<long>(mpfr_get_exp(v.mag), 0) + GuardBits + 64);
-  mpfr_set_prec(v.im, mpfr_get_prec(v.re));
-  mpfr_set_d(v.re, -xCenter, MPFR_RNDN);
-  mpfr_div(v.re, v.re, v.mag, MPFR_RNDN);
-  mpfr_set_d(v.im, -yCenter, MPFR_RNDN);
-  mpfr_div(v.im, v.im, v.mag, MPFR_RNDN);
-  ++Generation;
-}
-
-void DeepViewMap(double aCol, double aRow, double k, double bCol, double bRow) {
-  DeepView &v = Current();
+void DeepViewMapped(const DoublesView &from, double aCol, double aRow, double k, double bCol,
+                    double bRow, const DoublesView &to) {
+  DeepView base;
+  ViewOf(from, base);
+  DeepView &v = Fresh(to);
   // The new pixel 0 is the old a - b / k: P0 += (a - b / k) / M, then M *= k.
+  Copy(v.mag, base.mag);
+  mpfr_mul_d(v.mag, v.mag, k, MPFR_RNDN);
   mpfr_t shift;
   mpfr_init2(shift, 128);
-  for (int axis = 0; axis < 2; ++axis) {
-    mpfr_set_d(shift, axis == 0 ? bCol : bRow, MPFR_RNDN);
+  for (auto [p, q, a, b] : {std::tuple{v.re, base.re, aCol, bCol}, {v.im, base.im, aRow, bRow}}) {
+    mpfr_set_prec(p, std::max<long>(mpfr_get_prec(q), Needed(v.mag)));
+    mpfr_set_d(shift, b, MPFR_RNDN);
     mpfr_div_d(shift, shift, k, MPFR_RNDN);
-    mpfr_d_sub(shift, axis == 0 ? aCol : aRow, shift, MPFR_RNDN);
-    mpfr_ptr p = axis == 0 ? v.re : v.im;
+    mpfr_d_sub(shift, a, shift, MPFR_RNDN);
     mpfr_t t;
     mpfr_init2(t, mpfr_get_prec(p) + 64);
-    mpfr_div(t, shift, v.mag, MPFR_RNDN);
-    mpfr_add(p, p, t, MPFR_RNDN);
+    mpfr_div(t, shift, base.mag, MPFR_RNDN);
+    mpfr_add(p, q, t, MPFR_RNDN);
     mpfr_clear(t);
   }
   mpfr_clear(shift);
-  mpfr_mul_d(v.mag, v.mag, k, MPFR_RNDN);
-  Widen(v);
-  ++Generation;
 }
 
-void DeepViewSave() { Copy(Saved(), Current()); }
-
-void DeepViewRestore() {
-  Copy(Current(), Saved());
-  ++Generation;
-}
-
-std::string DeepViewText() {
-  const DeepView &v = Current();
+std::string DeepViewText(const DoublesView &view) {
+  DeepView v;
+  ViewOf(view, v);
   return Hex(v.re) + " " + Hex(v.im) + " " + Hex(v.mag);
 }
 
-bool DeepViewFromText(const std::string &text) {
+bool DeepViewKeep(const std::string &text, const DoublesView &view) {
   std::istringstream in(text);
   std::string re, im, mag;
   if (!(in >> re >> im >> mag)) return false;
-  DeepView &v = Current();
-  mpfr_set_prec(v.mag, 64);
-  if (mpfr_set_str(v.mag, mag.c_str(), 16, MPFR_RNDN) != 0) return false;
-  for (auto [x, s] : {std::pair{v.re, &re}, {v.im, &im}}) {
+  DeepView v;
+  for (auto [x, s] : {std::pair{v.re, &re}, {v.im, &im}, {v.mag, &mag}}) {
     mpfr_set_prec(x, static_cast<mpfr_prec_t>(s->size() * 4 + 64));
-    if (mpfr_set_str(x, s->c_str(), 16, MPFR_RNDN) != 0) return false;
+    if (mpfr_set_str(x, s->c_str(), 16, MPFR_RNDN) != 0 || !mpfr_number_p(x)) return false;
   }
-  ++Generation;
+  if (mpfr_sgn(v.mag) <= 0) return false;
+  DeepView &k = Fresh(view);
+  Copy(k.re, v.re);
+  Copy(k.im, v.im);
+  Copy(k.mag, v.mag);
   return true;
 }
 
-void DeepViewCentre(double col, double row, std::string &re, std::string &im, std::string &mag) {
-  const DeepView &v = Current();
+void DeepViewCentre(const DoublesView &view, double col, double row, std::string &re,
+                    std::string &im, std::string &mag) {
+  DeepView v;
+  ViewOf(view, v);
   mpfr_t c;
   mpfr_init2(c, mpfr_get_prec(v.re));
   AddScaled(c, v.re, col, v.mag);

@@ -7,9 +7,10 @@
 #include "exec.h"
 #include "graphics.h"
 
-#include "core/state.h"
 #include "display/windows.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 #include "timing/clock.h"
 
 namespace {

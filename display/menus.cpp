@@ -1,7 +1,6 @@
 // The drawing window's menu strip: four menus, each item with its Right-Amiga key.
 #include "display/menus.h"
 
-#include "core/state.h"
 #include "display/windows.h"
 
 Menu ProjMenu, CountMenu, ChangeMenu, PowerMenu;
@@ -133,7 +132,6 @@ void MenuSet() {
   SetItems(PowerMenu, PowerTable);
 
   SetMenuStrip(IntWindow, &ProjMenu);
-  MenVal = 0;
 }
 
 const char *PickLabel(uint16_t code) {

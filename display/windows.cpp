@@ -6,10 +6,15 @@
 #include "cybergraphics.h"
 #include "dos.h"
 
-#include "core/state.h"
 #include "display/menus.h"
 #include "palette/palette.h"
+#include "shared/system.h"
 
+int32_t BLeft, BTop;
+int32_t RightEdge, FarEdge, NearEdge;
+int16_t WWidth, WHeight;
+int32_t XC, YC;
+char MyStringBuf[256];
 NewWindow nw;
 Screen *WBScreen;
 Window *InfoWindow;

@@ -1,9 +1,32 @@
-// Display setup: the information window, the drawing window and the screen facts.
+// Display setup: the information window, the drawing window, the drawing area
+// and the screen facts, all written here.
+//
+// Names:
+//   nw                  the NewWindow record, reused for every window opened
+//   WBScreen            the default public screen; WDepth its depth, ThisMode its
+//                       display mode, SDepth the true-colour depth
+//   InfoWindow, WBRast, the information window, its rastport and port
+//   MyPort
+//   IntWindow, CWRast,  the drawing window, its rastport and port
+//   IntPort
+//   BLeft, BTop         the drawing area (the drawing window's inner part): its
+//   RightEdge, FarEdge  offset in the window, its width and height (columns and
+//   WWidth, WHeight     rows the image has, twice: as counts and as the 16-bit
+//   XC, YC              sizes), its middle pixel, and its first row (0)
+//   NearEdge
+//   MyStringBuf         scratch space for a line of text about to be drawn (the
+//                       image's time, a save's progress); no state
 #pragma once
 #include <cstdint>
 
 #include "graphics.h"
 #include "intuition.h"
+
+extern int32_t BLeft, BTop;
+extern int32_t RightEdge, FarEdge, NearEdge;
+extern int16_t WWidth, WHeight;
+extern int32_t XC, YC;
+extern char MyStringBuf[256];
 
 extern NewWindow nw;  // reused for every window the program opens
 extern Screen *WBScreen;

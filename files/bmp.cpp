@@ -7,9 +7,9 @@
 
 #include "cybergraphics.h"
 
-#include "core/state.h"
 #include "display/windows.h"
 #include "files/iff.h"
+#include "fractal/pixels.h"
 #include "palette/palette.h"
 
 uint8_t *BmpHead;

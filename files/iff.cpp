@@ -1,9 +1,9 @@
 // Save Image (iff): "Mand.iff", an ILBM picture with ByteRun1 rows.
+#include "files/iff.h"
+
 #include <cstdio>
 
-#include "core/state.h"
 #include "display/windows.h"
-#include "files/iff.h"
 #include "files/packer.h"
 #include "palette/palette.h"
 

@@ -1,15 +1,16 @@
 // Save Parm and Load Parm: the view, the count and the power in "Mand.prm".
+#include "files/prm.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "core/state.h"
-#include "core/view.h"
 #include "display/info.h"
 #include "files/iff.h"
-#include "files/prm.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 uint8_t *PrmBuf;
 
@@ -83,12 +84,10 @@ static bool UsableFileView(const double view[5]) {
 static void TakeOver(const double view[5]) {
   SaveView();
   SetView(view[0], view[1], view[4]);
-  HWidth = view[2];
-  HHeight = view[3];
-  const int32_t count = static_cast<int32_t>(GetLong(PrmBuf + 40));
-  MaxCnt = count < MaxCntMin ? MaxCntMin : count > MaxCntBound ? MaxCntBound : count;
+  SetCentrePixel(view[2], view[3]);
+  SetCount(static_cast<int32_t>(GetLong(PrmBuf + 40)));
   const int16_t power = static_cast<int16_t>(GetLong(PrmBuf + 44) & 0xFFFF);
-  Power = power < PowerLow ? PowerLow : power > PowerHigh ? PowerHigh : power;
+  SetPower(power < PowerLow ? PowerLow : power > PowerHigh ? PowerHigh : power);
 }
 
 void LoadP() {

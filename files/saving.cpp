@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/state.h"
 #include "display/windows.h"
 #include "files/iff.h"
 

@@ -6,8 +6,7 @@
 #include <bit>
 #include <vector>
 
-#include "core/view.h"
-#include "core/state.h"
+#include "display/windows.h"
 #include "fractal/kernels.h"
 #include "fractal/lane_sets.h"
 #include "fractal/pixels.h"
@@ -15,6 +14,8 @@
 #include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 DispatchState Dispatch;
 // Pixels that end within a few passes keep refilling lanes, and there the

@@ -1,8 +1,10 @@
 #include "fractal/kernels.h"
 
-#include "core/state.h"
+#include "display/windows.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 // These are the reference kernels: every faster kernel must give the same bits,
 // so each update is written in exactly the order of operations it has always

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/state.h"
+#include "shared/iteration.h"
 
 // Every field is eight bytes or a pair of four: the record has no padding, so
 // its bytes are its fields' bits. A new field changes the size and stops the

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
-#include "core/state.h"
+#include "display/windows.h"
 #include "fractal/pixels.h"
-#include "fractal/scalar_ops.h"
 #include "fractal/polar_step.h"
+#include "fractal/scalar_ops.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 // Under z -> z^p + c, z carried as modulus and tracked argument.
 void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC, double csq,

@@ -6,8 +6,8 @@
 #include <bit>
 #include <cmath>
 
-#include "core/state.h"
 #include "fractal/polar.h"
+#include "shared/iteration.h"
 
 namespace {
 

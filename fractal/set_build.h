@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/state.h"
 #include "fractal/lane_sets.h"
 #include "fractal/line.h"
 

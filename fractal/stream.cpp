@@ -5,9 +5,9 @@
 
 #include "exec.h"
 
-#include "core/state.h"
-#include "core/view.h"
+#include "display/windows.h"
 #include "fractal/workers.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #pragma once
 #include <cstdint>
 
-#include "core/state.h"
 #include "fractal/lane_sets.h"
 #include "fractal/line.h"
+#include "shared/iteration.h"
 
 template <class I>
 struct Vd {

@@ -5,13 +5,15 @@
 
 #include "intuition.h"
 
-#include "core/state.h"
-#include "core/view.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "input/messages.h"
+#include "navigation/views.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -31,15 +33,15 @@ void ClearInfo() {
 }
 
 void PowerDown() {
-  Power = Power - 1;
-  int16_t lowest = PowerF == 0 ? PowerLowWhole : PowerLow;
-  if (Power < lowest) Power = lowest;
+  const int16_t power = static_cast<int16_t>(Power - 1);
+  const int16_t lowest = PowerF == 0 ? PowerLowWhole : PowerLow;
+  SetPower(power < lowest ? lowest : power);
   ClearInfo();
 }
 
 void PowerUp() {
-  Power = Power + 1;
-  if (Power > PowerHigh) Power = PowerWrap;
+  const int16_t power = static_cast<int16_t>(Power + 1);
+  SetPower(power > PowerHigh ? PowerWrap : power);
   ClearInfo();
 }
 
@@ -59,9 +61,8 @@ void Magnify() { ScaleAboutCentre(2.0); }
 void Reduce() { ScaleAboutCentre(0.5); }
 
 void Restore() {
-  RestoreNextView();
   SetView(LastX, LastY, LastFactor);
-  MenVal = CodeRedraw;
+  AskRedraw();
 }
 
 // The tests run in this order on the code current at each one; a command that

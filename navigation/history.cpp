@@ -5,7 +5,8 @@
 
 #include "status.h"
 
-#include "core/state.h"
+#include "input/messages.h"
+#include "navigation/views.h"
 
 ViewRecord HistTab[HistSize];
 int HistLen;
@@ -30,7 +31,7 @@ void Step(int by, const char *end) {
   const int to = HistPos + by;
   if (HistLen == 0 || to < 0 || to >= HistLen) {
     HostStatus(end);
-    MenVal = 0;
+    ClearCommand();
     return;
   }
   HistPos = to;

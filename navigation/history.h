@@ -7,7 +7,7 @@
 // wheel's notches, a drag, a continuous zoom) is one entry: each step calls
 // JoinHistory before its image, and the run's last view stands for it.
 #pragma once
-#include "core/view.h"
+#include "navigation/views.h"
 
 // Entries kept; the oldest is dropped past that.
 constexpr int HistSize = 256;

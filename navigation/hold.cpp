@@ -6,11 +6,12 @@
 
 #include "dos.h"
 
-#include "core/state.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "input/messages.h"
 #include "navigation/history.h"
 #include "navigation/moves.h"
+#include "navigation/views.h"
 #include "timing/timer.h"
 
 int16_t HoldMode;

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/view.h"
+#include "navigation/views.h"
 
 enum : int16_t { HoldNone, HoldWaiting, HoldPan, HoldZoomIn, HoldZoomOut };
 // A middle button held this long without moving zooms.

@@ -3,9 +3,8 @@
 
 #include "intuition.h"
 
-#include "core/messages.h"
-#include "core/state.h"
 #include "display/keys.h"
+#include "input/messages.h"
 #include "navigation/history.h"
 #include "navigation/hold.h"
 #include "navigation/moves.h"
@@ -50,7 +49,7 @@ bool Matches(const KeyCommand &key, uint16_t code, bool alt) {
 void KeyMessage() {
   const uint16_t code = MenVal;
   const bool alt = (IMQual & (IEQUALIFIER_LALT | IEQUALIFIER_RALT)) != 0;
-  MenVal = 0;
+  ClearCommand();
   for (const KeyCommand &key : Keys) {
     if (!Matches(key, code, alt)) continue;
     key.command();
@@ -65,10 +64,10 @@ bool ButtonMessage() {
   const uint16_t code = MenVal;
   const bool ends = HoldMode != HoldNone && (code | 0x80) == HoldButton;
   if (code == MIDDLEDOWN || (code == SELECTDOWN && (shift || ctrl))) {
-    MenVal = 0;
+    ClearCommand();
     HoldStart(code == MIDDLEDOWN ? HoldWaiting : shift ? HoldZoomIn : HoldZoomOut, code);
   } else if (ends || code == MIDDLEUP) {
-    MenVal = 0;
+    ClearCommand();
     if (ends) HoldEnd();
   } else {
     return false;

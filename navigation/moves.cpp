@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/state.h"
-#include "core/view.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "input/messages.h"
 #include "navigation/history.h"
+#include "navigation/views.h"
+#include "shared/view.h"
 
 void Home() { TakeNewView(HWidth, HHeight, MltPlr); }
 

@@ -11,13 +11,12 @@
 #include "intuition.h"
 #include "status.h"
 
-#include "core/messages.h"
-#include "core/params.h"
-#include "core/state.h"
-#include "core/view.h"
 #include "display/keys.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "input/messages.h"
+#include "navigation/views.h"
+#include "shared/view.h"
 
 namespace Box {
 int16_t x1, y1, x2, y2;
@@ -38,16 +37,14 @@ bool Left;
 // user asks of the program meanwhile (a menu pick or shortcut, a key, the close
 // gadget) is kept for after the box; Escape leaves it.
 void BoxMessage() {
-  MenVal = 0;
-  IMQual = 0;
-  IMClass = TakeMessage(IntPort, &MenVal, &IMQual);
+  TakeDrawingMessage();
   if (IMClass == IDCMP_NEWSIZE) Resized = true;
   const bool escape = IMClass == IDCMP_RAWKEY && MenVal == RawEscape;
   const bool kept = IMClass == IDCMP_CLOSEWINDOW || (IMClass == IDCMP_RAWKEY && !escape) ||
                     (IMClass == IDCMP_MENUPICK && MenVal != MENUNULL);
   if (kept) KeepMessage(MenVal, IMClass, IMQual);
   if (escape) Left = true;
-  if (kept || escape) MenVal = 0;
+  if (kept || escape) ClearCommand();
 }
 
 void TakeAnchor() {
@@ -84,7 +81,7 @@ void DrawBox() {
 
 void LeaveBox() {
   HostStatus("Zoom box left: the view is unchanged");
-  MenVal = 0;
+  ClearCommand();
 }
 
 // The half-open run [lo, hi) cut to [first, first + size).
@@ -136,7 +133,7 @@ void ToggleRun(uint16_t ux1, uint16_t uy1, uint16_t ux2, uint16_t uy2,
 void ApplyBox() {
   if (Box::DeltaX == 0) {
     std::printf("The zoom box had no width: the view is unchanged.\n");
-    MenVal = 0;
+    ClearCommand();
     return;
   }
   double s = XWidth / Box::DeltaX;
@@ -156,7 +153,7 @@ void DoZoom() {
     ApplyBox();
   if (Resized) {
     GetWindowSize();
-    MenVal = CodeRedraw;
+    AskRedraw();
   }
 }
 

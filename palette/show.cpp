@@ -7,7 +7,6 @@
 #include "graphics.h"
 #include "intuition.h"
 
-#include "core/state.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"

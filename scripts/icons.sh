@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the program's icons from one of its own images: the whole set, drawn
 # headless on a large screen, cut to a square around the set and scaled to each
-# size of the desktop's icon theme.
-#   scripts/icons.sh ORVI OUTDIR      (writes OUTDIR/hicolor/NxN/apps/NAME.png)
+# size of the desktop's icon theme, and the window's own icon, a BMP that the
+# desktop window loads as it is.
+#   scripts/icons.sh ORVI OUTDIR      (writes OUTDIR/hicolor/NxN/apps/NAME.png
+#                                      and OUTDIR/window.bmp)
 set -euo pipefail
 orvi=$(realpath "$1")
 out=$(realpath -m "$2")
@@ -60,3 +62,4 @@ for px in 16 22 24 32 48 64 128 256 512; do
   pamscale -width "$px" -height "$px" "$work/square.ppm" | pnmtopng -compression 9 \
     > "$out/hicolor/${px}x${px}/apps/$name.png" 2> /dev/null
 done
+pamscale -width 64 -height 64 "$work/square.ppm" | ppmtobmp -bpp 24 > "$out/window.bmp" 2> /dev/null

@@ -10,8 +10,8 @@
 #include "intuition.h"
 #include "machine.h"
 
-#include "core/state.h"
 #include "display/windows.h"
+#include "fractal/pixels.h"
 
 struct WindowPlan {
   const char *title;

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scenario.h"
+
 #include "batch/batch.h"
 #include "batch/frame.h"
-#include "core/state.h"
-#include "scenario.h"
+#include "display/windows.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

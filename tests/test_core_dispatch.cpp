@@ -20,8 +20,10 @@
 
 #include "core/input.h"
 #include "core/render.h"
-#include "core/state.h"
 #include "display/windows.h"
+#include "input/messages.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -19,13 +19,16 @@
 #include "test_machine.h"
 
 #include "core/input.h"
-#include "core/messages.h"
 #include "core/params.h"
 #include "core/startup.h"
-#include "core/state.h"
 #include "display/windows.h"
+#include "input/messages.h"
+#include "navigation/views.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/system.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -21,10 +21,13 @@
 
 #include "core/input.h"
 #include "core/render.h"
-#include "core/state.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "fractal/pixels.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/system.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "automation.h"
 #include "inspect.h"
 
-#include "core/state.h"
+#include "shared/view.h"
 #include "display/windows.h"
 #include "palette/palette.h"
 #include "tests/deep_brute.h"

@@ -10,8 +10,10 @@
 #include "inspect.h"
 #include "test_display_machine.h"
 
-#include "core/state.h"
 #include "display/info.h"
+#include "display/windows.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 #include "timing/clock.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "inspect.h"
 #include "test_display_machine.h"
 
-#include "core/state.h"
 #include "display/menus.h"
+#include "input/messages.h"
 
 namespace {
 

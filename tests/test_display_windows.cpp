@@ -8,8 +8,8 @@
 #include "inspect.h"
 #include "test_display_machine.h"
 
-#include "core/state.h"
 #include "display/menus.h"
+#include "display/windows.h"
 
 class DisplayWindows : public DisplayTest {};
 

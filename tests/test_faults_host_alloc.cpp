@@ -16,7 +16,6 @@
 #include "test_machine.h"
 
 #include "core/startup.h"
-#include "core/state.h"
 #include "display/windows.h"
 
 namespace {

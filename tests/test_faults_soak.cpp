@@ -18,7 +18,8 @@
 #include "scenario.h"
 #include "test_faults_run.h"
 
-#include "core/state.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "machine.h"
 #include "scenario.h"
 
-#include "core/state.h"
+#include "shared/view.h"
 
 namespace {
 

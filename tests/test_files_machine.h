@@ -22,9 +22,10 @@
 #include "test_machine.h"
 
 #include "core/startup.h"
-#include "core/state.h"
 #include "display/windows.h"
+#include "fractal/pixels.h"
 #include "palette/palette.h"
+#include "shared/view.h"
 
 using Bytes = std::vector<uint8_t>;
 

@@ -13,6 +13,7 @@
 #include "test_files_machine.h"
 
 #include "files/prm.h"
+#include "shared/iteration.h"
 
 namespace {
 

@@ -14,8 +14,9 @@
 #include "scenario.h"
 #include "test_files_machine.h"
 
-#include "core/state.h"
 #include "display/windows.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

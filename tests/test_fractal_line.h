@@ -7,33 +7,26 @@
 #include <vector>
 
 #include "core/render.h"
-#include "core/view.h"
-#include "core/state.h"
+#include "display/windows.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/start.h"
+#include "shared/view.h"
 
 struct KernelLine {
   std::vector<uint32_t> identity = std::vector<uint32_t>(65536);
 
   KernelLine() {
     for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
-    Two = 2.0;
-    Pi = 4 * std::atan(1.0);
-    TwoPi = Pi * 2;
-    PiD2 = Pi / 2;
-    Power = 2;
-    PowerF = 0;
-    PowerN = 2;
-    MaxCnt = 32;
+    StartState(800, 0, 0, 0);
     Limit = 65536;
   }
 
   // Column k shows re0 + k * step (step a power of two keeps the running sum
   // exact); every column of the line has the imaginary part im.
   void Columns(double re0, double step, int32_t width) {
-    Factor = 1 / step;
-    DX = step;
-    XCenter = -re0 * Factor;
+    SetView(-re0 * (1 / step), YCenter, 1 / step);
     RightEdge = width;
   }
 
@@ -56,8 +49,8 @@ struct KernelLine {
 };
 
 // Power, PowerF and PowerN together, as the driver sets them at an image start.
-inline void SetPower(int16_t power, double fraction) {
-  Power = power;
-  PowerF = fraction;
+inline void UsePower(int16_t power, double fraction) {
+  SetPower(power);
+  SetFraction(fraction);
   PowerN = power + fraction;
 }

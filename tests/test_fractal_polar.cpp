@@ -7,10 +7,11 @@
 #include <memory>
 #include <set>
 
-#include "fractal/dispatch.h"
-#include "fractal/polar.h"
 #include "test_fractal_line.h"
 #include "test_fractal_reference.h"
+
+#include "fractal/dispatch.h"
+#include "fractal/polar.h"
 
 namespace {
 
@@ -65,12 +66,12 @@ TEST(FractalPolar, RadiusToThePower) {
       {1, 0, 0.75, 0.75},
   };
   for (const Case &c : cases) {
-    SetPower(c.power, c.fraction);
+    UsePower(c.power, c.fraction);
     EXPECT_NEAR(GetRadN(c.r), static_cast<double>(c.want), 1e-12 * static_cast<double>(c.want))
         << c.power << " + " << c.fraction << " at " << c.r;
   }
   // Without a fraction the power is the plain repeated product, to the bit.
-  SetPower(8, 0);
+  UsePower(8, 0);
   EXPECT_EQ(GetRadN(3), 6561.0);
   EXPECT_EQ(GetRadN(0.5), 1.0 / 256);
 }
@@ -78,14 +79,14 @@ TEST(FractalPolar, RadiusToThePower) {
 // GetRadN reads Power and PowerF at every step; PowerN stays as the image
 // started. So a power changed between two lines changes the modulus at once.
 TEST(FractalPolar, ModulusPowerReadsTheCurrentPower) {
-  SetPower(3, 0.5);
+  UsePower(3, 0.5);
   Power = 2;
   EXPECT_NEAR(GetRadN(4), 32, 1e-12);  // 4^2.5
 }
 
 TEST(FractalPolar, ZeroAndTheBound) {
   KernelLine line;
-  SetPower(2, 0.5);
+  UsePower(2, 0.5);
   MaxCnt = 1000;
   EXPECT_EQ(line.Index(FncFnd, 0, 0), Never) << "c = 0 never escapes";
   EXPECT_EQ(line.Index(FncFnd, 300, 0), 1u) << "|c|^2 above the bound";
@@ -107,7 +108,7 @@ TEST(FractalPolar, ZeroAndTheBound) {
 // With PowerF 0 and Power 8 the polar form iterates z^8 + c.
 TEST(FractalPolar, PowerEightFollowsItsOrbit) {
   KernelLine line;
-  SetPower(8, 0);
+  UsePower(8, 0);
   MaxCnt = 30;
   const int32_t width = 41;
   line.Columns(-1.25, 0.0625, width);
@@ -149,7 +150,7 @@ LStep TrackedStep(long double p, bool principal) {
 
 TEST(FractalPolar, NonIntegerPowerTracksTheArgument) {
   KernelLine line;
-  SetPower(2, 0.5);
+  UsePower(2, 0.5);
   MaxCnt = 24;
   const int32_t width = 41;
   line.Columns(-2, 0.0625, width);
@@ -181,7 +182,7 @@ TEST(FractalPolar, NonIntegerPowerTracksTheArgument) {
 // have counted it as escaped.
 TEST(FractalPolar, ModulusRoundedBelowZeroIsNotAnEscape) {
   KernelLine line;
-  SetPower(2, 0.5);
+  UsePower(2, 0.5);
   MaxCnt = 50;
   const double re = -0.49999999816561008, im = 0.8660253991524709;
   auto want = ReferenceEscape(LComplex(re, im), MaxCnt, Limit, TrackedStep(2.5L, false));

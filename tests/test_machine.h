@@ -13,10 +13,10 @@
 #include "intuition.h"
 #include "machine.h"
 
-#include "core/state.h"
 #include "display/windows.h"
 #include "main/options.h"
 #include "palette/palette.h"
+#include "shared/system.h"
 
 // The "WxHxD" text the --screen option takes.
 inline std::string ScreenText(int width, int height, int depth) {

@@ -14,10 +14,10 @@
 #include "program_windows.h"
 #include "test_machine.h"
 
-#include "core/messages.h"
-#include "core/state.h"
 #include "display/windows.h"
+#include "input/messages.h"
 #include "navigation/zoombox.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 
 #include <vector>
 
-#include "core/state.h"
-#include "core/view.h"
 #include "display/menus.h"
+#include "display/windows.h"
+#include "input/messages.h"
 #include "navigation/history.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -10,10 +10,12 @@
 #include "program_windows.h"
 #include "test_machine.h"
 
-#include "core/state.h"
 #include "display/windows.h"
+#include "input/messages.h"
 #include "navigation/changes.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "intuition.h"
 
-#include "core/state.h"
-#include "core/view.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "input/messages.h"
 #include "navigation/history.h"
 #include "navigation/moves.h"
+#include "shared/view.h"
 
 namespace {
 

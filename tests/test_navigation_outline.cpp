@@ -13,7 +13,6 @@
 #include "program_windows.h"
 #include "test_machine.h"
 
-#include "core/state.h"
 #include "display/windows.h"
 #include "navigation/zoombox.h"
 

@@ -16,10 +16,11 @@
 #include "machine.h"
 #include "scenario.h"
 
-#include "core/state.h"
 #include "display/windows.h"
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/state.h"
+#include "display/windows.h"
+#include "input/messages.h"
 #include "navigation/changes.h"
 #include "navigation/zoombox.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 namespace {
 

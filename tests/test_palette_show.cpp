@@ -6,7 +6,7 @@
 #include "inspect.h"
 #include "test_display_machine.h"
 
-#include "core/state.h"
+#include "display/windows.h"
 #include "fractal/pixels.h"
 #include "palette/show.h"
 

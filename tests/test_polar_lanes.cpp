@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "test_fractal_line.h"
+
+#include "fractal/dispatch.h"
 #include "fractal/line.h"
 #include "fractal/polar.h"
-#include "fractal/dispatch.h"
-#include "test_fractal_line.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(PolarLanes, EverySetGivesTheReferenceBits) {
   };
   ASSERT_FALSE(LaneSetsHere().empty());
   for (const auto &pw : powers) {
-    SetPower(static_cast<int16_t>(pw[0]), pw[1]);
+    UsePower(static_cast<int16_t>(pw[0]), pw[1]);
     for (const PolarView &v : views) {
       line.Columns(v.re0, v.step, v.width);
       MaxCnt = v.maxCnt;
@@ -81,7 +82,7 @@ TEST_F(PolarLanes, EverySetGivesTheReferenceBits) {
 
 // The lanes count the bound tests as the scalar loop with the cycle test does.
 TEST_F(PolarLanes, StepsAsTheScalarCycleLoop) {
-  SetPower(2, 0.5);
+  UsePower(2, 0.5);
   line.Columns(-2.0, 1.0 / 32, 120);
   MaxCnt = 300;
   UseCycleExit(CycleRule::Always);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/render.h"
-#include "core/state.h"
 #include "fractal/dispatch.h"
+#include "shared/iteration.h"
 
 namespace {
 

@@ -16,10 +16,13 @@
 #include "test_machine.h"
 
 #include "core/render.h"
-#include "core/state.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
+#include "input/messages.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/start.h"
+#include "shared/view.h"
 #include "timing/timer.h"
 
 // The between-line check of the tests: counts the calls, lets a test look at
@@ -106,21 +109,9 @@ class RenderMachine : public testing::Test {
   }
 
   static void DefaultView() {
-    Two = 2.0;
-    Pi = 4 * std::atan(1.0);
-    TwoPi = Pi * 2;
-    PiD2 = Pi / 2;
-    Factor = 128;
-    DX = 1 / Factor;
-    XCenter = XC;
-    YCenter = YC;
-    MaxCnt = 32;
-    Power = 2;
-    PowerF = 0;
-    PowerN = 2;
-    Limit = (Two * Factor) * (Two * Factor);
-    MenVal = 0;
-    IMClass = 0;
+    StartState(800, WWidth, XC, YC);
+    BeginImage();
+    ClearMailbox();
   }
 
  public:

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "test_fractal_line.h"
+
 #include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/polar.h"
 #include "fractal/workers.h"
-#include "test_fractal_line.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(SpeedCycles, PolarOrbitsThatCloseGiveTheReferenceBits) {
   };
   const Power powers[] = {{2, 0.5}, {3, 0.25}, {1, 0.7}, {8, 0}, {0, 0.5}, {5, 0.99}};
   for (const Power &pw : powers) {
-    SetPower(pw.power, pw.fraction);
+    UsePower(pw.power, pw.fraction);
     int64_t saved = 0, work = 0;
     for (int row = 0; row < 7; ++row) {
       const double im = -1.2 + row * 0.4 + 1e-3 / 3;

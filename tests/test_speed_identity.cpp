@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "test_fractal_line.h"
+
 #include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/polar.h"
 #include "fractal/workers.h"
-#include "test_fractal_line.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST_F(SpeedIdentity, PolarKernelOverRandomViews) {
   const Power powers[] = {{2, 0.5}, {3, 0.25}, {1, 0.7}, {8, 0}, {1, 0}, {0, 0.5}, {5, 0.99}};
   std::mt19937_64 rng(4242);
   for (const Power &pw : powers) {
-    SetPower(pw.power, pw.fraction);
+    UsePower(pw.power, pw.fraction);
     for (int i = 0; i < 8; ++i) {
       View v = RandomView(rng, line, FncFndScalar);
       if (v.maxCnt > 100) v.maxCnt = 100;
@@ -356,7 +357,7 @@ TEST_F(SpeedIdentity, AutomaticChoiceGivesTheSameBits) {
 // (the integer and the polar loops form them differently) must give the
 // columns of the new line, not those of the last.
 TEST_F(SpeedIdentity, ColumnsFollowEveryChangeOfTheView) {
-  SetPower(2, 0.5);
+  UsePower(2, 0.5);
   const View base{-1.2, 1.0 / 200, 0.1, 300, 200, 4};
   struct Case {
     const char *change;

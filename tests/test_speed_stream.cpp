@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "test_fractal_line.h"
+
 #include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/polar.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
-#include "test_fractal_line.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(SpeedStream, EveryLineGoesToTheStreamByItself) {
     LimitLineThreads(threads);
     for (const Case &c : cases) {
       MaxCnt = c.maxCnt;
-      SetPower(c.power, c.fraction);
+      UsePower(c.power, c.fraction);
       for (int32_t row = 0; row < Rows; ++row) {
         ExpectRow(c.what, c.fast, c.scalar, row);
         EXPECT_EQ(StreamLinesAhead(), std::min(StreamAhead, Rows - 1 - row))
@@ -143,7 +144,7 @@ TEST_F(SpeedStream, RowsInAnyOrderGiveTheReferenceBits) {
   for (int32_t threads : {0, 1}) {
     LimitLineThreads(threads);
     for (const Kernel &k : kernels) {
-      SetPower(2, k.fraction);
+      UsePower(2, k.fraction);
       for (int32_t row : order) ExpectRow(threads ? "out of order, one thread" : "out of order", k.fast, k.scalar, row);
     }
   }
@@ -198,10 +199,10 @@ TEST_F(SpeedStream, PolarPowersChangedBetweenRowsAreNotMissed) {
       {"image power", [] { PowerN = Power + PowerF; }},
       {"count", [] { MaxCnt = 25; }},
       {"bound", [] { Limit = 65536; }},
-      {"above 7", [] { SetPower(8, 0); }},
-      {"back to the first power", [] { SetPower(2, 0.5); }},
+      {"above 7", [] { UsePower(8, 0); }},
+      {"back to the first power", [] { UsePower(2, 0.5); }},
   };
-  SetPower(2, 0.5);
+  UsePower(2, 0.5);
   MaxCnt = 40;
   int32_t row = 0;
   for (const Change &c : changes) {

@@ -10,7 +10,7 @@
 #include "test_timing_machine.h"
 #include "timer_device.h"
 
-#include "core/state.h"
+#include "shared/system.h"
 #include "timing/clock.h"
 #include "timing/timer.h"
 

@@ -1,7 +1,6 @@
 // The elapsed-time rule: two readings of the system time to seconds.
 #include <gtest/gtest.h>
 
-#include "core/state.h"
 #include "timing/timer.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "inspect.h"
 #include "test_timing_machine.h"
 
-#include "core/state.h"
 #include "timing/timer.h"
 
 namespace {

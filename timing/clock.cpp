@@ -7,7 +7,7 @@
 #include "exec.h"
 #include "probe.h"
 
-#include "core/state.h"
+#include "shared/system.h"
 #include "timing/timer.h"
 
 uint32_t TimeHi, TimeLo;

@@ -1,10 +1,11 @@
 #include "timing/timer.h"
 
-#include "core/state.h"
-
 MsgPort *TimerPort;
 TimeRequest *tr;
 Device *TimerBase;
+TimeVal CurTime;
+uint32_t Secs, Micros;
+double ElTime;
 
 TimeRequest *CreateTimer() {
   TimerPort = CreatePort("MyTimer", 32);

@@ -1,11 +1,24 @@
-// The timer device and the elapsed-time rule.
+// The timer device and the elapsed-time rule, and the timing of the last image.
+//
+// Names:
+//   TimerPort, tr,   the timer device's reply port, request and device
+//   TimerBase
+//   CurTime          the system time as last read
+//   Secs, Micros     the start of the interval being timed
+//   ElTime           the seconds the last timed interval took (the last complete
+//                    image; the clock measurement's busy loop while it measures)
 #pragma once
+#include <cstdint>
+
 #include "exec.h"
 #include "timer_device.h"
 
 extern MsgPort *TimerPort;
 extern TimeRequest *tr;
 extern Device *TimerBase;
+extern TimeVal CurTime;
+extern uint32_t Secs, Micros;
+extern double ElTime;
 
 TimeRequest *CreateTimer();
 void OpenTimer();

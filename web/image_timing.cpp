@@ -9,31 +9,27 @@
 #include <vector>
 
 #include "core/render.h"
-#include "core/state.h"
-#include "core/view.h"
+#include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/kernels.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/start.h"
+#include "shared/view.h"
 
 namespace {
 
 constexpr int32_t Width = 1024, Height = 768, Count = 256, Runs = 5;
 
 void SetFullSet(std::vector<uint32_t> &identity) {
-  Two = 2.0;
-  Power = 2;
-  PowerF = 0;
-  PowerN = 2;
+  StartState(Width, Width, Width / 2, Height / 2);
   RightEdge = Width;
   FarEdge = Height;
-  Factor = Width / 3.0;  // 3 units across, about -0.5
-  DX = 1 / Factor;
-  XCenter = Width / 2.0 + 0.5 * Factor;
-  YCenter = Height / 2.0;
-  MaxCnt = Count;
-  Limit = Two * Factor;
-  Limit = Limit * Limit;
+  const double factor = Width / 3.0;  // 3 units across, about -0.5
+  SetView(Width / 2.0 + 0.5 * factor, Height / 2.0, factor);
+  SetCount(Count);
+  BeginImage();
   for (uint32_t i = 0; i < identity.size(); ++i) identity[i] = i;
   BPP = 4;
   ColorTable32 = identity.data();

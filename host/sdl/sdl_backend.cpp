@@ -126,6 +126,7 @@ std::unique_ptr<HostBackend> MakeShownBackend(const Options &options, std::strin
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  SetWindowIcon(window);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_StopTextInput();

@@ -19,6 +19,10 @@ struct SdlView {
   Fit fit;                          // in drawable pixels
 };
 
+// Gives the window the program's icon, when it is installed or built beside the
+// executable.
+void SetWindowIcon(SDL_Window *window);
+
 // The screen position under a point of the window in SDL's event coordinates.
 void ToScreen(const SdlView &view, int windowX, int windowY, int &x, int &y);
 

@@ -18,11 +18,13 @@
 #include "machine.h"
 
 #include "core/startup.h"
-#include "core/state.h"
 #include "display/windows.h"
 #include "files/prm.h"
 #include "main/options.h"
 #include "palette/palette.h"
+#include "shared/iteration.h"
+#include "shared/system.h"
+#include "shared/view.h"
 
 namespace {
 

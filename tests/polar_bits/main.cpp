@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <random>
 
-#include "core/state.h"
 #include "fractal/polar.h"
 #include "fractal/polar_functions.h"
+#include "shared/iteration.h"
 
 namespace {
 
@@ -33,10 +33,7 @@ int main() {
     Take(PolarAtan2(u, v));
   }
   std::printf("functions %016" PRIx64 "\n", Hash);
-  Two = 2;
-  Pi = 0x1.921fb54442d18p+1;
-  TwoPi = Pi * 2;
-  PiD2 = Pi / 2;
+  static_assert(Pi == 0x1.921fb54442d18p+1);
   MaxCnt = 200;
   Limit = 65536;
   const double powers[][2] = {{2, 0.5}, {3, 0.25}, {1, 0.7}, {8, 0}, {5, 0.99}};

@@ -1,10 +1,11 @@
-#include "core/messages.h"
+#include "input/messages.h"
 
 #include "intuition.h"
 #include "probe.h"
 
-#include "core/state.h"
+#include "display/menus.h"
 #include "display/windows.h"
+#include "shared/system.h"
 
 namespace {
 
@@ -30,7 +31,26 @@ bool TakeKept() {
 
 }  // namespace
 
+uint16_t MenVal;
+uint32_t IMClass;
 uint16_t IMQual;
+
+void ClearCommand() { MenVal = 0; }
+void AskRedraw() { MenVal = CodeRedraw; }
+void AskQuit() { MenVal = CodeQuit; }
+void PostCommand(uint16_t code) { MenVal = code; }
+
+void PostMessage(uint16_t code, uint32_t msgClass) {
+  MenVal = code;
+  IMClass = msgClass;
+}
+
+void ClearClass() { IMClass = 0; }
+
+void ClearMailbox() {
+  MenVal = 0;
+  IMClass = 0;
+}
 
 // The reply is sent at once: only the class and the code are kept.
 uint32_t TakeMessage(MsgPort *port, uint16_t *code, uint16_t *qualifier) {
@@ -44,12 +64,19 @@ uint32_t TakeMessage(MsgPort *port, uint16_t *code, uint16_t *qualifier) {
   return msgClass;
 }
 
-void CheckMsg() { IMClass = TakeMessage(MyPort, nullptr); }
+void TakeClass(MsgPort *port) { IMClass = TakeMessage(port, nullptr); }
 
-void CheckIntMsg() {
+void CheckMsg() { TakeClass(MyPort); }
+
+void TakeDrawingMessage() {
   MenVal = 0;
   IMQual = 0;
-  if (!TakeKept()) IMClass = TakeMessage(IntPort, &MenVal, &IMQual);
+  IMClass = TakeMessage(IntPort, &MenVal, &IMQual);
+}
+
+void CheckIntMsg() {
+  if (TakeKept()) return;
+  TakeDrawingMessage();
 }
 
 void KeepMessage(uint16_t code, uint32_t msgClass, uint16_t qualifier) {

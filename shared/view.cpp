@@ -1,0 +1,42 @@
+#include "shared/view.h"
+
+#include <cmath>
+
+double XCenter, YCenter;
+double Factor;
+double DX;
+double LastX, LastY, LastFactor;
+double HWidth, HHeight;
+double XWidth;
+int32_t MltPlr;
+
+void SetView(double xCenter, double yCenter, double factor) {
+  XCenter = xCenter;
+  YCenter = yCenter;
+  Factor = factor;
+  DX = 1 / Factor;
+}
+
+void SaveView() {
+  LastFactor = Factor;
+  LastX = XCenter;
+  LastY = YCenter;
+}
+
+void SetCentrePixel(double hWidth, double hHeight) {
+  HWidth = hWidth;
+  HHeight = hHeight;
+}
+
+void TakeAreaCentre(int32_t width, int32_t xc, int32_t yc) {
+  XWidth = width;
+  SetCentrePixel(xc, yc);
+}
+
+bool UsableView(double xCenter, double yCenter, double factor) {
+  const double bound = (2.0 * factor) * (2.0 * factor);
+  return std::isfinite(xCenter) && std::isfinite(yCenter) && std::isfinite(factor) &&
+         factor != 0.0 && std::isfinite(1.0 / factor) && std::isfinite(bound);
+}
+
+double LineY(int32_t row) { return (static_cast<double>(row) - YCenter) * DX; }
