@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "display/info.h"
+#include "files/deep_parm.h"
 #include "files/iff.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
@@ -51,7 +52,7 @@ void SaveP() {
   PutLong(p, static_cast<uint32_t>(static_cast<int32_t>(Power)));
   if (OpenWrite("Mand.prm") == 0) {
     WriteFile(PrmBuf, PrmSize);
-    CloseWrite();
+    if (CloseWrite() == 0) SaveDeepParm(PrmBuf, PrmSize);
   }
   FreeBuffer();
 }
@@ -97,6 +98,7 @@ void LoadP() {
     for (int i = 0; i < 5; i++) view[i] = GetDouble(PrmBuf + 8 * i);
     if (UsableFileView(view)) {
       TakeOver(view);
+      LoadDeepParm(PrmBuf, PrmSize);
       WriteStuff();
     } else {
       std::printf("The file Mand.prm holds no usable view!\n");
