@@ -5,7 +5,7 @@
 #                        (host/, whose layers host/CMakeLists.txt builds), with the
 #                        deep engine, which links MPFR and GMP, but in the browser
 #   ORVI_OPTIONS_SOURCES the executable's command line (main/)
-set(ORVI_SYSTEM_FOLDERS shared input core fractal navigation palette files display timing)
+set(ORVI_SYSTEM_FOLDERS shared input core fractal navigation palette files display timing image)
 # The deep engine needs MPFR, which the browser build has not: there its views
 # stay with the doubles (web/deep_absent.cpp).
 if(NOT EMSCRIPTEN)
