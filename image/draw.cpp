@@ -20,6 +20,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double ComputeSeconds = 0;
+// Of the image's time, what its rows' sink took: the caller's packing and
+// writing, which is not computing the image.
+double SinkSeconds = 0;
+
+bool Hand(const ImageSink &sink, const ImageRow &row) {
+  const Clock::time_point start = Clock::now();
+  const bool taken = sink(row);
+  SinkSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  return taken;
+}
 
 // The image's own rows: the pixels as the kernels leave them, and as colours.
 struct Rows {
@@ -43,9 +53,7 @@ void PenColours(Rows &rows) {
 void ComputeRow(Rows &rows) {
   const bool pens = NumColors <= 256;
   PixelsInto(rows.pens.data(), rows.words.data());
-  const Clock::time_point start = Clock::now();
   ComputeLine();
-  ComputeSeconds += std::chrono::duration<double>(Clock::now() - start).count();
   uint8_t *out = rows.rgb.data();
   if (pens) {
     for (int x = 0; x < rows.width; x++, out += 3) {
@@ -104,7 +112,7 @@ bool DrawPlain(int height, Rows &rows, const ImageSink &sink) {
   for (int32_t y = 0; y < height; y++) {
     SetRow(y);
     ComputeRow(rows);
-    if (!sink({y, rows.rgb.data(), pens ? rows.pens.data() : nullptr})) return false;
+    if (!Hand(sink, {y, rows.rgb.data(), pens ? rows.pens.data() : nullptr})) return false;
   }
   return true;
 }
@@ -119,7 +127,7 @@ bool DrawSupersampled(const ImageSettings &settings, Rows &rows, const ImageSink
       ComputeRow(rows);
       AddLight(means, rows.rgb.data());
     }
-    if (!sink({y, MeanRow(means), nullptr})) return false;
+    if (!Hand(sink, {y, MeanRow(means), nullptr})) return false;
   }
   return true;
 }
@@ -139,8 +147,11 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   rows.rgb.resize(3 * static_cast<size_t>(rows.width));
   PenColours(rows);
   BeginImageSeenAt(view.factor);
+  SinkSeconds = 0;
+  const Clock::time_point start = Clock::now();
   const bool drawn = settings.supersample == 1 ? DrawPlain(FarEdge, rows, sink)
                                                : DrawSupersampled(settings, rows, sink);
+  ComputeSeconds = std::chrono::duration<double>(Clock::now() - start).count() - SinkSeconds;
   // The workers sleep between images; a row computed ahead is of no use now.
   CloseStream();
   return drawn;

@@ -72,8 +72,8 @@ struct ImageRow {
 };
 using ImageSink = std::function<bool(const ImageRow &row)>;
 
-// The images of this process: how long the last one's pixels took to compute,
-// in seconds, for the caller's summary.
+// How long the last image took to compute, in seconds, for the caller's summary:
+// its rows' kernels and pixel output, less the time its sink took.
 bool DrawImage(const ImageView &view, const ImageSettings &settings, const ImageSink &sink,
                std::string &error);
 double LastImageSeconds();
