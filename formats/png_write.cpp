@@ -303,14 +303,25 @@ PngWriter *PngBegin(int width, int height, const PngText &text, const PngOptions
   return png.release();
 }
 
-bool PngRow(PngWriter *png, const uint8_t *rgb) {
-  if (png->failed) return false;
-  if (png->rowsGiven == png->height) return Fail(*png, "more rows than the image's height");
+uint8_t *PngRowPlace(PngWriter *png) {
+  if (png->failed || png->rowsGiven == png->height) return nullptr;
   try {
-    if (!png->filling && !BeginBand(*png)) return false;
-    PngBand &band = *png->filling;
-    std::copy_n(rgb, png->rowBytes, band.pixels.get() + png->rowBytes * band.ready);
-    png->rowsGiven++;
+    if (!png->filling && !BeginBand(*png)) return nullptr;
+  } catch (const std::bad_alloc &) {
+    Fail(*png, "out of memory");
+    return nullptr;
+  }
+  PngBand &band = *png->filling;
+  return band.pixels.get() + png->rowBytes * band.ready;
+}
+
+bool PngRow(PngWriter *png, const uint8_t *rgb) {
+  if (png->rowsGiven == png->height) return Fail(*png, "more rows than the image's height");
+  uint8_t *place = PngRowPlace(png);
+  if (!place) return false;
+  if (place != rgb) std::copy_n(rgb, png->rowBytes, place);
+  png->rowsGiven++;
+  try {
     return RowIn(*png);
   } catch (const std::bad_alloc &) {
     return Fail(*png, "out of memory");

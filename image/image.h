@@ -59,6 +59,10 @@ struct ImageSettings {
   // rounded down), computed with the escape bound of the view itself, so that
   // only the edges of the colour bands change. RGB only (no pens).
   int supersample = 1;
+  // Where row y's colours are to be made (3 * width bytes): a place of the
+  // caller's, such as its file's next row, that the sink then finds filled;
+  // null, or a null place, for the image's own.
+  std::function<uint8_t *(int y)> rgbInto;
 };
 
 // One row of an image. rgb: 3 bytes a pixel, red first: the colours as the
