@@ -7,7 +7,19 @@ set -u
 orvi=$(realpath "$1")
 . "$(dirname "$0")/desktop_session.sh"
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"; desktop_cleanup' EXIT
+# The program is asked twice to close, which ends it at once, and is waited for
+# before the X server goes (a program whose display vanishes may not end).
+end_program() {
+  [ -n "$opid" ] || return 0
+  kill "$opid" 2> /dev/null
+  sleep 0.2
+  kill "$opid" 2> /dev/null
+  for _ in $(seq 50); do kill -0 "$opid" 2> /dev/null || break; sleep 0.1; done
+  kill -9 "$opid" 2> /dev/null
+  wait "$opid" 2> /dev/null
+  opid=""
+}
+trap 'end_program; rm -rf "$prefix"; desktop_cleanup' EXIT
 cmake --install "$(dirname "$orvi")" --prefix "$prefix" > "$prefix.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$prefix.log")"
 rm -f "$prefix.log"
@@ -27,8 +39,7 @@ print(", ".join(map(str, values)))')
 window_icon() { xprop -id "$wid" -notype 32c _NET_WM_ICON 2> /dev/null | sed -n 's/^_NET_WM_ICON = //p'; }
 desktop_start "$prefix/bin/orvi"
 [ "$(window_icon)" = "$expected" ] || fail "the installed program's window icon: $(window_icon | cut -c1-80)"
-kill "$opid" 2> /dev/null
-wait "$opid" 2> /dev/null
+end_program
 desktop_launch "$orvi"
 [ -n "$wid" ] || fail "no desktop window for the program as built"
 [ "$(window_icon)" = "$expected" ] || fail "the built program's window icon: $(window_icon | cut -c1-80)"

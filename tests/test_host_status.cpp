@@ -62,6 +62,8 @@ TEST_F(StatusFiles, SavedTextGivesThePicturesSizeFromItsHeader) {
   EXPECT_EQ(host::SavedText(Write("Mand.iff", iff)), "Saved Mand.iff (323 x 251)" + where);
   EXPECT_EQ(host::SavedText(Write("Mand.prm", prm)), "Saved Mand.prm" + where);
   EXPECT_EQ(host::SavedText(Write("short.bmp", {'B', 'M', 0})), "Saved short.bmp" + where);
+  EXPECT_EQ(host::SavedText(Write("Mand.iff", iff), true),
+            "Saved Mand.iff (323 x 251): offered as a download");
 }
 
 class Shown : public host::HostBackend {

@@ -17,6 +17,10 @@ let running = false;
 let ramigaHeld = 0;
 let lastError = '';
 let linkWanted = false;
+// The status line's news of the link's save, which may come before or after the
+// save itself, tells of the link instead.
+let linkMade = false;
+const linkMessage = 'The address holds this view now: copy it to share or bookmark the view';
 const viewMark = '#view=';
 
 function pageArguments() {
@@ -104,7 +108,10 @@ function offer(name, bytes) {
   // A Save Parm asked for by the link button makes the link, not a download.
   if (name === 'Mand.prm' && linkWanted) {
     linkWanted = false;
+    linkMade = true;
+    setTimeout(() => { linkMade = false; }, 1000);
     showLink(bytes);
+    showStatus(linkMessage);
     return;
   }
   const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -174,6 +181,57 @@ function key(event, down) {
   if (ramiga || typed) Module._orvi_page_key(down ? 1 : 0, ramiga ? 1 : 0, typed);
 }
 
+// The wheel as the desktop's: a notch (100 pixels of scrolling, or 3 lines)
+// towards the user zooms in about the pointer, away from the user reduces; the
+// host plays the step.
+const notch = 100;
+let scrolled = 0;
+function wheel(event) {
+  event.preventDefault();
+  if (!running) return;
+  scrolled += event.deltaY * [1, notch / 3, notch * 8][event.deltaMode];
+  const [x, y] = screenPosition(event);
+  for (; Math.abs(scrolled) >= notch; scrolled -= Math.sign(scrolled) * notch)
+    Module._orvi_page_wheel(x, y, Math.sign(scrolled));
+}
+
+// Touch: one finger is the left button; two fingers pinch, a wheel step about
+// their middle each time their distance grows or shrinks by half.
+const pinchStep = 1.5;
+let pinchBase = 0;
+let fingerDown = false;
+function fingers(event) {
+  const [a, b] = event.touches;
+  const middle = { clientX: (a.clientX + b.clientX) / 2, clientY: (a.clientY + b.clientY) / 2 };
+  return [Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY), middle];
+}
+function touch(event) {
+  event.preventDefault();
+  if (!running) return;
+  if (event.touches.length >= 2) {
+    // The first finger's press is let go: a pinch is no click.
+    if (fingerDown) pointer(2, event.touches[0]);
+    fingerDown = false;
+    const [distance, middle] = fingers(event);
+    if (!pinchBase) pinchBase = distance;
+    const ratio = distance / pinchBase;
+    if (ratio >= pinchStep || ratio <= 1 / pinchStep) {
+      const [x, y] = screenPosition(middle);
+      Module._orvi_page_wheel(x, y, ratio > 1 ? 1 : -1);
+      pinchBase = distance;
+    }
+    return;
+  }
+  pinchBase = 0;
+  const finger = event.type === 'touchend' ? event.changedTouches[0] : event.touches[0];
+  const kind = { touchstart: 1, touchmove: 0, touchend: 2 }[event.type];
+  if (!finger || (kind !== 1 && !fingerDown)) return;
+  fingerDown = kind !== 2;
+  pointer(kind, finger);
+}
+
+canvas.addEventListener('wheel', wheel, { passive: false });
+for (const type of ['touchstart', 'touchmove', 'touchend']) canvas.addEventListener(type, touch, { passive: false });
 canvas.addEventListener('mousemove', (e) => pointer(0, e));
 canvas.addEventListener('mousedown', (e) => { canvas.focus(); pointer(1, e); e.preventDefault(); });
 window.addEventListener('mouseup', (e) => pointer(2, e));
@@ -238,7 +296,10 @@ var Module = {
     context.putImageData(frame, 0, 0);
     window.orviFrames = (window.orviFrames || 0) + 1;
   },
-  orviStatus: showStatus,
+  orviStatus: (text) => {
+    if (linkMade && text.startsWith('Saved Mand.prm')) text = linkMessage;
+    showStatus(text);
+  },
   orviOffer: offer,
 };
 

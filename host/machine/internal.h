@@ -143,6 +143,9 @@ class HostBackend {
   virtual bool ShowsStatus() const { return false; }
   virtual bool EchoesStatus() const { return false; }
   virtual void ShowStatus(const std::string &) {}
+  // Saves are offered to the user as downloads (the page), not left in a folder
+  // of the user's.
+  virtual bool OffersSaves() const { return false; }
 };
 std::unique_ptr<HostBackend> MakeHeadlessBackend();
 // The backend that shows the screen, from the one backend target the build

@@ -62,10 +62,10 @@ void Notice(const std::string &text, bool echo) {
     s.printed = text;  // on the console already
 }
 
-void TakeSavedFiles() {
+void TakeSavedFiles(bool downloads) {
   StatusState &s = Status();
   const auto &files = CompletedFiles();
-  while (s.filesSeen < files.size()) Notice(SavedText(files[s.filesSeen++].name), true);
+  while (s.filesSeen < files.size()) Notice(SavedText(files[s.filesSeen++].name, downloads), true);
 }
 
 std::string Compose(StatusState &s, Steady::time_point now) {
@@ -124,7 +124,7 @@ void ShowStatusLine(HostBackend &backend) {
   StatusState &s = Status();
   if (!s.wanted) return;
   const auto now = Steady::now();
-  TakeSavedFiles();
+  TakeSavedFiles(backend.OffersSaves());
   const bool urgent = s.noticeFresh || !s.toConsole.empty();  // a notice shows at once
   std::string line = Compose(s, now);
   if (line != s.shown && (urgent || now - s.lastTitle >= kTitleEvery)) {

@@ -69,7 +69,7 @@ std::string DoneText(double seconds) {
   return text;
 }
 
-std::string SavedText(const std::string &path) {
+std::string SavedText(const std::string &path, bool download) {
   namespace fs = std::filesystem;
   std::error_code failure;
   fs::path full = fs::absolute(path, failure).lexically_normal();
@@ -77,7 +77,7 @@ std::string SavedText(const std::string &path) {
   long width = 0, height = 0;
   if (PictureSize(path, width, height))
     text += " (" + std::to_string(width) + " x " + std::to_string(height) + ")";
-  return text + " in " + full.parent_path().string();
+  return text + (download ? ": offered as a download" : " in " + full.parent_path().string());
 }
 
 }  // namespace host

@@ -15,7 +15,8 @@ constexpr const char *kBeyondPrecision =
 std::string DrawingText(int line, int lines, double seconds);
 std::string DoneText(double seconds);
 // "Saved Mand8.bmp (989 x 729) in /path" for a file just completed: the size from
-// the picture's own header (BMP, IFF ILBM), none for other files.
-std::string SavedText(const std::string &path);
+// the picture's own header (BMP, IFF ILBM), none for other files. Where saves
+// are offered as downloads (the page), "...: offered as a download" instead.
+std::string SavedText(const std::string &path, bool download = false);
 
 }  // namespace host

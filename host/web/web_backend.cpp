@@ -10,6 +10,7 @@
 
 #include "script.h"
 #include "web_page.h"
+#include "wheel.h"
 
 namespace host {
 namespace {
@@ -40,6 +41,7 @@ class WebBackend : public HostBackend {
   // messages) goes under the canvas.
   bool ShowsStatus() const override { return true; }
   void ShowStatus(const std::string &text) override { WebStatusLine(text.c_str()); }
+  bool OffersSaves() const override { return true; }
 
   // The page copies the frame out of the shared memory (a canvas takes no
   // shared buffer) and then clears FrameBusy; until it has, a newer frame is
@@ -72,8 +74,17 @@ class WebBackend : public HostBackend {
       case PageInput::Move:
       case PageInput::Down:
       case PageInput::Up:
-        Pointer(input, events);
+        // While the wheel's Zoom plays, the pointer and buttons are its own.
+        if (!WheelPlaying()) Pointer(input, events);
         break;
+      case PageInput::Wheel: {
+        InputEvent event{InputKind::Wheel};
+        event.x = input.x;
+        event.y = input.y;
+        event.wheel = input.steps;
+        events.push_back(event);
+        break;
+      }
       case PageInput::Key:
         Key(input, events);
         break;

@@ -1,10 +1,8 @@
 // Saves in the page: a file the program completed in the page's own folder is
 // offered to the user as a download (the page has no current folder of the
 // user's); Mand.prm is also kept in the page's storage, for Load Parm after a
-// reload.
+// reload. The status line names each one as a download.
 #include <emscripten/emscripten.h>
-
-#include <cstdio>
 
 #include "web_page.h"
 
@@ -20,10 +18,6 @@ void OfferNewFiles(size_t &offered) {
           if (Module.orviOffer) Module.orviOffer(name, FS.readFile(name));
         },
         file.name.c_str());
-    char text[256];
-    std::snprintf(text, sizeof text, "Saved %s (%lld bytes): offered as a download",
-                  file.name.c_str(), file.bytes);
-    WebStatusLine(text);
   }
 }
 

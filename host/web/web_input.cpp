@@ -50,6 +50,16 @@ EMSCRIPTEN_KEEPALIVE void orvi_page_key(int down, int ramiga, int typed) {
   host::Hand(input);
 }
 
+// A step of the wheel (or of a pinch) at screen position x, y: towards > 0 is
+// towards the user, as on the desktop.
+EMSCRIPTEN_KEEPALIVE void orvi_page_wheel(int x, int y, int towards) {
+  host::PageInput input{host::PageInput::Wheel};
+  input.x = x;
+  input.y = y;
+  input.steps = towards > 0 ? 1 : -1;
+  host::Hand(input);
+}
+
 // The page is closing, or its Quit button: as the desktop window's close button.
 EMSCRIPTEN_KEEPALIVE void orvi_page_quit() { host::Hand({host::PageInput::Quit}); }
 

@@ -11,14 +11,16 @@ namespace host {
 
 // What the page saw, before it becomes the machine's input: positions in screen
 // pixels; for keys the character the key types (0 for none) and whether it is
-// one of the Right-Amiga keys.
+// one of the Right-Amiga keys; for the wheel (and a pinch) the step, towards the
+// user (> 0) or away.
 struct PageInput {
-  enum Kind { Move, Down, Up, Key, Quit } kind;
+  enum Kind { Move, Down, Up, Key, Wheel, Quit } kind;
   int x = 0, y = 0;
   bool right = false;  // Down, Up: the right button
   bool down = false;   // Key: pressed (else released)
   bool ramiga = false;
   char typed = 0;
+  int steps = 0;
 };
 
 // The input the page handed over since the last call, oldest first.

@@ -1,7 +1,7 @@
 // The browser build in Debian's chromium (headless, driven by puppeteer-core, no
 // browser downloaded): the page is cross-origin isolated, and a user's session
 // (the first image, Magnify by menu, Right-Amiga S, a zoom box, Save Image and
-// Save Parm by menu, Load Parm of a picked file) shows in the canvas, step by
+// Save Parm by menu, Load Parm of a picked file), and the wheel in and out, shows in the canvas, step by
 // step, exactly what the native build's headless run of the same session shows,
 // and downloads the very bytes that run saves; a link to the view opens on it;
 // Close ends it cleanly, and no
@@ -32,6 +32,18 @@ function check(ok, what) {
 // The session as the native headless run plays it; "shot" lines name the
 // pictures the page must show after the step before them.
 const zoomMoves = [114, 134, 164, 204];
+// A wheel step towards the user at wheelAt is what the desktop's wheel plays
+// (host/display/wheel.cpp): Zoom with a box half the drawing area wide about the
+// pointer, kept inside the area; away from the user, Reduce (here by its menu:
+// a scripted shortcut alone is read only once the script's waits are over).
+const wheelAt = [150, 60];  // on the edge of the first image's set
+function wheelLines([x, y]) {
+  const width = Math.floor(area.width / 2), height = Math.floor(area.height * width / area.width);
+  const left = Math.min(Math.max(x - Math.floor(width / 2), area.x), area.x + area.width - 1 - width);
+  const top = Math.min(Math.max(y - Math.floor(height / 2), area.y), area.y + area.height - 1 - height);
+  return ['key ramiga+z', 'wait 10', `move ${left} ${top}`, 'wait 2', 'press left', 'wait 2',
+    `move ${left + width} ${top}`, 'wait 2', 'release left', 'wait 2', `move ${x} ${y}`];
+}
 const steps = [
   'wait 40', 'screenshot colours.bmp', 'click 172 200', 'wait 10', 'screenshot first.bmp',
   'click 200 5', 'wait 10', 'menu 2 4', 'wait 10', 'screenshot magnified.bmp',
@@ -132,6 +144,38 @@ async function awaitStatus(page, pattern, seconds = 20) {
   return text;
 }
 
+// The wheel, in a page of its own, against a native run of the lines the
+// desktop's wheel plays: a step towards the user on the first image, then one
+// away.
+async function wheelSteps(browser) {
+  const dir = join(work, 'wheel');
+  spawnSync('mkdir', ['-p', dir]);
+  writeFileSync(join(dir, 'wheel.txt'), ['wait 40', 'click 172 200', 'wait 10', 'screenshot first.bmp',
+    ...wheelLines(wheelAt), 'wait 20', 'screenshot wheeled.bmp', 'menu 2 5', 'wait 20',
+    'screenshot reduced.bmp', 'quit'].join('\n') + '\n');
+  spawnSync(nativeOrvi, ['--headless', '--clock', 'fast', '--screen', screen, '--script', 'wheel.txt'], { cwd: dir });
+  const errors = [];
+  const page = await browser.newPage();
+  watchErrors(page, errors, true);
+  await page.goto(`http://127.0.0.1:${serverPort}/?args=--screen+${screen}`);
+  await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
+  const origin = await (await page.$('#screen')).boundingBox();
+  const at = async (x, y) => page.mouse.move(origin.x + x + 0.5, origin.y + y + 0.5);
+  await pause(1500);
+  await at(172, 200); await page.mouse.down(); await pause(120); await page.mouse.up();
+  if (await awaitSame(page, join(dir, 'first.bmp'), 'the first image, for the wheel')) {
+    await at(...wheelAt);
+    await page.mouse.wheel({ deltaY: 100 });
+    if (await awaitSame(page, join(dir, 'wheeled.bmp'), 'a wheel step towards the user zooms as the desktop\'s')) {
+      await pause(300);  // the step's last lines (the pointer put back) still play
+      await page.mouse.wheel({ deltaY: -100 });
+      await awaitSame(page, join(dir, 'reduced.bmp'), 'a wheel step away reduces as the desktop\'s');
+    }
+  }
+  check(errors.length === 0, `no errors in the wheel's page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await page.close();
+}
+
 // The link button puts the view into the address; that address, opened in a page
 // of its own, starts on the view (the magnified one, just loaded).
 async function sharedLink(page, expected) {
@@ -140,6 +184,8 @@ async function sharedLink(page, expected) {
   const link = await page.evaluate(() => document.getElementById('link-address').value);
   check(link === await page.evaluate(() => location.href) && link.includes('#view='),
     'the link is the page\'s address, with the view');
+  const status = await awaitStatus(page, /address holds this view/);
+  check(/address holds this view/.test(status), `the status line tells of the link ("${status}")`);
   const errors = [];
   const linked = await page.browser().newPage();
   watchErrors(linked, errors, true);
@@ -212,7 +258,7 @@ async function session(page, origin, downloads, expected, magnifiedParm) {
   await pick(project, 4);
   await downloads.awaitCount(3, 'Save Parm saves');
   const status = await page.evaluate(() => document.getElementById('status').textContent);
-  check(status.startsWith('Saved Mand.prm'), `the status line tells of the save ("${status}")`);
+  check(status === 'Saved Mand.prm: offered as a download', `the status line names the save a download ("${status}")`);
   const kept = await page.evaluate(() => localStorage.getItem('orvi.Mand.prm'));
   check(kept === readFileSync(join(expected, 'Mand.prm')).toString('base64'),
     'the page keeps the saved Mand.prm in its storage');
@@ -247,6 +293,7 @@ async function watchDownloads(browser, folder) {
 const firstSave = native('shortcut', true);
 const whole = native('session', false);
 const server = await serve(webDir);
+const serverPort = server.address().port;
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true,
   args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
@@ -273,6 +320,7 @@ try {
       `download ${i + 1} is ${name}, byte for byte the native run's`);
   });
   check(errors.length === 0, `no errors or warnings in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await wheelSteps(browser);
   await refusals(browser, server.address().port);
 } finally {
   await browser.close();
