@@ -114,8 +114,31 @@ void WindowSet() {
   SetWindowTitles(InfoWindow, Title, reinterpret_cast<const char *>(-1));
   if (!CWFont) CWFont = OpenFont(&CWFontAttr);
   nw.Screen = WBScreen;
+  TakeScreenColours();
+}
+
+void TakeScreenColours() {
   IdentifyMode();
   SetPalette();
+}
+
+// A screen taken before (of another depth) leaves no true-colour depth behind.
+bool TakePublicScreen() {
+  TakeScreen(LockPubScreen(nullptr));
+  if (!WBScreen) return false;
+  TakeScreenColours();
+  return true;
+}
+
+void LeavePublicScreen() {
+  if (WBScreen) UnlockPubScreen(nullptr, WBScreen);
+  TakeScreen(nullptr);
+}
+
+void TakeImageArea(int32_t width, int32_t height) {
+  NearEdge = 0;
+  RightEdge = width;
+  FarEdge = height;
 }
 
 void ScreenSet() {

@@ -111,6 +111,14 @@ uint8_t PaletteNumberFind(uint8_t index) {
   return pen;
 }
 
+// A 16-colour screen has no table of its own: its colours are in the screen's
+// colour map, as they are when the table could not be allocated.
+uint16_t PenWord(int pen) {
+  if (NewColorTable) return NewColorTable[pen];
+  const ColorMap *cm = WBScreen->ViewPort.ColorMap;
+  return pen < cm->Count ? cm->ColorTable[pen] : 0;
+}
+
 void SetPalette() {
   PalOpt = 3;
   uint32_t depth = WBScreen->BitMap->Depth;
@@ -150,8 +158,19 @@ void SetPalSize() {
 }
 
 void NextPalette() {
-  if (NumColors <= 256 || ColorTable32 == nullptr) return;
-  PalOpt = PalOpt >= 5 ? 0 : PalOpt + 1;
+  if (ColorTable32 == nullptr) return;
+  SetPaletteOption(PalOpt >= 5 ? 0 : PalOpt + 1);
+}
+
+void FreeColourTable() {
+  if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
+  NewColorTable = nullptr;
+  ColorTable32 = nullptr;
+}
+
+void SetPaletteOption(uint8_t option) {
+  if (NumColors <= 256) return;
+  PalOpt = option;
   Palette32();
 }
 

@@ -12,7 +12,8 @@ int16_t SDepth;
 
 void TakeScreen(Screen *screen) {
   WBScreen = screen;
-  WDepth = WBScreen->BitMap->Depth;
+  SDepth = 0;
+  if (screen) WDepth = screen->BitMap->Depth;
 }
 
 void IdentifyMode() {

@@ -19,7 +19,8 @@ extern uint32_t ThisMode;
 extern int32_t BPP;
 extern int16_t SDepth;
 
-// The screen and the depth of its bitmap.
+// The screen (or none) and the depth of its bitmap; a screen taken before, of
+// another depth, leaves no true-colour depth behind until IdentifyMode.
 void TakeScreen(Screen *screen);
 // Its mode: ThisMode, and BPP 1 unless the mode is a true-colour one (InitVS).
 void IdentifyMode();
