@@ -7,6 +7,7 @@
 #include "status.h"
 
 #include "core/input.h"
+#include "display/image.h"
 #include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
@@ -94,6 +95,7 @@ void FullSurface() {
   RewindPens();
   RewindColours();
   TimeStart();
+  HostImageFacts(PowerN, MaxCnt, Factor);
   HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
 
   while (ytemp < FarEdge) {

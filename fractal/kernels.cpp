@@ -7,6 +7,7 @@
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/view.h"
 
 // These are the reference kernels: every faster kernel must give the same bits,

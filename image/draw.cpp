@@ -14,6 +14,7 @@
 #include "palette/palette.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
+#include "shared/screen.h"
 
 namespace {
 

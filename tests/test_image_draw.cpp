@@ -17,6 +17,7 @@
 #include "palette/palette.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
+#include "shared/screen.h"
 
 namespace {
 
