@@ -8,6 +8,7 @@
 
 #include "core/deep_line.h"
 #include "core/input.h"
+#include "display/image.h"
 #include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
@@ -96,6 +97,7 @@ void FullSurface() {
   RewindPens();
   RewindColours();
   TimeStart();
+  HostImageFacts(PowerN, MaxCnt, Factor);
   if (DeepLineKernel()) HostImageDeep();
   HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
 
