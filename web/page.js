@@ -278,10 +278,39 @@ function ended(code) {
                   'Reload the page to start again.', true);
 }
 
+// The program's console messages ("The file Mand.prm can't be found!"), which
+// the host cannot see in the browser, hold the status line for as long as the
+// host's own notices do; the image's progress waits meanwhile.
+const messageShows = 4000;
+let heldUntil = 0;
+let heldBack = null;
+function consoleMessage(text) {
+  console.log(text);
+  if (!text.trim()) return;
+  showStatus(text);
+  heldUntil = Date.now() + messageShows;
+  setTimeout(() => {
+    if (Date.now() < heldUntil || heldBack === null) return;
+    showStatus(heldBack);
+    heldBack = null;
+  }, messageShows);
+}
+
+function hostStatus(text) {
+  if (linkMade && text.startsWith('Saved Mand.prm')) text = linkMessage;
+  if (Date.now() < heldUntil && /^(Drawing line|Image complete)/.test(text)) {
+    heldBack = text;
+    return;
+  }
+  heldUntil = 0;
+  heldBack = null;
+  showStatus(text);
+}
+
 var Module = {
   arguments: programArguments(),
   preRun: [restoreParm],
-  print: (text) => { console.log(text); if (text.trim()) showStatus(text); },
+  print: consoleMessage,
   printErr: programError,
   onRuntimeInitialized: () => { running = true; showStatus('Click the drawing window for the first image'); },
   onExit: ended,
@@ -296,10 +325,7 @@ var Module = {
     context.putImageData(frame, 0, 0);
     window.orviFrames = (window.orviFrames || 0) + 1;
   },
-  orviStatus: (text) => {
-    if (linkMade && text.startsWith('Saved Mand.prm')) text = linkMessage;
-    showStatus(text);
-  },
+  orviStatus: hostStatus,
   orviOffer: offer,
 };
 

@@ -195,6 +195,28 @@ async function sharedLink(page, expected) {
   await linked.close();
 }
 
+// The program's own messages on the status line: Load Parm in a browser that
+// keeps no Mand.prm (a context of its own, with empty storage).
+async function programMessage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  watchErrors(page, errors, true);
+  await page.goto(`http://127.0.0.1:${serverPort}/?args=--screen+${screen}`);
+  await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
+  const origin = await (await page.$('#screen')).boundingBox();
+  await pause(1500);
+  await page.mouse.click(origin.x + 172.5, origin.y + 200.5, { delay: 120 });
+  await pause(500);
+  await page.keyboard.down('ControlRight');
+  await page.keyboard.press('KeyN');
+  await page.keyboard.up('ControlRight');
+  const status = await awaitStatus(page, /can't be found/);
+  check(status.includes("The file Mand.prm can't be found!"), `the program's message shows on the status line ("${status}")`);
+  check(errors.length === 0, `no errors in the message's page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await context.close();
+}
+
 // The pages that cannot or must not start the program, each in a page of its own.
 async function refusals(browser, port) {
   const errors = [];
@@ -321,6 +343,7 @@ try {
   });
   check(errors.length === 0, `no errors or warnings in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
   await wheelSteps(browser);
+  await programMessage(browser);
   await refusals(browser, server.address().port);
 } finally {
   await browser.close();
