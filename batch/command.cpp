@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 
-#include "batch/run.h"
 
 namespace {
 
@@ -39,11 +39,9 @@ bool Pair(const std::string &text, char sep, long max, long &a, long &b) {
 
 bool Size(const std::string &text, RenderJob &job, std::string &error) {
   long w = 0, h = 0;
-  if (!Pair(text, 'x', 99999, w, h) || w < kMinAreaWidth || w > kMaxAreaWidth ||
-      h < kMinAreaHeight || h > kMaxAreaHeight) {
-    error = "--size takes WIDTHxHEIGHT from " + std::to_string(kMinAreaWidth) + "x" +
-            std::to_string(kMinAreaHeight) + " to " + std::to_string(kMaxAreaWidth) + "x" +
-            std::to_string(kMaxAreaHeight) + ", not \"" + text + "\"";
+  if (!Pair(text, 'x', 999999, w, h) || w < 1 || w > kMostSide || h < 1 || h > kMostSide) {
+    error = "--size takes WIDTHxHEIGHT from 1x1 to " + std::to_string(kMostSide) + "x" +
+            std::to_string(kMostSide) + ", not \"" + text + "\"";
     return false;
   }
   job.width = static_cast<int>(w);
@@ -76,6 +74,25 @@ bool Frames(const std::string &text, RenderJob &job, std::string &error) {
   return Number("--frames", text, 2, 999999, job.frames, error);
 }
 
+// The integer part and the fraction apart, each as written: 2.3 is 2 and the
+// double nearest 0.3.
+bool Power(const std::string &text, RenderJob &job, std::string &error) {
+  const size_t dot = text.find('.');
+  const std::string digits = dot == std::string::npos ? "0" : text.substr(dot + 1);
+  long power = 0;
+  const double fraction = std::strtod(("0." + digits).c_str(), nullptr);
+  // So many nines that the fraction rounds to 1 are refused with the rest.
+  if (!Whole(text.substr(0, dot), 1, 99, power) || digits.empty() ||
+      digits.find_first_not_of("0123456789") != std::string::npos || fraction >= 1) {
+    error = "--power takes a power from 1 to 99 with a fraction if any (2.5), not \"" + text +
+            "\"";
+    return false;
+  }
+  job.power = static_cast<int>(power);
+  job.powerF = fraction;
+  return true;
+}
+
 bool Fps(const std::string &text, RenderJob &job, std::string &error) {
   char *end = nullptr;
   double fps = std::strtod(text.c_str(), &end);
@@ -101,6 +118,7 @@ const std::map<std::string, Handler> &ValueOptions() {
       {"--count", [](const std::string &v, RenderJob &j,
                      std::string &e) { return Number("--count", v, 8, 65535, j.count, e); }},
       {"--screen-depth", Depth},
+      {"--power", Power},
       {"-o", [](const std::string &v, RenderJob &j, std::string &) { return j.output = v, true; }},
       {"--to",
        [](const std::string &v, RenderJob &j, std::string &) { return j.endInput = v, true; }},
@@ -125,11 +143,23 @@ bool Consistent(const RenderJob &job, std::string &error) {
   return error.empty();
 }
 
+// An option given twice is a mistake, not a choice of the last: --frames alone
+// comes twice, once as N and once as A:B.
+bool FirstTime(const std::string &arg, const std::string &value, std::set<std::string> &given,
+               std::string &error) {
+  const std::string key =
+      arg == "--frames" ? arg + (value.find(':') != std::string::npos ? " A:B" : " N") : arg;
+  if (given.insert(key).second) return true;
+  error = key + " is given twice";
+  return false;
+}
+
 }  // namespace
 
 bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::string &error) {
   help = false;
   bool inputGiven = false;
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto handler = ValueOptions().find(arg);
@@ -143,7 +173,8 @@ bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::str
         error = arg + " needs a value";
         return false;
       }
-      if (!handler->second(argv[++i], job, error)) return false;
+      if (!FirstTime(arg, argv[i + 1], given, error) || !handler->second(argv[++i], job, error))
+        return false;
     } else if (arg.rfind("-", 0) == 0 || inputGiven) {
       error = arg.rfind("-", 0) == 0 ? "unknown option " + arg : "unexpected argument " + arg;
       return false;
@@ -159,11 +190,13 @@ const char *RenderHelp() {
   return "Usage: orvi render [VIEW] -o FILE [options]     a saved view at any size\n"
          "  VIEW                 Mand.prm (the default) or a PNG that orvi rendered\n"
          "  -o FILE              FILE.png, FILE.bmp or FILE.iff (the program's own files)\n"
-         "  --size WxH           the image's size, 78x54 to 16362x16363 (a PNG view:\n"
+         "  --size WxH           the image's size, 1x1 to 65536x65536 (a PNG view:\n"
          "                       its own size); the saved framing, scaled\n"
          "  --supersample N      render N times larger (2..4) and reduce in linear light\n"
          "  --palette K          choose Palette K times (0..5; true colour only)\n"
          "  --count M            the maximum count (8..65535; default the view's)\n"
+         "  --power P            the power, 1 to 99 with a fraction (2.5); 2 to 7 take the\n"
+         "                       integer kernels, any other the polar one\n"
          "  --screen-depth D     the screen's depth (default 24); IFF needs 4..8\n"
          "  --frames N --to END  a zoom of N frames from VIEW to END, FILE00000.png...\n"
          "  --frames A:B         only frames A to B of the zoom (the same bits)\n"

@@ -11,12 +11,17 @@ struct RenderJob {
   int supersample = 0;        // 0: the source's own, else 1
   int palette = -1;           // -1: the source's own, else 0
   int count = 0;              // 0: the view's own
+  int power = 0;              // --power: its integer part (0: the view's own power)
+  double powerF = 0;          // and its fraction
   int depth = 0;              // 0: the source's own, else 24
   int frames = 0;             // 0: one image
   int first = -1, last = -1;  // --frames A:B
   double fps = 25;
   bool quiet = false;
 };
+
+// The longest side of an image.
+constexpr int kMostSide = 65536;
 
 // False with a message on a bad command line; help is set by --help.
 bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::string &error);

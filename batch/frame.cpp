@@ -1,28 +1,8 @@
 #include "batch/frame.h"
 
-#include <bit>
 #include <cmath>
 
-#include "shared/view.h"
-
 namespace {
-
-double GetDouble(const uint8_t *p) {
-  uint64_t bits = 0;
-  for (int i = 0; i < 8; i++) bits = bits << 8 | p[i];
-  return std::bit_cast<double>(bits);
-}
-
-int32_t GetLong(const uint8_t *p) {
-  return static_cast<int32_t>(uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 |
-                              p[3]);
-}
-
-void PutBits(uint8_t *p, uint64_t bits, int bytes) {
-  for (int i = bytes - 1; i >= 0; i--, bits >>= 8) p[i] = static_cast<uint8_t>(bits);
-}
-
-void PutDouble(uint8_t *p, double value) { PutBits(p, std::bit_cast<uint64_t>(value), 8); }
 
 int SavedWidth(double half, int width) {
   const int even = static_cast<int>(2 * half);
@@ -38,41 +18,6 @@ double Scaled(double origin, double from, double to, double s) {
 }
 
 }  // namespace
-
-bool FrameFromPrm(const uint8_t bytes[48], Frame &frame, std::string &error) {
-  frame = Frame{};
-  frame.xCenter = GetDouble(bytes);
-  frame.yCenter = GetDouble(bytes + 8);
-  frame.centreX = GetDouble(bytes + 16);
-  frame.centreY = GetDouble(bytes + 24);
-  frame.factor = GetDouble(bytes + 32);
-  frame.count = GetLong(bytes + 40);
-  frame.power = static_cast<int16_t>(GetLong(bytes + 44) & 0xFFFF);
-  // The window the view was saved from was at least 1 x 1 and at most the largest
-  // screen: its centre pixel is a whole number in that range.
-  auto centreOk = [](double c) { return c >= 0 && c <= 16384 && c == std::floor(c); };
-  if (!UsableView(frame.xCenter, frame.yCenter, frame.factor) || !centreOk(frame.centreX) ||
-      !centreOk(frame.centreY)) {
-    error = "it holds no usable view";
-    return false;
-  }
-  if (frame.count < 8 || frame.count > 65535 || frame.power < 1 || frame.power > 99) {
-    error = "its count (" + std::to_string(frame.count) + ") or power (" +
-            std::to_string(frame.power) + ") is out of range";
-    return false;
-  }
-  return true;
-}
-
-void PrmFromFrame(const Frame &frame, uint8_t bytes[48]) {
-  PutDouble(bytes, frame.xCenter);
-  PutDouble(bytes + 8, frame.yCenter);
-  PutDouble(bytes + 16, frame.centreX);
-  PutDouble(bytes + 24, frame.centreY);
-  PutDouble(bytes + 32, frame.factor);
-  PutBits(bytes + 40, static_cast<uint32_t>(frame.count), 4);
-  PutBits(bytes + 44, static_cast<uint32_t>(static_cast<int32_t>(frame.power)), 4);
-}
 
 Frame FitFrame(const Frame &source, int width, int height) {
   const int from = source.width ? source.width : SavedWidth(source.centreX, width);

@@ -10,13 +10,8 @@ struct Frame {
   int width = 0, height = 0;  // the drawing area; 0 when only its centre pixel is known
   int32_t count = 32;
   int16_t power = 2;
+  double powerF = 0;
 };
-
-// The 48 bytes of a parameter file as a frame (its size unknown: the file keeps
-// only the centre pixel); false with the reason when they hold no usable view.
-bool FrameFromPrm(const uint8_t bytes[48], Frame &frame, std::string &error);
-// The parameter file of a frame.
-void PrmFromFrame(const Frame &frame, uint8_t bytes[48]);
 
 // The frame at width x height that shows what the source showed: the same point
 // at the centre pixel and the same span of the plane across the width. A source

@@ -15,12 +15,16 @@ void Handle(void (*handler)(int)) {
   action.sa_flags = 0;  // no restart: a wait for the run returns at once
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
 
-void CatchInterrupts() { Handle(Note); }
-
-void DefaultInterrupts() { Handle(SIG_DFL); }
+void CatchInterrupts() {
+  Handle(Note);
+  // A file-size limit fails the write in hand (File too large), as in the
+  // explorer, rather than killing the render.
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 bool Interrupted() { return interrupted != 0; }

@@ -1,18 +1,16 @@
-// orvi --resume: the explorer opens, its drawing window takes the size the view
-// was saved from (as far as the screen allows) and Load Parm brings the view
-// back; then the user is in charge.
+// orvi --resume: the explorer opens with its drawing area at the size the view
+// was saved from (as far as the screen allows) and Load Parm's view in place of
+// the first click; then the user is in charge.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "machine.h"
 
 #include "batch/batch.h"
-#include "batch/frame.h"
-#include "batch/run.h"
+#include "batch/source.h"
+#include "core/startup.h"
 
 const char *BatchHelp() {
   return "  --resume [Mand.prm]  open the explorer with the drawing window at the size the\n"
@@ -51,30 +49,18 @@ bool ResumeView(const std::string &file, host::Options &options, std::string &er
     error = "--resume takes a file named Mand.prm (Load Parm reads that name), not " + file;
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  uint8_t bytes[49] = {};
-  in.read(reinterpret_cast<char *>(bytes), sizeof bytes);
-  Frame frame;
+  Source source;
   std::string why;
-  if (!in.is_open())
-    why = "it cannot be read";
-  else if (in.gcount() != 48)
-    why = "it is not a parameter file of 48 bytes";
-  else
-    FrameFromPrm(bytes, frame, why);
-  if (!why.empty()) {
-    error = "cannot resume " + file + ": " + why;
+  if (!ReadSource(file, source, why)) {
+    error = "cannot resume: " + why;
     return false;
   }
   if (path.has_parent_path() && chdir(path.parent_path().c_str()) != 0) {
     error = "cannot go to the folder of " + file;
     return false;
   }
-  const int width =
-      std::min(static_cast<int>(2 * frame.centreX) + 1 + kBorderWidth, options.screenWidth);
-  const int height =
-      std::min(static_cast<int>(2 * frame.centreY) + 1 + kBorderHeight, options.screenHeight);
-  options.scriptText = "wait 10\nclick 172 200\nwait 10\nresize " + std::to_string(width) + " " +
-                       std::to_string(height) + "\nwait 10\nmenu 0 5\n";
+  // The window was 2 HWidth or 2 HWidth + 1 pixels wide: the wider shows all of it.
+  ResumeWidth = static_cast<int32_t>(2 * source.frame.centreX) + 1;
+  ResumeHeight = static_cast<int32_t>(2 * source.frame.centreY) + 1;
   return true;
 }

@@ -1,112 +1,129 @@
 #include "batch/source.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cmath>
 
-#include "shared/view.h"
+#include "files/prm.h"
+#include "dos.h"
 
 namespace {
 
-const char kOrigin[] = "Orvi origin", kCentre[] = "Orvi centre",
-           kMagnification[] = "Orvi magnification", kCount[] = "Orvi count",
-           kPower[] = "Orvi power", kPalette[] = "Orvi palette", kDepth[] = "Orvi screen depth",
-           kSupersample[] = "Orvi supersample";
-
-std::string Exact(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.17g", value);  // 17 digits give the double back
-  return text;
+// Up to count bytes of the open file; -1 on an error.
+long ReadSome(BPTR file, uint8_t *bytes, size_t count) {
+  const int32_t n = static_cast<int32_t>(std::min<size_t>(count, 1 << 20));
+  return Read(file, bytes, n);
 }
 
-bool ReadPrmFile(const std::string &path, Source &source, std::string &error) {
-  std::ifstream in(path, std::ios::binary);
-  uint8_t bytes[49] = {};
-  in.read(reinterpret_cast<char *>(bytes), sizeof bytes);
-  if (!in.is_open() || in.bad()) {
-    error = "cannot read " + path;
+std::string Reason() { return IoErrText(IoErr()); }
+
+// A window's centre pixel is a whole number from 0 to the largest screen's half.
+double WindowCentre(double centre, const char *axis, Source &source) {
+  const double taken = std::isfinite(centre) ? std::clamp(std::round(centre), 0.0, 16384.0) : 0;
+  if (taken != centre)
+    source.notes.push_back(std::string("its centre ") + axis + " " + std::to_string(centre) +
+                           " is no window's: taken as " + std::to_string(taken));
+  return taken;
+}
+
+bool ReadPrmFile(BPTR file, const std::string &path, Source &source, std::string &error) {
+  uint8_t bytes[PrmSize] = {};
+  int32_t got = 0, n = 1;
+  while (got < PrmSize && (n = Read(file, bytes + got, PrmSize - got)) > 0) got += n;
+  if (n < 0) {
+    error = "cannot read " + path + ": " + Reason();
     return false;
   }
-  if (in.gcount() != 48) {
-    error = path + " is not a parameter file: it has " + (in.gcount() > 48 ? "more" : "fewer") +
-            " than 48 bytes";
+  uint8_t more;
+  if (got == PrmSize && Read(file, &more, 1) == 1)
+    source.notes.push_back("it is longer than 48 bytes: the first 48 are taken, as Load Parm does");
+  if (got < PrmSize)
+    source.notes.push_back("it has " + std::to_string(got) +
+                           " of its 48 bytes: the rest are taken as 0, as Load Parm does");
+  PrmView view;
+  int32_t count = 0;
+  int16_t power = 0;
+  if (!DecodePrm(bytes, view, &count, &power)) {
+    error = path + " holds no usable view";
     return false;
   }
-  if (!FrameFromPrm(bytes, source.frame, error)) {
-    error = path + ": " + error;
-    return false;
-  }
+  if (count != view.count)
+    source.notes.push_back("its count " + std::to_string(count) + " is taken as " +
+                           std::to_string(view.count) + ", as Load Parm does");
+  if (power != view.power)
+    source.notes.push_back("its power " + std::to_string(power) + " is taken as " +
+                           std::to_string(view.power) + ", as Load Parm does");
+  Frame &f = source.frame;
+  f.xCenter = view.xCenter;
+  f.yCenter = view.yCenter;
+  f.factor = view.factor;
+  f.count = view.count;
+  f.power = view.power;
+  f.centreX = WindowCentre(view.hWidth, "column", source);
+  f.centreY = WindowCentre(view.hHeight, "row", source);
   return true;
 }
 
-// The numbers of one text chunk, all of them, or false.
-template <typename... T>
-bool Values(const PngText &text, const char *key, T &...values) {
-  auto it = text.find(key);
-  if (it == text.end()) return false;
-  std::istringstream in(it->second);
-  ((in >> values), ...);
-  return !in.fail() && (in >> std::ws).eof();
-}
-
-bool ReadPngFile(const std::string &path, Source &source, std::string &error) {
+bool ReadPngFile(BPTR file, const std::string &path, Source &source, std::string &error) {
   PngText text;
   Frame &f = source.frame;
-  if (!ReadPngText(path, f.width, f.height, text, error)) {
-    error = path + " " + error;
+  std::string why;
+  const bool read = PngReadText(
+      [file](uint8_t *bytes, size_t count) { return ReadSome(file, bytes, count); }, f.width,
+      f.height, text, why);
+  PictureView view;
+  if (!read || !ReadViewChunks(text, f.width, f.height, view, why)) {
+    error = path + " " + why;
     return false;
   }
-  int power = 0;
-  if (!Values(text, kOrigin, f.xCenter, f.yCenter) || !Values(text, kMagnification, f.factor) ||
-      !Values(text, kCount, f.count) || !Values(text, kPower, power) ||
-      !Values(text, kPalette, source.palette) || !Values(text, kDepth, source.depth) ||
-      !Values(text, kSupersample, source.supersample)) {
-    error = path + " holds no view of orvi's (its text chunks)";
-    return false;
-  }
-  f.power = static_cast<int16_t>(power);
-  f.centreX = f.width >> 1;
-  f.centreY = f.height >> 1;
-  if (!UsableView(f.xCenter, f.yCenter, f.factor) || f.count < 8 || f.count > 65535 || power < 1 ||
-      power > 99 || source.palette < 0 || source.palette > 5 || source.supersample < 1 ||
-      source.supersample > 4) {
-    error = path + " holds a view of orvi's with values out of range";
-    return false;
-  }
+  f.xCenter = view.xCenter;
+  f.yCenter = view.yCenter;
+  f.factor = view.factor;
+  f.centreX = view.centreX;
+  f.centreY = view.centreY;
+  f.count = view.count;
+  f.power = view.power;
+  f.powerF = view.powerF;
+  source.palette = view.palette;
+  source.depth = view.depth;
+  source.supersample = view.supersample;
   return true;
-}
-
-bool IsPng(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  char signature[4] = {};
-  in.read(signature, 4);
-  return in.gcount() == 4 && std::string(signature, 4) == "\x89PNG";
 }
 
 }  // namespace
 
 bool ReadSource(const std::string &path, Source &source, std::string &error) {
   source = Source{};
-  if (!std::ifstream(path).is_open()) {
-    error = "cannot open " + path + " (is the name right?)";
+  // The platform's reads refuse named pipes and devices by name, without waiting.
+  const BPTR file = Open(path.c_str(), MODE_OLDFILE);
+  if (!file) {
+    error = "cannot open " + path + ": " + Reason();
     return false;
   }
-  return IsPng(path) ? ReadPngFile(path, source, error) : ReadPrmFile(path, source, error);
+  uint8_t signature[4] = {};
+  const int32_t got = Read(file, signature, 4);
+  const bool png = got == 4 && signature[0] == 0x89 && signature[1] == 'P' &&
+                   signature[2] == 'N' && signature[3] == 'G';
+  bool read = false;
+  if (got < 0 || Seek(file, 0, OFFSET_BEGINNING) < 0)
+    error = "cannot read " + path + ": " + Reason();
+  else
+    read = png ? ReadPngFile(file, path, source, error) : ReadPrmFile(file, path, source, error);
+  Close(file);
+  return read;
 }
 
 PngText ViewText(const Frame &frame, const Source &drawn) {
-  const double dx = 1 / frame.factor;
-  return {
-      {"Software", "orvi " ORVI_VERSION},
-      {kOrigin, Exact(frame.xCenter) + " " + Exact(frame.yCenter)},
-      {kCentre, Exact((frame.centreX - frame.xCenter) / frame.factor) + " " +
-                    Exact((frame.centreY - frame.yCenter) * dx)},
-      {kMagnification, Exact(frame.factor)},
-      {kCount, std::to_string(frame.count)},
-      {kPower, std::to_string(frame.power)},
-      {kPalette, std::to_string(drawn.palette)},
-      {kDepth, std::to_string(drawn.depth)},
-      {kSupersample, std::to_string(drawn.supersample)},
-  };
+  PictureView view;
+  view.xCenter = frame.xCenter;
+  view.yCenter = frame.yCenter;
+  view.factor = frame.factor;
+  view.centreX = frame.centreX;
+  view.centreY = frame.centreY;
+  view.count = frame.count;
+  view.power = frame.power;
+  view.powerF = frame.powerF;
+  view.palette = drawn.palette;
+  view.depth = drawn.depth;
+  view.supersample = drawn.supersample;
+  return ViewChunks(view);
 }

@@ -1,16 +1,21 @@
-// Where a render's view comes from: a parameter file, or a PNG that a render
-// wrote (its text chunks hold the view and how it was drawn).
+// Where a render's view comes from: a parameter file, taken as Load Parm takes
+// it, or a PNG that holds a view in its text chunks (a render's, or the
+// explorer's own save).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "batch/frame.h"
-#include "batch/png.h"
+#include "files/view_text.h"
 
 struct Source {
   Frame frame;  // a PNG's has its size; a parameter file's has none
   int supersample = 1;
   int palette = 0;
   int depth = 24;
+  // What the file held that the view takes otherwise, as Load Parm does: one
+  // line each for the caller to show.
+  std::vector<std::string> notes;
 };
 
 // False with a message that names the file and says what is wrong with it.

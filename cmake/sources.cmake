@@ -4,7 +4,7 @@
 #   ORVI_SYSTEM_SOURCES  every subsystem folder: the program less the platform
 #                        (host/, whose layers host/CMakeLists.txt builds)
 #   ORVI_OPTIONS_SOURCES the executable's command line (main/)
-set(ORVI_SYSTEM_FOLDERS shared input core fractal navigation palette files display timing)
+set(ORVI_SYSTEM_FOLDERS shared input core fractal navigation palette files display timing image)
 set(ORVI_SYSTEM_SOURCES)
 foreach(folder ${ORVI_SYSTEM_FOLDERS})
   file(GLOB sources CONFIGURE_DEPENDS ${ORVI_TOP}/${folder}/*.cpp)

@@ -83,6 +83,8 @@ void ShowTime() {
 
 }  // namespace
 
+void ComputeLine() { ChooseKernel()(LineY(ytemp)); }
+
 void FullSurface() {
   const uint16_t bl = static_cast<uint8_t>(IntWindow->BorderLeft);
   const uint16_t bt = static_cast<uint8_t>(IntWindow->BorderTop);
@@ -96,7 +98,7 @@ void FullSurface() {
 
   while (ytemp < FarEdge) {
     HostImageLine(ytemp);
-    ChooseKernel()(LineY(ytemp));
+    ComputeLine();
     // An abandoned image does not write the line it has just computed.
     if (BetweenLineCheck()) return;
     if (palette) {

@@ -1,9 +1,16 @@
-// The render driver: one complete image, line by line, and its progress line.
+// The render driver: one complete image, line by line, and its progress line;
+// and the one driver of the kernels, which the window's images and the images
+// the program makes for callers (image/image.h) both run.
 #pragma once
 #include <cstdint>
 
 void FullSurface();
 void DisCnt();
+
+// Once an image has begun (BeginImage, shared/iteration.h): computes row ytemp of the image, RightEdge columns at LineY(ytemp), by the
+// kernel of the current power: pens through PlotIt at PixelBuf on palette
+// screens, colours at LPixelBuf on true-colour ones.
+void ComputeLine();
 // The check the driver runs after every line; true abandons the image. The input
 // code's LineCheck by default; tests may put their own in its place.
 extern bool (*BetweenLineCheck)();

@@ -15,6 +15,7 @@
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
+#include "files/prm.h"
 #include "fractal/pixels.h"
 #include "input/messages.h"
 #include "navigation/history.h"
@@ -155,14 +156,34 @@ void MainLoop() {
   }
 }
 
+// The drawing area takes the resumed size as far as the screen allows, as the
+// size gadget would give it; its new-size messages are taken at once.
+void TakeResumedSize() {
+  const int32_t width = ResumeWidth + IntWindow->BorderLeft + IntWindow->BorderRight;
+  const int32_t height = ResumeHeight + IntWindow->BorderTop + IntWindow->BorderBottom;
+  ChangeWindowBox(IntWindow, IntWindow->LeftEdge, IntWindow->TopEdge,
+                  width < WBScreen->Width ? width : WBScreen->Width,
+                  height < WBScreen->Height ? height : WBScreen->Height);
+  do {
+    TakeClass(IntPort);
+  } while (IMClass == IDCMP_NEWSIZE);
+  ClearMailbox();
+  TakeDrawingArea();
+}
+
 // Everything from the drawing window to the end of the last image; false when
 // start-up could not go on.
 bool Explore() {
   if (!OpenDrawingWindow() || !ScreenImageBuffer()) return false;
+  const bool resume = ResumeWidth > 0 && ResumeHeight > 0;
+  if (resume) TakeResumedSize();
   StartState(WBScreen->Width, WWidth, XC, YC);
   int32_t y = ShowColours();
   Notice(y);
-  WaitForClick();
+  if (resume)
+    LoadP();
+  else
+    WaitForClick();
   WriteStuff();
   ActivateWindow(InfoWindow);
   PostCommand(CodeFirstImage);
@@ -200,6 +221,8 @@ void Shutdown() {
 }
 
 }  // namespace
+
+int32_t ResumeWidth, ResumeHeight;
 
 void ErrorDisplay() {
   SetRast(WBRast, 0);

@@ -124,8 +124,33 @@ void WindowSet() {
   SetWindowTitles(InfoWindow, Title, reinterpret_cast<const char *>(-1));
   if (!CWFont) CWFont = OpenFont(&CWFontAttr);
   nw.Screen = WBScreen;
+  TakeScreenColours();
+}
+
+void TakeScreenColours() {
   IdentifyMode();
   SetPalette();
+}
+
+// A screen taken before (of another depth) leaves no true-colour depth behind.
+bool TakePublicScreen() {
+  SDepth = 0;
+  WBScreen = LockPubScreen(nullptr);
+  if (!WBScreen) return false;
+  TakeScreenColours();
+  return true;
+}
+
+void LeavePublicScreen() {
+  if (WBScreen) UnlockPubScreen(nullptr, WBScreen);
+  WBScreen = nullptr;
+  SDepth = 0;
+}
+
+void TakeImageArea(int32_t width, int32_t height) {
+  NearEdge = 0;
+  RightEdge = width;
+  FarEdge = height;
 }
 
 void InitVS() {

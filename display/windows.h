@@ -51,6 +51,17 @@ extern const char TitleM[];  // "  Exploring the Julia Sets"
 constexpr uint32_t CmpFlg = IDCMP_MOUSEBUTTONS | IDCMP_MENUPICK;
 
 void WindowSet();
+// The facts and colours of WBScreen, the screen the images are drawn for: its
+// mode (BPP, SDepth) and its colour tables (SetPalette). WindowSet takes them
+// for the information window's screen.
+void TakeScreenColours();
+// The same for the default public screen without a window (the images the
+// program makes for callers): false when the machine has none. LeavePublicScreen
+// gives it back.
+bool TakePublicScreen();
+void LeavePublicScreen();
+// An image's drawing area without a window: RightEdge x FarEdge from row 0.
+void TakeImageArea(int32_t width, int32_t height);
 void InitVS();
 void ScreenSet();
 // The drawing area (BLeft, BTop, RightEdge, FarEdge, WWidth, WHeight, XC, YC): the

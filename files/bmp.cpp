@@ -21,17 +21,9 @@ uint32_t LongSwap(uint32_t value) {
   return (value >> 24) | ((value >> 8) & 0xFF00) | ((value << 8) & 0xFF0000) | (value << 24);
 }
 
-// A 16-colour screen has no table of its own: its colours are in the screen's
-// colour map, as they are when the table could not be allocated.
-static uint16_t PaletteWord(int n) {
-  if (NewColorTable) return NewColorTable[n];
-  const ColorMap *cm = WBScreen->ViewPort.ColorMap;
-  return n < cm->Count ? cm->ColorTable[n] : 0;
-}
-
 void StorePalette(uint8_t *dest) {
   for (int n = 0; n < 256; n++) {
-    uint16_t word = PaletteWord(n);
+    uint16_t word = PenWord(n);
     *dest++ = static_cast<uint8_t>((word & 0xF) * 17);
     *dest++ = static_cast<uint8_t>(((word >> 4) & 0xF) * 17);
     *dest++ = static_cast<uint8_t>(((word >> 8) & 0xF) * 17);
@@ -42,16 +34,20 @@ void StorePalette(uint8_t *dest) {
 // Little-endian, as every number of the file is.
 static uint8_t *PutSwapped(uint8_t *dest, uint32_t value) { return PutLong(dest, LongSwap(value)); }
 
-static void BuildHeader(uint32_t bits, uint32_t imageLength) {
-  uint8_t *p = BmpHead;
+uint32_t BmpRowLength(uint32_t bits, uint32_t width) { return (width * bits / 8 + 3) & ~3u; }
+
+void BuildBmpHeader(uint8_t *head, uint32_t bits, uint32_t width, uint32_t height) {
+  const uint32_t headSize = bits == 8 ? BmpPaletteHead : BmpPlainHead;
+  const uint32_t imageLength = BmpRowLength(bits, width) * height;
+  uint8_t *p = head;
   *p++ = 'B';
   *p++ = 'M';
-  p = PutSwapped(p, imageLength + BmpHeadSize);
+  p = PutSwapped(p, imageLength + headSize);
   p = PutSwapped(p, 0);
-  p = PutSwapped(p, BmpHeadSize);
+  p = PutSwapped(p, headSize);
   p = PutSwapped(p, 40);
-  p = PutSwapped(p, static_cast<uint32_t>(WWidth));
-  p = PutSwapped(p, static_cast<uint32_t>(WHeight));
+  p = PutSwapped(p, width);
+  p = PutSwapped(p, height);
   p = PutSwapped(p, bits << 16 | 1);  // planes 1, then the bits per pixel
   p = PutSwapped(p, 0);
   p = PutSwapped(p, imageLength);
@@ -121,11 +117,11 @@ static const char *BmpName(int depth) {
 void SaveBMP() {
   const char *name = BmpName(GetBitMapAttr(CWRast->BitMap, BMA_DEPTH));
   const uint32_t bits = BPP == 1 ? 8 : 24;
-  BmpHeadSize = bits == 8 ? 1078 : 54;
-  const uint32_t rowLength = (static_cast<uint32_t>(WWidth) * bits / 8 + 3) & ~3u;
+  BmpHeadSize = bits == 8 ? BmpPaletteHead : BmpPlainHead;
+  const uint32_t rowLength = BmpRowLength(bits, static_cast<uint32_t>(WWidth));
   Window *saving = nullptr;
   if (GetStorage(bits, rowLength) && (saving = OpenSaving())) {
-    BuildHeader(bits, rowLength * static_cast<uint32_t>(WHeight));
+    BuildBmpHeader(BmpHead, bits, static_cast<uint32_t>(WWidth), static_cast<uint32_t>(WHeight));
     if (OpenWrite(name) == 0) {
       if (WriteFile(BmpHead, static_cast<int32_t>(BmpHeadSize)) == 0)
         WriteRows(saving->RPort, bits, rowLength);

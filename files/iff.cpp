@@ -42,13 +42,11 @@ void CloseTmpRast() {
   VTmpRast.BitMap = nullptr;
 }
 
-// The header chunks up to the BODY size; the FORM length and the BODY size are
-// filled in once the rows are packed.
-static uint32_t BuildHeader(int depth) {
-  uint8_t *p = PutId(HeadBuf, "FORM");
+uint32_t BuildIffHeader(uint8_t *head, int depth, uint16_t width, uint16_t height) {
+  uint8_t *p = PutId(head, "FORM");
   p = PutId(p + 4, "ILBM");
   p = PutLong(PutId(p, "BMHD"), 20);
-  p = PutWord(PutWord(p, WWidth), WHeight);
+  p = PutWord(PutWord(p, width), height);
   p = PutWord(PutWord(p, 0), 0);
   *p++ = static_cast<uint8_t>(depth);
   *p++ = 0;  // no mask
@@ -57,12 +55,22 @@ static uint32_t BuildHeader(int depth) {
   p = PutWord(p, 0);  // transparent colour
   *p++ = 10;
   *p++ = 10;
-  p = PutWord(PutWord(p, WWidth), WHeight);
+  p = PutWord(PutWord(p, width), height);
   p = PutLong(PutId(p, "CMAP"), 3u << depth);
   p = GetColors(p, 1 << depth);
   p = PutLong(PutLong(PutId(p, "CAMG"), 4), WBScreen->ViewPort.Modes);
   p = PutId(p, "BODY") + 4;
-  return static_cast<uint32_t>(p - HeadBuf);
+  return static_cast<uint32_t>(p - head);
+}
+
+uint32_t PackPlanes(BitMap *planes, int32_t row, int depth, uint8_t **out) {
+  uint32_t packed = 0;
+  const uint16_t bytesPerRow = planes->BytesPerRow;
+  for (int i = 0; i < depth; i++) {
+    uint8_t *bytes = planes->Planes[i] + row * bytesPerRow;
+    packed += static_cast<uint32_t>(PackRow(&bytes, out, bytesPerRow));
+  }
+  return packed;
 }
 
 static void FreeStorage() {
@@ -119,12 +127,8 @@ static void Prepare(RastPort *progress) {
 static uint32_t Pack(RastPort *progress, int depth) {
   uint8_t *out = BodyBuf;
   uint32_t packed = 0;
-  const uint16_t bytesPerRow = NWBitMap->BytesPerRow;
   for (int32_t j = 0; j < WHeight; j++) {
-    for (int i = 0; i < depth; i++) {
-      uint8_t *row = NWBitMap->Planes[i] + j * bytesPerRow;
-      packed += static_cast<uint32_t>(PackRow(&row, &out, bytesPerRow));
-    }
+    packed += PackPlanes(NWBitMap, j, depth, &out);
     DisLine(progress, "Saving Line ", WHeight - j);
     Delay(1);
   }
@@ -147,7 +151,7 @@ void Save() {
   const int depth = WDepth;
   Window *saving = nullptr;
   if (GetStorage(depth) && (saving = OpenSaving())) {
-    const uint32_t headLength = BuildHeader(depth);
+    const uint32_t headLength = BuildIffHeader(HeadBuf, depth, WWidth, WHeight);
     Prepare(saving->RPort);
     const uint32_t packed = Pack(saving->RPort, depth);
     PutLong(HeadBuf + headLength - 4, packed);

@@ -26,6 +26,14 @@ extern uint32_t LineBufSize;
 constexpr uint32_t HeadBufSize = 1200;
 
 void Save();
+// The file format, for the explorer's saves and the images made for callers:
+// the header chunks up to the BODY size (with the screen's colours of the
+// 1 << depth pens and its display mode), whose length it returns; the FORM
+// length (at 4) and the BODY size (the last 4 bytes) are filled in once the rows
+// are packed. PackPlanes appends row of each plane of a planar bitmap, packed,
+// at *out and returns the bytes; an odd total is followed by one 0 byte.
+uint32_t BuildIffHeader(uint8_t *head, int depth, uint16_t width, uint16_t height);
+uint32_t PackPlanes(BitMap *planes, int32_t row, int depth, uint8_t **out);
 uint8_t *GetColors(uint8_t *dest, int32_t count);
 // The one-row bitmap TmpBitMap (WWidth wide, WDepth planes, a friend of the
 // screen's bitmap) with VTmpRast on it; false, with nothing held, on failure.

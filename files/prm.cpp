@@ -43,12 +43,17 @@ static void FreeBuffer() {
   PrmBuf = nullptr;
 }
 
+void EncodePrm(const PrmView &view, uint8_t bytes[PrmSize]) {
+  uint8_t *p = bytes;
+  for (double v : {view.xCenter, view.yCenter, view.hWidth, view.hHeight, view.factor})
+    p = PutDouble(p, v);
+  p = PutLong(p, static_cast<uint32_t>(view.count));
+  PutLong(p, static_cast<uint32_t>(static_cast<int32_t>(view.power)));
+}
+
 void SaveP() {
   if (!GetBuffer()) return;
-  uint8_t *p = PrmBuf;
-  for (double v : {XCenter, YCenter, HWidth, HHeight, Factor}) p = PutDouble(p, v);
-  p = PutLong(p, static_cast<uint32_t>(MaxCnt));
-  PutLong(p, static_cast<uint32_t>(static_cast<int32_t>(Power)));
+  EncodePrm({XCenter, YCenter, HWidth, HHeight, Factor, MaxCnt, Power}, PrmBuf);
   if (OpenWrite("Mand.prm") == 0) {
     WriteFile(PrmBuf, PrmSize);
     CloseWrite();
@@ -75,27 +80,38 @@ static bool ReadPrm() {
   return n >= 0;
 }
 
-// The view as Magnify and the zoom box keep it, and finite half sizes.
-static bool UsableFileView(const double view[5]) {
-  return std::isfinite(view[2]) && std::isfinite(view[3]) && UsableView(view[0], view[1], view[4]);
+// The view as Magnify and the zoom box keep it, and finite half sizes; MaxCnt and
+// Power are held to the bounds that the count and power commands keep.
+bool DecodePrm(const uint8_t bytes[PrmSize], PrmView &view, int32_t *fileCount,
+               int16_t *filePower) {
+  view.xCenter = GetDouble(bytes);
+  view.yCenter = GetDouble(bytes + 8);
+  view.hWidth = GetDouble(bytes + 16);
+  view.hHeight = GetDouble(bytes + 24);
+  view.factor = GetDouble(bytes + 32);
+  const int32_t count = static_cast<int32_t>(GetLong(bytes + 40));
+  const int16_t power = static_cast<int16_t>(GetLong(bytes + 44) & 0xFFFF);
+  if (fileCount) *fileCount = count;
+  if (filePower) *filePower = power;
+  view.count = count < MaxCntMin ? MaxCntMin : count > MaxCntBound ? MaxCntBound : count;
+  view.power = power < PowerLow ? PowerLow : power > PowerHigh ? PowerHigh : power;
+  return std::isfinite(view.hWidth) && std::isfinite(view.hHeight) &&
+         UsableView(view.xCenter, view.yCenter, view.factor);
 }
 
-// MaxCnt and Power are held to the bounds that the count and power commands keep.
-static void TakeOver(const double view[5]) {
+static void TakeOver(const PrmView &view) {
   SaveView();
-  SetView(view[0], view[1], view[4]);
-  SetCentrePixel(view[2], view[3]);
-  SetCount(static_cast<int32_t>(GetLong(PrmBuf + 40)));
-  const int16_t power = static_cast<int16_t>(GetLong(PrmBuf + 44) & 0xFFFF);
-  SetPower(power < PowerLow ? PowerLow : power > PowerHigh ? PowerHigh : power);
+  SetView(view.xCenter, view.yCenter, view.factor);
+  SetCentrePixel(view.hWidth, view.hHeight);
+  SetCount(view.count);
+  SetPower(view.power);
 }
 
 void LoadP() {
   if (!GetBuffer()) return;
   if (ReadPrm()) {
-    double view[5];
-    for (int i = 0; i < 5; i++) view[i] = GetDouble(PrmBuf + 8 * i);
-    if (UsableFileView(view)) {
+    PrmView view;
+    if (DecodePrm(PrmBuf, view)) {
       TakeOver(view);
       WriteStuff();
     } else {

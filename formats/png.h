@@ -45,6 +45,7 @@ struct PngOptions {
   int bandRows = 256;   // rows a band packs on its own; 0: one band of all rows
   int threads = 0;      // packing threads; 0: one a processor, at most 16
   size_t memory = size_t{256} << 20;  // the rows waiting to be packed, at most (two bands at least)
+  size_t chunkBytes = size_t{1} << 20;  // the pixel data's chunks; 0: all in one
 };
 
 // Renders: large images of flat areas, packed fast on every processor.

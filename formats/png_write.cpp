@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr size_t kIdatBytes = size_t{1} << 20;  // the pixel data's chunks, but the last
 constexpr int kMostThreads = 16;
 
 }  // namespace
@@ -102,14 +101,15 @@ bool Header(PngWriter &png, const PngText &text) {
   return true;
 }
 
-// Pixel data into IDAT chunks of kIdatBytes.
+// Pixel data into IDAT chunks of options.chunkBytes (all in one when 0).
 bool Stream(PngWriter &png, const uint8_t *bytes, size_t count) {
+  const size_t chunk = png.options.chunkBytes ? png.options.chunkBytes : SIZE_MAX;
   while (count > 0) {
-    const size_t n = std::min(count, kIdatBytes - png.idat.size());
+    const size_t n = std::min(count, chunk - png.idat.size());
     png.idat.insert(png.idat.end(), bytes, bytes + n);
     bytes += n;
     count -= n;
-    if (png.idat.size() == kIdatBytes) {
+    if (png.idat.size() == chunk) {
       if (!Chunk(png, "IDAT", png.idat.data(), png.idat.size())) return false;
       png.idat.clear();
     }
@@ -242,6 +242,7 @@ PngOptions ScreenPacking() {
   options.level = 6;
   options.bandRows = 0;
   options.threads = 1;
+  options.chunkBytes = 0;
   return options;
 }
 

@@ -93,3 +93,8 @@ void GreyPixels(uint32_t *buffer, uint32_t width, uint32_t height) {
   uint64_t count = static_cast<uint64_t>(width) * height;
   for (uint64_t i = 0; i < count; ++i) buffer[i] = 0x00AAAAAA;
 }
+
+void PixelsInto(uint8_t *pens, uint32_t *colours) {
+  PixelBuf = pens;
+  LPixelBuf = colours;
+}

@@ -34,6 +34,9 @@ void FreeLineRaster();
 // so does the next true-colour pixel (a new image).
 void RewindPens();
 void RewindColours();
+// The next row's pens and true-colour pixels go to the caller's buffers instead
+// (the images the program makes for callers, a row at a time).
+void PixelsInto(uint8_t *pens, uint32_t *colours);
 
 void PlotIt(uint16_t index);
 void GreyPixels(uint32_t *buffer, uint32_t width, uint32_t height);

@@ -112,6 +112,14 @@ uint8_t PaletteNumberFind(uint8_t index) {
   return pen;
 }
 
+// A 16-colour screen has no table of its own: its colours are in the screen's
+// colour map, as they are when the table could not be allocated.
+uint16_t PenWord(int pen) {
+  if (NewColorTable) return NewColorTable[pen];
+  const ColorMap *cm = WBScreen->ViewPort.ColorMap;
+  return pen < cm->Count ? cm->ColorTable[pen] : 0;
+}
+
 void SetPalette() {
   uint32_t depth = WBScreen->BitMap->Depth;
   CountColors(depth);
@@ -139,6 +147,18 @@ void SetPalette() {
     return;
   }
   SetPenPalette();
+}
+
+void FreeColourTable() {
+  if (NewColorTable) FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
+  NewColorTable = nullptr;
+  ColorTable32 = nullptr;
+}
+
+void SetPaletteOption(uint8_t option) {
+  if (NumColors <= 256) return;
+  PalOpt = option;
+  Palette32();
 }
 
 void Palette32() {

@@ -16,4 +16,12 @@ extern uint16_t Color;
 
 void SetPalette();
 void Palette32();
+// The true-colour table of palette option option (0 to 5), as Changes > Palette
+// makes it; nothing on palette screens.
+void SetPaletteOption(uint8_t option);
+// Gives back the colour table SetPalette allocated, if any.
+void FreeColourTable();
 uint8_t PaletteNumberFind(uint8_t index);
+// The 12-bit colour word of a pen (0 to 255) of a palette screen, as the image
+// files store it: 0 for pens the screen does not have.
+uint16_t PenWord(int pen);

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libmpfr-dev
   xvfb xauth xdotool x11-apps x11-utils openbox
-  netpbm imagemagick ffmpeg python3-pil pngcheck
+  netpbm imagemagick ffmpeg python3-pil pngcheck parallel slurm-wlm
   clang libclang-rt-14-dev
   python3 python3-debian man-db bsdextrautils shared-mime-info file dpkg-dev lintian appstream desktop-file-utils debootstrap
 )

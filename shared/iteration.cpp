@@ -22,8 +22,10 @@ void SetFraction(double fraction) { PowerF = fraction; }
 
 void SetFractionStep(double step) { DeltaP = step; }
 
-void BeginImage() {
-  Limit = Two * Factor;
+void BeginImage() { BeginImageSeenAt(Factor); }
+
+void BeginImageSeenAt(double factor) {
+  Limit = Two * factor;
   Limit = Limit * Limit;
   PowerN = Power + PowerF;
 }

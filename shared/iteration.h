@@ -51,4 +51,7 @@ void SetFractionStep(double step);
 // What an image computes with, from the view and the power as it begins: the
 // escape bound and PowerN.
 void BeginImage();
+// The same for an image seen at magnification factor rather than Factor (a
+// supersampled image, whose bound is that of the image it makes).
+void BeginImageSeenAt(double factor);
 void SetRow(int32_t row);

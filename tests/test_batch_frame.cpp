@@ -1,12 +1,11 @@
 // The framing of batch renders: a saved view scaled to a new size keeps its
 // centre and its span across the width; a zoom runs from one view to the other
-// about the one pixel they share; supersampled pixels are the mean of their light.
+// about the one pixel they share.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "batch/frame.h"
-#include "batch/image.h"
 
 namespace {
 
@@ -80,51 +79,6 @@ TEST(BatchFrame, AZoomGrowsGeometricallyAboutThePixelBothViewsShare) {
     EXPECT_NEAR(Re(f, q), Re(start, q), 1e-12) << k;
     EXPECT_EQ(f.count, static_cast<int>(32 * std::pow(2.0, 4.0 * k / 6) + 0.5)) << k;
   }
-}
-
-TEST(BatchFrame, ParameterFilesRoundTripAndBadOnesAreRefused) {
-  uint8_t bytes[48];
-  Frame saved = SavedView();
-  saved.count = 100;
-  saved.power = 5;
-  PrmFromFrame(saved, bytes);
-  Frame back;
-  std::string error;
-  ASSERT_TRUE(FrameFromPrm(bytes, back, error)) << error;
-  EXPECT_EQ(back.xCenter, saved.xCenter);
-  EXPECT_EQ(back.centreX, 494);
-  EXPECT_EQ(back.count, 100);
-  EXPECT_EQ(back.power, 5);
-  struct Bad {
-    const char *what;
-    void (*spoil)(Frame &);
-  } bad[] = {{"no factor", [](Frame &f) { f.factor = 0; }},
-             {"infinite centre", [](Frame &f) { f.xCenter = INFINITY; }},
-             {"half a centre pixel", [](Frame &f) { f.centreX = 10.5; }},
-             {"count below 8", [](Frame &f) { f.count = 7; }},
-             {"power 0", [](Frame &f) { f.power = 0; }}};
-  for (const Bad &b : bad) {
-    Frame f = saved;
-    b.spoil(f);
-    PrmFromFrame(f, bytes);
-    EXPECT_FALSE(FrameFromPrm(bytes, back, error)) << b.what;
-  }
-}
-
-TEST(BatchFrame, SupersampledPixelsAreTheMeanOfTheirLight) {
-  RgbImage image;
-  image.width = 4;
-  image.height = 2;
-  // Left block: black and white; right block: one grey throughout.
-  const uint8_t left[4] = {0, 255, 255, 0};
-  for (int y = 0; y < 2; y++)
-    for (int x = 0; x < 4; x++)
-      for (int c = 0; c < 3; c++) image.rgb.push_back(x < 2 ? left[y * 2 + x] : 77);
-  RgbImage small = ReduceInLinearLight(image, 2);
-  ASSERT_EQ(small.width, 2);
-  ASSERT_EQ(small.height, 1);
-  EXPECT_EQ(small.rgb[0], 188);  // half the light, not half the code (128)
-  EXPECT_EQ(small.rgb[3], 77);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "scenario.h"
 
 #include "batch/batch.h"
-#include "batch/frame.h"
+#include "files/prm.h"
 #include "display/windows.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
@@ -22,16 +22,8 @@ std::string Folder() {
 }
 
 void WriteView(const std::string &path, int bytes) {
-  Frame f;
-  f.xCenter = 700.25;
-  f.yCenter = 300.5;
-  f.centreX = 494;
-  f.centreY = 364;
-  f.factor = 333;
-  f.count = 64;
-  f.power = 3;
-  uint8_t prm[48];
-  PrmFromFrame(f, prm);
+  uint8_t prm[PrmSize];
+  EncodePrm({700.25, 300.5, 494, 364, 333, 64, 3}, prm);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<char *>(prm), bytes);
 }
 
@@ -68,8 +60,8 @@ TEST(BatchResume, FilesItCannotResumeAreRefused) {
     std::string script;
     const char *says;
   } cases[] = {{folder + "/view.prm", "", "named Mand.prm"},
-               {folder + "/none/Mand.prm", "", "cannot be read"},
-               {folder + "/short/Mand.prm", "", "48 bytes"},
+               {folder + "/none/Mand.prm", "", "No such file"},
+               {folder + "/short/Mand.prm", "", "no usable view"},
                {"Mand.prm", "some.txt", "--script"}};
   for (const Case &c : cases) {
     host::Options options;

@@ -20,6 +20,15 @@ int32_t Write(BPTR file, const void *buffer, int32_t length);
 // False when the file could not be completed (an earlier write failed, or the
 // final flush or rename did); a new file is then discarded and the old one kept.
 bool Close(BPTR file);
+// Closes a new file without putting it in place: the file there before stays as
+// it was, and nothing of the new one is left.
+void Discard(BPTR file);
+
+constexpr int32_t OFFSET_BEGINNING = -1;
+// Moves the file's position to position bytes from its beginning (the only mode
+// here); the position before, or -1 (reason in IoErr()). A new file grows with
+// zero bytes where a write lands past its end.
+int64_t Seek(BPTR file, int64_t position, int32_t mode);
 // The reason of the last failed dos call (an errno value; 0 for none).
 int32_t IoErr();
 // The reason as text, for console messages.

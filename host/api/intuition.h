@@ -145,6 +145,11 @@ void ChangeWindowBox(Window *window, int32_t left, int32_t top, int32_t width, i
 void SetWindowTitles(Window *window, const char *windowTitle, const char *screenTitle);
 void WindowToFront(Window *window);
 void ScreenToFront(Screen *screen);
+// The default public screen (name null), for a program that draws for it
+// without opening a window; null when there is none. UnlockPubScreen gives it
+// back once the program is done with it.
+Screen *LockPubScreen(const char *name);
+void UnlockPubScreen(const char *name, Screen *screen);
 bool WBenchToFront();
 void ActivateWindow(Window *window);
 

@@ -7,7 +7,8 @@
 #include <fstream>
 
 #include "internal.h"
-#include "png_pack.h"
+
+#include "formats/png.h"
 
 namespace host {
 namespace {
@@ -22,10 +23,6 @@ void Put32(Bytes &out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
-void Put32BigEndian(Bytes &out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back((v >> shift) & 0xFF);
-}
-
 Bytes EncodeBmp(const std::vector<uint32_t> &pixels, int width, int height) {
   const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(height);
@@ -60,38 +57,29 @@ Bytes EncodeBmp(const std::vector<uint32_t> &pixels, int width, int height) {
   return out;
 }
 
-void PngChunk(Bytes &out, const char *type, const Bytes &data) {
-  Put32BigEndian(out, static_cast<uint32_t>(data.size()));
-  size_t typeAt = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  Put32BigEndian(out, ChunkCrc(out.data() + typeAt, 4 + data.size()));
-}
-
-bool EncodePng(const std::vector<uint32_t> &pixels, int width, int height, Bytes &out) {
-  Bytes raw;
-  raw.reserve(static_cast<size_t>(height) * (1 + 3 * static_cast<size_t>(width)));
+// The platform's screenshots are PNG files as the program's own are made.
+bool EncodePng(const std::vector<uint32_t> &pixels, int width, int height, Bytes &out,
+               std::string &error) {
+  out.clear();
+  PngWriter *png = PngBegin(
+      width, height, {}, ScreenPacking(),
+      [&out](const uint8_t *bytes, size_t count) {
+        out.insert(out.end(), bytes, bytes + count);
+        return true;
+      },
+      error);
+  if (!png) return false;
+  Bytes row(3 * static_cast<size_t>(width));
   for (int y = 0; y < height; ++y) {
-    raw.push_back(0);  // no filter
     for (int x = 0; x < width; ++x) {
-      uint32_t rgb = pixels[static_cast<size_t>(y) * width + x];
-      raw.push_back((rgb >> 16) & 0xFF);
-      raw.push_back((rgb >> 8) & 0xFF);
-      raw.push_back(rgb & 0xFF);
+      const uint32_t rgb = pixels[static_cast<size_t>(y) * width + x];
+      row[3 * x] = (rgb >> 16) & 0xFF;
+      row[3 * x + 1] = (rgb >> 8) & 0xFF;
+      row[3 * x + 2] = rgb & 0xFF;
     }
+    if (!PngRow(png, row.data())) break;
   }
-  Bytes packed;
-  if (!ZlibStream(raw, packed)) return false;
-  Bytes header;
-  Put32BigEndian(header, static_cast<uint32_t>(width));
-  Put32BigEndian(header, static_cast<uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-  const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  out.assign(signature, signature + sizeof signature);
-  PngChunk(out, "IHDR", header);
-  PngChunk(out, "IDAT", packed);
-  PngChunk(out, "IEND", {});
-  return true;
+  return PngEnd(png, error);
 }
 
 std::string Ending(const std::string &path) {
@@ -143,8 +131,8 @@ bool Screenshot(const std::string &path, std::string &error) {
   Bytes bytes;
   if (ending == "bmp") {
     bytes = EncodeBmp(pixels, width, height);
-  } else if (!EncodePng(pixels, width, height, bytes)) {
-    error = "cannot compress the picture for " + path;
+  } else if (!EncodePng(pixels, width, height, bytes, error)) {
+    error = "cannot make the picture for " + path + ": " + error;
     return false;
   }
   return WriteWhole(path, bytes, error);

@@ -270,6 +270,14 @@ void WindowToFront(Window *window) {
 
 // There is one screen, and it always shows.
 void ScreenToFront(Screen *) {}
+
+Screen *LockPubScreen(const char *name) {
+  host::Display *d = host::TheDisplay();
+  return d && !name ? &d->screen : nullptr;
+}
+
+// The one screen is there until the machine stops: nothing to give back.
+void UnlockPubScreen(const char *, Screen *) {}
 bool WBenchToFront() { return host::TheDisplay() != nullptr; }
 
 void ActivateWindow(Window *window) {

@@ -88,6 +88,12 @@ class HostFile {
     return length;
   }
 
+  int64_t Seek(int64_t position) {
+    const off_t before = ::lseek(fd_, 0, SEEK_CUR);
+    if (before < 0 || ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) return Fail(errno);
+    return before;
+  }
+
   // Completes a new file in its target's place; true when all of it is there.
   bool Finish() {
     if (!Writing()) {
@@ -314,6 +320,22 @@ bool Close(BPTR file) {
   host::OpenFiles().erase(file);
   if (writing && host::FileObserver()) host::FileObserver()(name, done);
   return done;
+}
+
+void Discard(BPTR file) {
+  host::HostFile *open = host::Find(file);
+  if (!open) return;
+  const bool writing = open->Writing();
+  const std::string name = writing ? open->Target() : "";
+  host::OpenFiles().erase(file);
+  if (writing && host::FileObserver()) host::FileObserver()(name, false);
+}
+
+int64_t Seek(BPTR file, int64_t position, int32_t mode) {
+  host::HostFile *open = host::Find(file);
+  if (!open) return -1;
+  if (mode != OFFSET_BEGINNING || position < 0) return host::Fail(EINVAL);
+  return open->Seek(position);
 }
 
 int32_t IoErr() { return host::lastError; }

@@ -85,7 +85,7 @@ bool MachineStart(const Options &options, std::string &error) {
     return false;
   }
   StartClock(options.clock == ClockMode::Fast);
-  CatchSignals();
+  if (options.endSignals) CatchSignals();
   machine.options = options;
   machine.running = true;
   return true;
@@ -94,7 +94,7 @@ bool MachineStart(const Options &options, std::string &error) {
 long MachineStop() {
   MachineState &machine = Machine();
   if (machine.running) {
-    ReleaseSignals();
+    if (machine.options.endSignals) ReleaseSignals();
     SetBackend(nullptr);
     DestroyScreen();
     ClearScript();
