@@ -36,7 +36,7 @@ void ZoomBenchmark(benchmark::State &state, const BenchView &view, bool continuo
   SetBenchView(view, 2, 0);
   IntWindow->MouseX = static_cast<int16_t>(BLeft + RightEdge / 2);
   IntWindow->MouseY = static_cast<int16_t>(BTop + FarEdge / 2);
-  HoldStart(HoldZoomIn, SELECTDOWN);
+  HoldStart(HoldZoomIn, SELECTDOWN, IntWindow->MouseX, IntWindow->MouseY);
   int steps = 0;
   for (auto _ : state) {
     if (continuous) {

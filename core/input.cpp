@@ -107,7 +107,7 @@ void NoteSplice(const LineSettings &was) {
                   now.palette, line, was.palette);
   else
     return;
-  HostStatus(text);
+  HostImageNote(text);
 }
 
 // The commands the between-line check runs once it has read a pick; true

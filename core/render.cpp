@@ -94,6 +94,7 @@ void FullSurface() {
   RewindPens();
   RewindColours();
   TimeStart();
+  HostImageFacts(PowerN, MaxCnt, Factor);
   HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
 
   while (ytemp < FarEdge) {

@@ -160,7 +160,8 @@ void InitVS() {
 
 void ScreenSet() {
   if (!WBScreen) return;
-  SetNewWindow(TitleM, 345, 272, CmpFlg | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE, DrawFlags);
+  SetNewWindow(TitleM, 345, 272, CmpFlg | IDCMP_CLOSEWINDOW | IDCMP_NEWSIZE | IDCMP_RAWKEY,
+               DrawFlags);
   nw.DetailPen = WBScreen->DetailPen;
   nw.BlockPen = WBScreen->BlockPen;
   nw.Screen = WBScreen;

@@ -15,6 +15,7 @@ struct KeptMessage {
   uint16_t code;
   uint32_t msgClass;
   uint16_t qualifier;
+  int16_t x, y;
 };
 KeptMessage Kept[KeepSize];
 int KeptCount;
@@ -24,6 +25,9 @@ bool TakeKept() {
   MenVal = Kept[0].code;
   IMClass = Kept[0].msgClass;
   IMQual = Kept[0].qualifier;
+  IMMouseX = Kept[0].x;
+  IMMouseY = Kept[0].y;
+  IntClass = IMClass;
   KeptCount--;
   for (int i = 0; i < KeptCount; i++) Kept[i] = Kept[i + 1];
   return true;
@@ -34,6 +38,8 @@ bool TakeKept() {
 uint16_t MenVal;
 uint32_t IMClass;
 uint16_t IMQual;
+int16_t IMMouseX, IMMouseY;
+uint32_t IntClass;
 
 void ClearCommand() { MenVal = 0; }
 void AskRedraw() { MenVal = CodeRedraw; }
@@ -59,7 +65,11 @@ uint32_t TakeMessage(MsgPort *port, uint16_t *code, uint16_t *qualifier) {
   auto *intui = reinterpret_cast<IntuiMessage *>(message);
   uint32_t msgClass = intui->Class;
   if (code) *code = intui->Code;
-  if (qualifier) *qualifier = intui->Qualifier;
+  if (qualifier) {
+    *qualifier = intui->Qualifier;
+    IMMouseX = intui->MouseX;
+    IMMouseY = intui->MouseY;
+  }
   ReplyMsg(message);
   return msgClass;
 }
@@ -72,6 +82,7 @@ void TakeDrawingMessage() {
   MenVal = 0;
   IMQual = 0;
   IMClass = TakeMessage(IntPort, &MenVal, &IMQual);
+  IntClass = IMClass;
 }
 
 void CheckIntMsg() {
@@ -79,8 +90,8 @@ void CheckIntMsg() {
   TakeDrawingMessage();
 }
 
-void KeepMessage(uint16_t code, uint32_t msgClass, uint16_t qualifier) {
-  if (KeptCount < KeepSize) Kept[KeptCount++] = {code, msgClass, qualifier};
+void KeepMessage(uint16_t code, uint32_t msgClass, uint16_t qualifier, int16_t x, int16_t y) {
+  if (KeptCount < KeepSize) Kept[KeptCount++] = {code, msgClass, qualifier, x, y};
 }
 
 uint16_t InputCheck() {
@@ -89,6 +100,7 @@ uint16_t InputCheck() {
   if (key != 0) WriteReg8(SDRV, 0);
   if (key == RightAmigaDown) return 1;
   if ((ReadReg8(PDRAAV) & 0x40) == 0) return 1;
-  if ((ReadReg16(POTGOR) & 0x400) == 0) return 1;
+  const uint16_t pot = ReadReg16(POTGOR);
+  if ((pot & 0x400) == 0 || (pot & 0x100) == 0) return 1;  // the right or middle button
   return KeptCount > 0 ? 1 : 0;
 }

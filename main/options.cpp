@@ -132,6 +132,7 @@ bool FlagOption(const std::string &name, Options &options, bool &help) {
   else if (name == "--pictures") options.pictures = true;
   else if (name == "--version") options.version = true;
   else if (name == "--verbose") options.verbose = true;
+  else if (name == "--wheel-reversed") options.wheelReversed = true;
   else if (name == "--help" || name == "-h") help = true;
   else return false;
   return true;
@@ -199,9 +200,11 @@ std::string OptionsHelp() {
          "                       D 4..8 (pens) or 15, 16, 24, 32 (true colour);\n"
          "                       default 1024x768x24\n"
          "  --scale N            desktop pixels per screen pixel, 1..8 (default 1)\n"
+         "  --wheel-reversed     the wheel towards you zooms in, away from you out\n"
          "  --headless           no desktop window (input from --script)\n"
          "  --script FILE        input commands, one a line (wait, move, press,\n"
-         "                       release, click, menu, key, resize, screenshot, quit)\n"
+         "                       release, click, menu, key, wheel, resize, screenshot,\n"
+         "                       quit)\n"
          "  --clock real|fast    real: waits take real time (default); fast: waiting\n"
          "                       is free and the time moves to the next command\n"
          "  --exit-after-script  end the run once the script is over\n"

@@ -49,7 +49,7 @@ void NoteShownView() {
     TopJoined = TopJoined && join;
     return;
   }
-  if (join && TopJoined)
+  if (join && TopJoined && HistLen > 0)
     HistTab[HistPos] = now;
   else
     Append(now);
@@ -57,6 +57,8 @@ void NoteShownView() {
 }
 
 void JoinHistory() { JoinNext = true; }
+
+void EndHistoryRun() { TopJoined = false; }
 
 void Back() { Step(-1, "Back: this is the first view the window showed"); }
 

@@ -20,6 +20,8 @@ void NoteShownView();
 // The next view noted takes the place of the current entry when that one, too,
 // was noted after JoinHistory.
 void JoinHistory();
+// The run of joined views is over: the next one starts an entry of its own.
+void EndHistoryRun();
 // The view before (after) the current entry, and a new image; at the end of
 // the history the status line says so and nothing changes (MenVal 0).
 void Back();

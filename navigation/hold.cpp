@@ -2,9 +2,12 @@
 #include "navigation/hold.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "dos.h"
+#include "probe.h"
+#include "status.h"
 
 #include "display/menus.h"
 #include "display/windows.h"
@@ -12,6 +15,7 @@
 #include "navigation/history.h"
 #include "navigation/moves.h"
 #include "navigation/views.h"
+#include "shared/system.h"
 #include "timing/timer.h"
 
 int16_t HoldMode;
@@ -23,6 +27,32 @@ double HoldSince;
 double HoldLast;
 
 namespace {
+
+// The pace shown on the status line: steps since it was last shown, and when.
+int32_t PaceSteps;
+double PaceShown;
+
+const char *ZoomWay() { return HoldMode == HoldZoomIn ? "in" : "out"; }
+
+void StartPace(double now) {
+  char text[64];
+  std::snprintf(text, sizeof text, "Continuous zoom %s", ZoomWay());
+  HostActivity(text);
+  PaceSteps = 0;
+  PaceShown = now;
+}
+
+// Once a second: the images a second of the second gone by.
+void ShowPace(double now) {
+  PaceSteps++;
+  if (now - PaceShown < 1) return;
+  char text[64];
+  std::snprintf(text, sizeof text, "Continuous zoom %s, %.0f images a second", ZoomWay(),
+                PaceSteps / (now - PaceShown));
+  HostActivity(text);
+  PaceSteps = 0;
+  PaceShown = now;
+}
 
 bool PointerMoved(int16_t x, int16_t y) {
   return IntWindow->MouseX != x || IntWindow->MouseY != y;
@@ -49,15 +79,19 @@ void ZoomStep() {
   }
   const double step = std::fmin(std::fmax(now - HoldLast, HoldStepMin), HoldStepMax);
   HoldLast = now;
+  ShowPace(now);
   int32_t col, line;
-  PointerInArea(col, line);
+  AreaPixel(IntWindow->MouseX, IntWindow->MouseY, col, line);
   const double sign = HoldMode == HoldZoomIn ? 1.0 : -1.0;
   ZoomAbout(col, line, std::exp2(sign * HoldRate * step));
   if (MenVal == CodeRedraw) JoinHistory();
 }
 
-// A middle button held still becomes a zoom; moved, a drag.
+// A middle button held still becomes a zoom; moved, a drag. The button is
+// looked at in the probe's register: released, the message that says so is
+// on its way.
 void Decide() {
+  if ((ReadReg16(POTGOR) & 0x100) != 0) return;
   const bool moved = std::abs(IntWindow->MouseX - HoldX) >= HoldSlack ||
                      std::abs(IntWindow->MouseY - HoldY) >= HoldSlack;
   const double now = SystemSeconds();
@@ -66,22 +100,26 @@ void Decide() {
   } else if (now - HoldSince >= HoldStill) {
     HoldMode = HoldZoomIn;
     HoldLast = now;
+    StartPace(now);
   }
 }
 
 }  // namespace
 
-void HoldStart(int16_t mode, uint16_t button) {
+void HoldStart(int16_t mode, uint16_t button, int16_t x, int16_t y) {
   HoldMode = mode;
   HoldButton = button | 0x80;
-  HoldX = HoldShownX = IntWindow->MouseX;
-  HoldY = HoldShownY = IntWindow->MouseY;
+  HoldX = HoldShownX = x;
+  HoldY = HoldShownY = y;
   HoldView = KeptView();
   HoldSince = HoldLast = SystemSeconds();
+  EndHistoryRun();
+  if (mode == HoldZoomIn || mode == HoldZoomOut) StartPace(HoldSince);
 }
 
 void HoldEnd() {
   if (HoldMode == HoldPan && PointerMoved(HoldShownX, HoldShownY)) PanToPointer();
+  if (HoldMode == HoldZoomIn || HoldMode == HoldZoomOut) HostActivity("");
   HoldMode = HoldNone;
 }
 

@@ -30,9 +30,9 @@ extern ViewRecord HoldView;       // the view at the press
 extern double HoldSince;          // system seconds at the press
 extern double HoldLast;           // system seconds of the last zoom step
 
-// A button went down (its press code): the mode it starts (HoldWaiting for the
-// middle button).
-void HoldStart(int16_t mode, uint16_t button);
+// A button went down (its press code) with the pointer at x, y (window
+// coordinates): the mode it starts (HoldWaiting for the middle button).
+void HoldStart(int16_t mode, uint16_t button, int16_t x, int16_t y);
 // The button came up: a drag takes its last position (MenVal CodeRedraw when
 // that is not the view shown), and the hold ends.
 void HoldEnd();

@@ -3,7 +3,6 @@
 
 #include "intuition.h"
 
-#include "display/keys.h"
 #include "input/messages.h"
 #include "navigation/history.h"
 #include "navigation/hold.h"
@@ -23,21 +22,21 @@ void PanLeft() { PanStep(-1, 0); }
 void PanRight() { PanStep(1, 0); }
 void PanUp() { PanStep(0, -1); }
 void PanDown() { PanStep(0, 1); }
-void WheelIn() { WheelZoom(1); }
-void WheelOut() { WheelZoom(-1); }
+void WheelIn() { WheelZoom(1, IMMouseX, IMMouseY); }
+void WheelOut() { WheelZoom(-1, IMMouseX, IMMouseY); }
 
 const KeyCommand Keys[] = {
-    {RawHome, Alt::Either, Home},
-    {RawLeft, Alt::With, Back},
-    {RawRight, Alt::With, Forward},
-    {RawMouseBack, Alt::Either, Back},
-    {RawMouseForward, Alt::Either, Forward},
-    {RawLeft, Alt::Without, PanLeft},
-    {RawRight, Alt::Without, PanRight},
-    {RawUp, Alt::Either, PanUp},
-    {RawDown, Alt::Either, PanDown},
-    {RawWheelAway, Alt::Either, WheelIn},
-    {RawWheelTowards, Alt::Either, WheelOut},
+    {RAWKEY_HOME, Alt::Either, Home},
+    {RAWKEY_LEFT, Alt::With, Back},
+    {RAWKEY_RIGHT, Alt::With, Forward},
+    {RAWKEY_MOUSE_BACK, Alt::Either, Back},
+    {RAWKEY_MOUSE_FORWARD, Alt::Either, Forward},
+    {RAWKEY_LEFT, Alt::Without, PanLeft},
+    {RAWKEY_RIGHT, Alt::Without, PanRight},
+    {RAWKEY_UP, Alt::Either, PanUp},
+    {RAWKEY_DOWN, Alt::Either, PanDown},
+    {RAWKEY_WHEEL_AWAY, Alt::Either, WheelIn},
+    {RAWKEY_WHEEL_TOWARDS, Alt::Either, WheelOut},
 };
 
 bool Matches(const KeyCommand &key, uint16_t code, bool alt) {
@@ -65,7 +64,8 @@ bool ButtonMessage() {
   const bool ends = HoldMode != HoldNone && (code | 0x80) == HoldButton;
   if (code == MIDDLEDOWN || (code == SELECTDOWN && (shift || ctrl))) {
     ClearCommand();
-    HoldStart(code == MIDDLEDOWN ? HoldWaiting : shift ? HoldZoomIn : HoldZoomOut, code);
+    HoldStart(code == MIDDLEDOWN ? HoldWaiting : shift ? HoldZoomIn : HoldZoomOut, code,
+              IMMouseX, IMMouseY);
   } else if (ends || code == MIDDLEUP) {
     ClearCommand();
     if (ends) HoldEnd();
@@ -78,9 +78,9 @@ bool ButtonMessage() {
 }  // namespace
 
 bool NavigationMessage() {
-  if (IMClass == IDCMP_RAWKEY) {
+  if (IntClass == IDCMP_RAWKEY) {
     KeyMessage();
     return true;
   }
-  return IMClass == IDCMP_MOUSEBUTTONS && ButtonMessage();
+  return IntClass == IDCMP_MOUSEBUTTONS && ButtonMessage();
 }

@@ -11,7 +11,7 @@
 // Escape leaves the zoom box (navigation/zoombox.cpp) and does nothing else.
 #pragma once
 
-// The message in MenVal, IMClass and IMQual, when it is one of these: carries
+// The message in MenVal, IntClass and IMQual, when it is one of these: carries
 // out its command and leaves MenVal CodeRedraw (a new image) or 0. False, with
 // nothing touched, for any other message.
 bool NavigationMessage();

@@ -26,14 +26,14 @@ void ZoomAbout(double col, double line, double k) {
   TakeNewView((XCenter - col) * k + col, (YCenter - line) * k + line, Factor * k);
 }
 
-void PointerInArea(int32_t &col, int32_t &line) {
-  col = std::clamp<int32_t>(IntWindow->MouseX - BLeft, 0, std::max(0, WWidth - 1));
-  line = std::clamp<int32_t>(IntWindow->MouseY - BTop, 0, std::max(0, WHeight - 1));
+void AreaPixel(int16_t x, int16_t y, int32_t &col, int32_t &line) {
+  col = std::clamp<int32_t>(x - BLeft, 0, std::max(0, WWidth - 1));
+  line = std::clamp<int32_t>(y - BTop, 0, std::max(0, WHeight - 1));
 }
 
-void WheelZoom(int notches) {
+void WheelZoom(int notches, int16_t x, int16_t y) {
   int32_t col, line;
-  PointerInArea(col, line);
+  AreaPixel(x, y, col, line);
   ZoomAbout(col, line, std::exp2(notches / WheelNotches));
   if (MenVal == CodeRedraw) JoinHistory();
 }

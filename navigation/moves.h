@@ -17,8 +17,9 @@ void PanStep(int across, int down);
 // Scales the view by k about column col, line line of the area, whose point
 // stays where it is.
 void ZoomAbout(double col, double line, double k);
-// Notches of the wheel (positive: magnify) about the pointer; a run of them is
-// one entry of the history.
-void WheelZoom(int notches);
-// The pointer's column and line in the drawing area, held inside it.
-void PointerInArea(int32_t &col, int32_t &line);
+// Notches of the wheel (positive: magnify) about the pointer where it was when
+// they turned (window coordinates); a run of them is one entry of the history.
+void WheelZoom(int notches, int16_t x, int16_t y);
+// The column and line of the drawing area at window position x, y, held inside
+// the area.
+void AreaPixel(int16_t x, int16_t y, int32_t &col, int32_t &line);

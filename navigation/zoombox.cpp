@@ -9,13 +9,14 @@
 #include "dos.h"
 #include "graphics.h"
 #include "intuition.h"
+#include "probe.h"
 #include "status.h"
 
-#include "display/keys.h"
 #include "display/menus.h"
 #include "display/windows.h"
 #include "input/messages.h"
 #include "navigation/views.h"
+#include "shared/system.h"
 #include "shared/view.h"
 
 namespace Box {
@@ -33,18 +34,28 @@ bool Resized;
 // Escape ended the box before its release.
 bool Left;
 
+constexpr uint8_t EscapeDown = KeyboardByte(RAWKEY_ESCAPE);
+
 // The box reads the port itself, past the messages kept for after it. What the
 // user asks of the program meanwhile (a menu pick or shortcut, a key, the close
 // gadget) is kept for after the box; Escape leaves it.
 void BoxMessage() {
   TakeDrawingMessage();
   if (IMClass == IDCMP_NEWSIZE) Resized = true;
-  const bool escape = IMClass == IDCMP_RAWKEY && MenVal == RawEscape;
+  const bool escape = IMClass == IDCMP_RAWKEY && MenVal == RAWKEY_ESCAPE;
   const bool kept = IMClass == IDCMP_CLOSEWINDOW || (IMClass == IDCMP_RAWKEY && !escape) ||
                     (IMClass == IDCMP_MENUPICK && MenVal != MENUNULL);
-  if (kept) KeepMessage(MenVal, IMClass, IMQual);
+  if (kept) KeepMessage(MenVal, IMClass, IMQual, IMMouseX, IMMouseY);
   if (escape) Left = true;
   if (kept || escape) ClearCommand();
+}
+
+// Between the press and the first outline no message is read: Escape is seen
+// in the keyboard's register.
+bool EscapePressed() {
+  const uint8_t key = ReadReg8(SDRV);
+  if (key != 0) WriteReg8(SDRV, 0);
+  return key == EscapeDown;
 }
 
 void TakeAnchor() {
@@ -73,15 +84,22 @@ void DrawBox() {
   TakeAnchor();
   SetDrMd(CWRast, COMPLEMENT);
   WaitChg();
-  PolyUpDate();
-  Track();
-  PolyClear();
+  if (!Left) {
+    PolyUpDate();
+    Track();
+    PolyClear();
+  }
   SetDrMd(CWRast, JAM1);
 }
 
 void LeaveBox() {
   HostStatus("Zoom box left: the view is unchanged");
   ClearCommand();
+}
+
+void ShowBoxActivity() {
+  HostActivity("Zoom box: press the left button at a corner, move right and release; "
+               "Escape leaves it");
 }
 
 // The half-open run [lo, hi) cut to [first, first + size).
@@ -144,8 +162,10 @@ void DoZoom() {
   Box::x1 = Box::y1 = Box::x2 = Box::y2 = 0;
   Resized = false;
   Left = false;
+  ShowBoxActivity();
   WaitForPress();
   if (!Left) DrawBox();
+  HostActivity("");
   if (Left)
     LeaveBox();
   else
@@ -160,7 +180,8 @@ void DoZoom() {
 // as the box can open (perhaps no width at all).
 void WaitChg() {
   const int16_t edge = static_cast<int16_t>(IntWindow->WScreen->Width - 1 - IntWindow->LeftEdge);
-  while (Box::x2 - Box::x1 < 5 && Box::x2 < edge) {
+  while (Box::x2 - Box::x1 < 5 && Box::x2 < edge && !Left) {
+    Left = EscapePressed();
     Box::x2 = IntWindow->MouseX;
     Delay(1);
   }

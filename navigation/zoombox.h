@@ -13,7 +13,7 @@ extern int PolyPnt;
 
 void DoZoom();
 // Waits until the pointer is at least five pixels right of the anchor, so that the
-// box has a width before it is first drawn.
+// box has a width before it is first drawn, or until Escape goes down.
 void WaitChg();
 // The box's effect on the view (DoZoom's last step): the anchor pixel becomes the
 // top-left pixel and DeltaX old pixels fill the width; MenVal CodeRedraw. A box without

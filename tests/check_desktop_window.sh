@@ -2,11 +2,12 @@
 # The desktop window as a user meets it (a private Xvfb server, the sdl backend,
 # xdotool): menus and shortcuts from the information window that start-up leaves
 # active, a keypad shortcut, the status line in the window's title (a save, a
-# console message, the precision warning, the line being drawn), the wheel's Zoom
-# and Reduce giving the images the same commands give in a headless script, the
-# window resized with the screen scaled and the clicks still landing on the same
-# screen pixels, a shortcut typed during a long image taken within a second, and
-# a second close within two seconds ending the run at once.
+# console message, the precision warning, the line being drawn, the image's
+# facts), the wheel's zoom in and out about the pointer giving the images the
+# same wheel lines give in a headless script, the window resized with the screen
+# scaled and the clicks still landing on the same screen pixels, a shortcut typed
+# during a long image taken within a second, and a second close within two
+# seconds ending the run at once.
 #   bash check_desktop_window.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
@@ -85,28 +86,21 @@ view_file() {
 }
 
 # ---- The wheel's images, played first as a headless script ----
-# The wheel at 120, 100 over the drawing area (screen 4..326 x 11..261): a box
-# half the area wide (161), of the area's shape (125 high), centred there.
+# Four notches away from the user at 120, 100 over the drawing area (screen
+# 4..326 x 11..261) zoom in about the pointer; four towards the user at 200,
+# 150 zoom out about that point.
 wx=120 wy=100
-bw=$((323 / 2)); bh=$((251 * bw / 323))
-left=$((wx - bw / 2)) top=$((wy - bh / 2))
 mkdir "$work/expected" "$work/real"
 cat > "$work/replay.txt" << EOF
 wait 40
 click 172 200
 wait 10
-key ramiga+z
-wait 10
-move $left $top
-wait 2
-press left
-wait 2
-move $((left + bw)) $top
-wait 2
-release left
+move $wx $wy
+wheel away 4
 wait 10
 screenshot zoomed.png
-key ramiga+e
+move 200 150
+wheel towards 4
 wait 10
 screenshot reduced.png
 quit
@@ -115,13 +109,14 @@ cd "$work/expected"
 "$orvi" --headless --clock fast --screen 640x480x24 --script "$work/replay.txt" > "$work/replay.log" 2>&1 ||
   fail "the headless run failed"
 for step in zoomed reduced; do convert $step.png -crop "$AREA0" +repage $step-area.png; done
-[ "$(differing zoomed-area.png reduced-area.png)" != 0 ] || fail "Reduce changed nothing in the headless run"
+[ "$(differing zoomed-area.png reduced-area.png)" != 0 ] || fail "the wheel towards the user changed nothing in the headless run"
 
 x_start || fail "no X server"
 cd "$work/real"
 orvi_start "$orvi" "$work/real.log" --screen 640x480x24 || fail "no desktop window"
 start_first_image "$work/first.png" || fail "the first image did not appear"
-await_title '^Orvi: Image complete in [0-9.]+ s$' 50 || fail "no time of the first image in the title"
+await_title '^Orvi: Image complete in [0-9.]+ s; power 2, count 32, magnification 128$' 50 ||
+  fail "no time and facts of the first image in the title"
 
 # Start-up left the information window active: the right button still picks from
 # the drawing window's menus (Project > Save Image (bmp)).
@@ -136,15 +131,11 @@ await_title "^Orvi: The file Mand.prm can't be found!\$" 30 || fail "the console
 grep -q "The file Mand.prm can't be found!" "$work/real.log" || fail "the message left the console"
 
 at "$wx" "$wy"
-xdotool click 5  # towards the user
-sleep 0.5
-at 630 470
-await_same "$AREA0" "$work/expected/zoomed-area.png" 100 || fail "the wheel's Zoom is not the script's"
+xdotool click --repeat 4 --delay 50 4  # away from the user
+await_same "$AREA0" "$work/expected/zoomed-area.png" 100 || fail "the wheel away is not the script's"
 at 200 150
-xdotool click 4  # away from the user
-sleep 0.5
-at 630 470
-await_same "$AREA0" "$work/expected/reduced-area.png" 100 || fail "the wheel's Reduce is not the script's"
+xdotool click --repeat 4 --delay 50 5  # towards the user
+await_same "$AREA0" "$work/expected/reduced-area.png" 100 || fail "the wheel towards is not the script's"
 
 # The desktop window made larger: the screen at twice its size, centred, and a
 # click lands on the screen pixel under it.

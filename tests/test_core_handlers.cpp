@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dos.h"
@@ -16,6 +19,7 @@
 #include "intuition.h"
 #include "machine.h"
 #include "script.h"
+#include "status.h"
 #include "test_machine.h"
 
 #include "core/input.h"
@@ -29,6 +33,7 @@
 #include "shared/iteration.h"
 #include "shared/system.h"
 #include "shared/view.h"
+#include "tests/status_lines.h"
 
 namespace {
 
@@ -280,22 +285,31 @@ TEST_F(CoreHandlers, ProbeReportsHeldButtonsAndEachRightAmigaPressOnce) {
 
 // ---- The between-line check ----
 
-TEST_F(CoreHandlers, APickWaitsInThePortUntilAButtonIsHeld) {
+// The drawing window's close gadget, clicked: its message goes to the port
+// without anything the probe shows.
+constexpr const char *CloseClick = "click 5 5";
+
+// A menu pick is read at the next line end, as a shortcut is; a close click
+// waits in the port until a line end at which a button is held.
+TEST_F(CoreHandlers, APickIsReadAtTheNextLineEndACloseWhenAButtonIsHeld) {
   Input("menu 1 0");
-  ASSERT_EQ(host::PendingMessages(IntPort), 1);
-  EXPECT_FALSE(LineCheck());
-  EXPECT_EQ(MaxCnt, 32);
-  EXPECT_EQ(host::PendingMessages(IntPort), 1) << "no button held: nothing is read";
-  Input("move 100 100\npress left");
   EXPECT_FALSE(LineCheck()) << "a count change lets the image go on";
   EXPECT_EQ(MaxCnt, 40);
+  EXPECT_EQ(host::PendingMessages(IntPort), 0);
+  Input(CloseClick);
+  ASSERT_EQ(host::PendingMessages(IntPort), 1);
+  EXPECT_FALSE(LineCheck());
+  EXPECT_EQ(host::PendingMessages(IntPort), 1) << "no button held: nothing is read";
+  Input("move 100 100\npress left");
+  EXPECT_TRUE(LineCheck());
+  EXPECT_EQ(MenVal, 0xF8C0);
 }
 
 TEST_F(CoreHandlers, AShortcutMakesOneLineEndReadThePorts) {
   Input("key ramiga+d");
   EXPECT_FALSE(LineCheck());
   EXPECT_EQ(MaxCnt, 64) << "the shortcut's pick was read and carried out";
-  Input("menu 1 0");
+  Input(CloseClick);
   // The rest of the key's bytes show no fresh Right-Amiga press.
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(LineCheck());
   EXPECT_EQ(host::PendingMessages(IntPort), 1);
@@ -324,7 +338,7 @@ TEST_F(CoreHandlers, AShortcutTypedAfterRightAmigaWasSeenActsAtTheNextLineEnd) {
   EXPECT_FALSE(LineCheck());
   EXPECT_EQ(MaxCnt, 64) << "the pick was read at the first line end after it";
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(LineCheck());
-  Input("menu 1 0");
+  Input(CloseClick);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(LineCheck());
   EXPECT_EQ(host::PendingMessages(IntPort), 1) << "only one extra Right-Amiga down was shown";
 }
@@ -351,6 +365,29 @@ TEST_F(CoreHandlers, WindowEventsBehindACountChangeStillEndTheImage) {
   EXPECT_TRUE(LineCheck());
   EXPECT_EQ(MaxCnt, 48);
   EXPECT_EQ(MenVal, 0xF8C0);
+}
+
+// A command taken between two lines that changes how the next ones are computed
+// says from which line (counted from 1) on the status line; one that changes
+// nothing of them (About) adds no note.
+TEST_F(CoreHandlers, ACommandBetweenLinesSaysFromWhichLine) {
+  std::vector<std::string> lines;
+  host::SetBackend(std::make_unique<StatusLines>(&lines));
+  auto shown = [&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));  // the title's pace
+    host::Pump();
+    return lines.empty() ? std::string() : lines.back();
+  };
+  ytemp = 459;
+  Input("menu 1 2");  // Double
+  EXPECT_FALSE(LineCheck());
+  EXPECT_NE(shown().find("Count 64 from line 461 down; above it, count 32"), std::string::npos)
+      << shown();
+  HostImageStarts(0, 0, 1.0 / 128, 251);
+  Input("menu 0 0");  // About
+  EXPECT_FALSE(LineCheck());
+  EXPECT_EQ(shown().find("from line"), std::string::npos) << shown();
+  host::SetBackend(host::MakeHeadlessBackend());
 }
 
 TEST_F(CoreHandlers, ARedrawEndsTheImageAndAMaximumCountDoesNot) {

@@ -45,7 +45,7 @@ TEST_F(DisplayWindows, DrawingWindowSizeFollowsTheScreen) {
     EXPECT_EQ(CWRast, IntWindow->RPort);
     EXPECT_EQ(IntPort, IntWindow->UserPort);
     EXPECT_EQ(IntWindow->MenuStrip, &ProjMenu);
-    EXPECT_EQ(IntWindow->IDCMPFlags, 0x30Au);
+    EXPECT_EQ(IntWindow->IDCMPFlags, 0x70Au);
     EXPECT_EQ(IntWindow->MaxWidth, WBScreen->Width);
     EXPECT_EQ(IntWindow->MaxHeight, WBScreen->Height);
     EXPECT_EQ(nw.Flags, 0x20120Fu);

@@ -1,9 +1,10 @@
 // The keyboard as the layer knows it: raw key codes of characters, and what
-// Shift makes of a key's plain character.
+// Shift makes of a key's plain character, none of them a key that is no shortcut.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "intuition.h"
 #include "script.h"
 
 namespace {
@@ -29,6 +30,10 @@ TEST(MachineKeys, EveryPrintableCharacterHasItsOwnKeyNeverRightAmiga) {
     ASSERT_TRUE(host::RawKeyOf(c, code)) << c;
     EXPECT_NE(code, host::kRightAmigaKey) << c;
     EXPECT_EQ(code & host::kKeyReleased, 0) << c;
+    for (uint16_t raw :
+         {RAWKEY_ESCAPE, RAWKEY_F2, RAWKEY_UP, RAWKEY_DOWN, RAWKEY_RIGHT, RAWKEY_LEFT, RAWKEY_HOME,
+          RAWKEY_WHEEL_AWAY, RAWKEY_WHEEL_TOWARDS, RAWKEY_MOUSE_BACK, RAWKEY_MOUSE_FORWARD})
+      EXPECT_NE(code, raw) << c;
     codes.insert(code);
   }
   EXPECT_EQ(codes.size(), 48u);  // 95 characters on 47 keys with two and the space bar

@@ -33,9 +33,10 @@ TEST_F(MachineProbe, ButtonBitsFollowPressAndRelease) {
     uint16_t pots;
   };
   const Step steps[] = {
-      {"move 10 10", 0xFF, 0xFFFF},    {"press left", 0xBF, 0xFFFF},
-      {"press right", 0xBF, 0xFBFF},   {"release left", 0xFF, 0xFBFF},
-      {"release right", 0xFF, 0xFFFF}, {"click 20 20", 0xFF, 0xFFFF},
+      {"move 10 10", 0xFF, 0xFFFF},     {"press left", 0xBF, 0xFFFF},
+      {"press right", 0xBF, 0xFBFF},    {"release left", 0xFF, 0xFBFF},
+      {"press middle", 0xFF, 0xFAFF},   {"release right", 0xFF, 0xFEFF},
+      {"release middle", 0xFF, 0xFFFF}, {"click 20 20", 0xFF, 0xFFFF},
   };
   for (const Step &step : steps) {
     host::QueueScript(step.line);

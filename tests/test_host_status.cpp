@@ -2,16 +2,20 @@
 // shows it is given (notices, the console's lines, the image's progress).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "internal.h"
 #include "intuition.h"
 #include "status.h"
 #include "status_text.h"
+
+#include "tests/status_lines.h"
 
 namespace {
 
@@ -66,21 +70,9 @@ TEST_F(StatusFiles, SavedTextGivesThePicturesSizeFromItsHeader) {
             "Saved Mand.iff (323 x 251): offered as a download");
 }
 
-class Shown : public host::HostBackend {
- public:
-  std::vector<std::string> *lines;
-  explicit Shown(std::vector<std::string> *into) : lines(into) {}
-  void Poll(std::vector<host::InputEvent> &) override {}
-  bool Polls() const override { return true; }
-  bool Shows() const override { return false; }
-  void Present(const std::vector<uint32_t> &, int, int) override {}
-  bool ShowsStatus() const override { return true; }
-  void ShowStatus(const std::string &line) override { lines->push_back(line); }
-};
-
 TEST(StatusLine, ABackendThatShowsItGetsNoticesConsoleLinesAndProgress) {
   std::vector<std::string> lines;
-  host::SetBackend(std::make_unique<Shown>(&lines));
+  host::SetBackend(std::make_unique<StatusLines>(&lines));
   HostStatus("Click the drawing window to use its menus");
   host::Pump();
   std::printf("The file Mand.prm can't be found!\n");
@@ -92,7 +84,7 @@ TEST(StatusLine, ABackendThatShowsItGetsNoticesConsoleLinesAndProgress) {
   EXPECT_EQ(lines[1], "The file Mand.prm can't be found!");
 
   lines.clear();
-  host::SetBackend(std::make_unique<Shown>(&lines));
+  host::SetBackend(std::make_unique<StatusLines>(&lines));
   HostImageStarts(-0.75, 0.1, 1e-17, 251);
   HostImageLine(11);
   host::Pump();
@@ -100,6 +92,63 @@ TEST(StatusLine, ABackendThatShowsItGetsNoticesConsoleLinesAndProgress) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("Drawing line 12 of 251, 0.", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find(host::kBeyondPrecision), std::string::npos) << lines[0];
+}
+
+TEST(StatusText, FactsGiveThePowerCountAndMagnification) {
+  struct Case {
+    double power;
+    int count;
+    double magnification;
+    const char *text;
+  } cases[] = {
+      {2, 32, 128, "power 2, count 32, magnification 128"},
+      {2.1, 65535, 8192.4, "power 2.1, count 65535, magnification 8192"},
+      {7, 8, 999999, "power 7, count 8, magnification 999999"},
+      {3, 256, 2.1534e9, "power 3, count 256, magnification 2.15e9"},
+      {2, 32, 1.5e300, "power 2, count 32, magnification 1.5e300"},
+      {2, 32, -6400, "power 2, count 32, magnification -6400"},  // a box dragged left
+  };
+  for (const Case &c : cases) EXPECT_EQ(host::FactsText(c.power, c.count, c.magnification), c.text);
+}
+
+// The image's facts and a note on it follow its progress and its time; what
+// the user does that lasts stands in for the progress; a notice stands alone.
+TEST(StatusLine, TheImagesFactsNotesAndActivityJoinItsProgress) {
+  std::vector<std::string> lines;
+  // The title follows at most ten times a second.
+  auto show = [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(110));
+    host::Pump();
+  };
+  host::SetBackend(std::make_unique<StatusLines>(&lines));
+  HostImageFacts(3, 64, 256);
+  HostImageStarts(-0.75, 0.1, 1.0 / 256, 251);
+  HostImageLine(99);
+  HostImageNote("Power 3 from line 101 down; above it, power 2");
+  show();
+  HostActivity("Continuous zoom in, 30 images a second");
+  show();
+  HostActivity("");
+  HostImageDone();
+  show();
+  HostStatus("Zoom box left: the view is unchanged");
+  show();
+  HostImageStarts(-0.75, 0.1, 1.0 / 256, 251);  // the next image has no note
+  HostImageDone();
+  HostStatus("");
+  show();
+  host::SetBackend(nullptr);
+  ASSERT_EQ(lines.size(), 5u);
+  const std::string facts = "power 3, count 64, magnification 256";
+  EXPECT_EQ(lines[0].rfind("Drawing line 100 of 251, 0.", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(" s; " + facts + "; Power 3 from line 101 down; above it, power 2"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_EQ(lines[1], "Continuous zoom in, 30 images a second; " + facts +
+                          "; Power 3 from line 101 down; above it, power 2");
+  EXPECT_EQ(lines[2].rfind("Image complete in 0.", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3], "Zoom box left: the view is unchanged");
+  EXPECT_EQ(lines[4].substr(lines[4].find(';')), "; " + facts);
 }
 
 // A right click or a shortcut that finds no menu strip anywhere says what to do.
@@ -114,7 +163,7 @@ TEST(StatusLine, MenusFoundNowhereGiveTheHint) {
   Window *plain = OpenWindow(&nw);
   ASSERT_NE(plain, nullptr);
   std::vector<std::string> lines;
-  host::SetBackend(std::make_unique<Shown>(&lines));
+  host::SetBackend(std::make_unique<StatusLines>(&lines));
   for (host::InputKind kind : {host::InputKind::ButtonDown, host::InputKind::ButtonUp}) {
     host::InputEvent e{kind};
     e.x = e.y = 50;

@@ -5,8 +5,6 @@
 
 #include <cmath>
 
-#include "intuition.h"
-
 #include "display/menus.h"
 #include "display/windows.h"
 #include "input/messages.h"
@@ -28,8 +26,6 @@ Point PointAt(double col, double line) {
 class MovesTest : public testing::Test {
  protected:
   void SetUp() override {
-    window_ = Window{};
-    IntWindow = &window_;
     BLeft = 4;
     BTop = 11;
     WWidth = 640;
@@ -47,13 +43,11 @@ class MovesTest : public testing::Test {
   void TearDown() override {
     EXPECT_EQ(7, LastX) << "Restore's view is not the navigation keys'";
     EXPECT_EQ(9, LastFactor);
-    IntWindow = nullptr;
   }
-  static void Pointer(int col, int line) {
-    IntWindow->MouseX = static_cast<int16_t>(col + BLeft);
-    IntWindow->MouseY = static_cast<int16_t>(line + BTop);
+  // A notch with the pointer at column col, line line of the area.
+  static void Notch(int notches, int col, int line) {
+    WheelZoom(notches, static_cast<int16_t>(col + BLeft), static_cast<int16_t>(line + BTop));
   }
-  Window window_{};
 };
 
 TEST_F(MovesTest, HomeIsTheStartView) {
@@ -92,11 +86,10 @@ TEST_F(MovesTest, TheWheelScalesAboutThePointer) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.notches);
     SetUp();
-    Pointer(c.col, c.line);
     const Point under = PointAt(c.col, c.line);
     const int step = c.notches > 0 ? 1 : -1;
     for (int i = 0; i != c.notches; i += step) {
-      WheelZoom(step);
+      Notch(step, c.col, c.line);
       ASSERT_EQ(CodeRedraw, MenVal);
       NoteShownView();
     }
@@ -109,10 +102,8 @@ TEST_F(MovesTest, TheWheelScalesAboutThePointer) {
 
 // Outside the drawing area the zoom is about the nearest pixel of the area.
 TEST_F(MovesTest, APointerOutsideTheAreaZoomsAboutItsEdge) {
-  IntWindow->MouseX = -50;
-  IntWindow->MouseY = 9000;
   const Point corner = PointAt(0, 479);
-  WheelZoom(1);
+  Notch(1, -54, 9000);
   EXPECT_NEAR(corner.re, PointAt(0, 479).re, 1e-12);
   EXPECT_NEAR(corner.im, PointAt(0, 479).im, 1e-12);
 }

@@ -24,47 +24,6 @@
 
 namespace {
 
-// One script line, and what to check (or prepare) when it arrives: the host
-// calls the observer once the line's input has been delivered and before the
-// program has read it, so the check sees what the lines before it have done.
-// Waits are not reported; they only delay the next line.
-struct Step {
-  std::string line;
-  std::function<void()> onArrival;
-};
-
-// Runs the steps as one script; a line the host never reports leaves its check
-// (and the following) unrun, which fails the test.
-ScenarioResult RunSteps(const std::vector<Step> &steps, const std::string &screen) {
-  std::string script;
-  for (const Step &s : steps) script += s.line + "\n";
-  size_t next = 0;
-  host::SetScriptObserver([&](const std::string &line) {
-    while (next < steps.size() && steps[next].line.rfind("wait", 0) == 0) next++;
-    if (next < steps.size() && line == steps[next].line) {
-      if (steps[next].onArrival) steps[next].onArrival();
-      next++;
-    }
-  });
-  ScenarioResult result = RunProgram(script, screen);
-  host::SetScriptObserver({});
-  while (next < steps.size() && steps[next].line.rfind("wait", 0) == 0) next++;
-  EXPECT_EQ(steps.size(), next) << "stopped before: " << (next < steps.size() ? steps[next].line : "");
-  EXPECT_EQ(0, result.exitCode);
-  EXPECT_EQ(0, result.unreleased);
-  return result;
-}
-
-// The start click, the first image, and a click that gives the drawing window
-// back the focus that start-up handed to the information window.
-std::vector<Step> FirstImage(std::function<void()> onFirstImage) {
-  return {{"wait 50", nullptr},
-          {"click 150 150", nullptr},
-          {"wait 5", nullptr},
-          {"click 150 151", std::move(onFirstImage)},
-          {"wait 2", nullptr}};
-}
-
 struct View {
   double x, y, factor, dx;
   bool operator==(const View &o) const { return std::memcmp(this, &o, sizeof o) == 0; }

@@ -11,13 +11,34 @@ constexpr uint32_t IDCMP_NEWSIZE = 0x2;
 constexpr uint32_t IDCMP_MOUSEBUTTONS = 0x8;
 constexpr uint32_t IDCMP_MENUPICK = 0x100;
 constexpr uint32_t IDCMP_CLOSEWINDOW = 0x200;
+constexpr uint32_t IDCMP_RAWKEY = 0x400;
 
 // Codes of IDCMP_MOUSEBUTTONS.
 constexpr uint16_t SELECTDOWN = 0x68;
 constexpr uint16_t SELECTUP = 0xE8;
 constexpr uint16_t MENUDOWN = 0x69;
 constexpr uint16_t MENUUP = 0xE9;
+constexpr uint16_t MIDDLEDOWN = 0x6A;
+constexpr uint16_t MIDDLEUP = 0xEA;
 constexpr uint16_t MENUNULL = 0xFFFF;
+
+// Codes of IDCMP_RAWKEY: the keys and mouse controls that are no shortcut, each
+// sent once as it goes down, to the active window where it asked for the class
+// (the wheel: to the window under the pointer). No other key sends one.
+constexpr uint16_t RAWKEY_ESCAPE = 0x45;
+constexpr uint16_t RAWKEY_F2 = 0x51;
+constexpr uint16_t RAWKEY_UP = 0x4C, RAWKEY_DOWN = 0x4D, RAWKEY_RIGHT = 0x4E, RAWKEY_LEFT = 0x4F;
+constexpr uint16_t RAWKEY_HOME = 0x70;
+constexpr uint16_t RAWKEY_WHEEL_AWAY = 0x7A;     // a notch of the wheel away from the user
+constexpr uint16_t RAWKEY_WHEEL_TOWARDS = 0x7B;  // and towards the user
+constexpr uint16_t RAWKEY_MOUSE_BACK = 0x7C;     // the mouse's back and forward buttons
+constexpr uint16_t RAWKEY_MOUSE_FORWARD = 0x7D;
+
+// Qualifiers of a message: the keys held when it was sent.
+constexpr uint16_t IEQUALIFIER_LSHIFT = 0x1, IEQUALIFIER_RSHIFT = 0x2;
+constexpr uint16_t IEQUALIFIER_CONTROL = 0x8;
+constexpr uint16_t IEQUALIFIER_LALT = 0x10, IEQUALIFIER_RALT = 0x20;
+constexpr uint16_t IEQUALIFIER_RCOMMAND = 0x80;  // Right-Amiga
 
 // Window flags.
 constexpr uint32_t WFLG_SIZEGADGET = 0x1;

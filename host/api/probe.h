@@ -10,7 +10,8 @@
 constexpr uint32_t CIAA_PRA = 0xBFE001;   // bit 6: 0 while the left button is held
 constexpr uint32_t CIAA_DDRA = 0xBFE201;  // data direction of port A
 constexpr uint32_t CIAA_SDR = 0xBFEC01;   // the keyboard's last byte; write 0 to clear
-constexpr uint32_t CUSTOM_POTGOR = 0xDFF016;  // bit 10: 0 while the right button is held
+constexpr uint32_t CUSTOM_POTGOR = 0xDFF016;  // bit 10: 0 while the right button is held,
+                                              // bit 8 while the middle one is
 
 // A hardware register: an address that only these calls read and write.
 struct HwReg8 { uint32_t Address; };

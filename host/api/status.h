@@ -15,3 +15,13 @@ void HostStatus(const char *text);
 void HostImageStarts(double re, double im, double spacing, int32_t lines);
 void HostImageLine(int32_t line);
 void HostImageDone();
+// What the image shows, as it begins: its power (with the fraction), maximum
+// count and magnification (pixels a unit); shown beside its progress and time.
+void HostImageFacts(double power, int32_t count, double magnification);
+// A note on the image being drawn (a command taken between two of its lines
+// that changed how the lines below are computed), shown beside its progress and
+// time until the next image begins.
+void HostImageNote(const char *text);
+// Something the user is doing that lasts (the zoom box, a continuous zoom and
+// its pace), shown in place of the image's progress until an empty text ends it.
+void HostActivity(const char *text);

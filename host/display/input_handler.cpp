@@ -3,7 +3,6 @@
 // would point.
 #include "internal.h"
 #include "screen.h"
-#include "status.h"
 #include "wheel.h"
 
 namespace host {
@@ -48,7 +47,7 @@ Drag DragFor(FramePart part) {
   }
 }
 
-void LeftDown(Display &d) {
+void LeftDown(Display &d, uint16_t qualifier) {
   InputState &in = d.input;
   WindowState *ws = WindowAt(in.x, in.y);
   if (!ws || d.menu.owner || in.target) return;
@@ -58,10 +57,10 @@ void LeftDown(Display &d) {
   in.grabX = in.x;
   in.grabY = in.y;
   in.startBox = ws->Bounds();
-  if (in.drag == Drag::Select) SendIdcmp(*ws, IDCMP_MOUSEBUTTONS, SELECTDOWN);
+  if (in.drag == Drag::Select) SendIdcmp(*ws, IDCMP_MOUSEBUTTONS, SELECTDOWN, qualifier);
 }
 
-void LeftUp(Display &d) {
+void LeftUp(Display &d, uint16_t qualifier) {
   InputState &in = d.input;
   WindowState *ws = in.target;
   Drag drag = in.drag;
@@ -86,20 +85,11 @@ void LeftUp(Display &d) {
         SendIdcmp(*ws, IDCMP_NEWSIZE, 0);
       break;
     case Drag::Select:
-      SendIdcmp(*ws, IDCMP_MOUSEBUTTONS, SELECTUP);
+      SendIdcmp(*ws, IDCMP_MOUSEBUTTONS, SELECTUP, qualifier);
       break;
     default:
       break;
   }
-}
-
-// Start-up and About leave the information window active, and it has no menus:
-// the right button and the shortcuts then use the frontmost window that has
-// them, made active first as a click on its title bar would.
-WindowState *MenuWindow(Display &d) {
-  if (FocusWindowWith(WindowNeed::Menus)) return d.active;
-  HostStatus("Click the drawing window to use its menus");
-  return nullptr;
 }
 
 void RightDown(Display &d) {
@@ -107,11 +97,34 @@ void RightDown(Display &d) {
   if (WindowState *ws = MenuWindow(d)) ShowMenuStrip(*ws);
 }
 
-void Key(Display &d, const InputEvent &event) {
-  bool released = event.rawKey & 0x80;
-  if (released || !event.ramiga || !event.shortcut) return;
-  WindowState *ws = MenuWindow(d);
-  if (ws && ShortcutPick(*ws, event.shortcut)) ProbeSeesShortcut();
+// The middle button inside a window activates it, as the left one does, and
+// its press and release go to that window, wherever the release comes.
+void MiddleDown(Display &d, uint16_t qualifier) {
+  InputState &in = d.input;
+  WindowState *ws = WindowAt(in.x, in.y);
+  if (!ws || d.menu.owner || in.target || in.middle) return;
+  if (PartUnderPointer(in, *ws) != FramePart::Inside) return;
+  Activate(ws);
+  in.middle = ws;
+  SendIdcmp(*ws, IDCMP_MOUSEBUTTONS, MIDDLEDOWN, qualifier);
+}
+
+void MiddleUp(Display &d, uint16_t qualifier) {
+  WindowState *ws = d.input.middle;
+  d.input.middle = nullptr;
+  if (ws) SendIdcmp(*ws, IDCMP_MOUSEBUTTONS, MIDDLEUP, qualifier);
+}
+
+void ButtonInput(Display &d, const InputEvent &event) {
+  const bool down = event.kind == InputKind::ButtonDown;
+  switch (event.button) {
+    case Button::Left:
+      return down ? LeftDown(d, event.qualifier) : LeftUp(d, event.qualifier);
+    case Button::Right:
+      return down ? RightDown(d) : FinishMenu();
+    case Button::Middle:
+      return down ? MiddleDown(d, event.qualifier) : MiddleUp(d, event.qualifier);
+  }
 }
 
 }  // namespace
@@ -119,31 +132,15 @@ void Key(Display &d, const InputEvent &event) {
 void HandleInput(const InputEvent &event) {
   Display *d = TheDisplay();
   if (!d) return;
-  if (event.kind == InputKind::Key) {
-    Key(*d, event);
-    return;
-  }
-  if (event.kind == InputKind::Wheel) {
-    WheelStep(event.x, event.y, event.wheel);
-    return;
-  }
+  if (event.kind == InputKind::Key) return KeyInput(*d, event);
+  if (event.kind == InputKind::Wheel) return WheelStep(event);
   MovePointer(*d, event.x, event.y);
-  bool left = event.button == Button::Left;
-  if (event.kind == InputKind::ButtonDown) {
-    if (left)
-      LeftDown(*d);
-    else
-      RightDown(*d);
-  } else if (event.kind == InputKind::ButtonUp) {
-    if (left)
-      LeftUp(*d);
-    else
-      FinishMenu();
-  }
+  if (event.kind != InputKind::Move) ButtonInput(*d, event);
 }
 
 void ForgetInputTarget(WindowState &ws) {
   InputState &in = TheDisplay()->input;
+  if (in.middle == &ws) in.middle = nullptr;
   if (in.target != &ws) return;
   in.target = nullptr;
   in.drag = Drag::None;

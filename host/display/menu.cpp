@@ -195,6 +195,8 @@ void FinishMenu() {
   uint16_t code = view.item >= 0 ? MenuNumber(view.menu, view.item) : MENUNULL;
   HideMenu();
   SendIdcmp(*owner, IDCMP_MENUPICK, code);
+  // As prompt as a shortcut: the program looks at its ports at the next line end.
+  if (code != MENUNULL) ProbeSeesShortcut();
 }
 
 void HideMenu() {
@@ -207,7 +209,7 @@ void HideMenu() {
   ComposeBox({0, 0, ScreenWidth(), kBarHeight});
 }
 
-bool ShortcutPick(WindowState &ws, char key) {
+const MenuItem *ShortcutItem(WindowState &ws, char key, uint16_t &number) {
   int lower = std::tolower(static_cast<unsigned char>(key));
   int m = 0;
   for (Menu *menu = ws.window.MenuStrip; menu; menu = menu->NextMenu, ++m) {
@@ -215,13 +217,19 @@ bool ShortcutPick(WindowState &ws, char key) {
     for (MenuItem *it = menu->FirstItem; it; it = it->NextItem, ++i) {
       bool matches = (it->Flags & COMMSEQ) &&
                      std::tolower(static_cast<unsigned char>(it->Command)) == lower;
-      if (matches && ItemPickable(menu, it)) {
-        SendIdcmp(ws, IDCMP_MENUPICK, MenuNumber(m, i));
-        return true;
-      }
+      if (!matches || !ItemPickable(menu, it)) continue;
+      number = MenuNumber(m, i);
+      return it;
     }
   }
-  return false;
+  return nullptr;
+}
+
+bool ShortcutPick(WindowState &ws, char key) {
+  uint16_t number = 0;
+  if (!ShortcutItem(ws, key, number)) return false;
+  SendIdcmp(ws, IDCMP_MENUPICK, number);
+  return true;
 }
 
 void MenuOwnerChanged(WindowState &ws) {

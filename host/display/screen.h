@@ -11,7 +11,10 @@
 #include "intuition.h"
 #include "surface.h"
 
-namespace host { struct WindowState; }
+namespace host {
+struct WindowState;
+struct InputEvent;
+}  // namespace host
 
 // The layer of a window's rastport: tells the composition whose drawing it was.
 struct Layer {
@@ -73,6 +76,7 @@ struct InputState {
   int x = 0, y = 0;                 // the pointer, screen coordinates
   Drag drag = Drag::None;
   WindowState *target = nullptr;    // the window the left button was pressed in
+  WindowState *middle = nullptr;    // the window the middle button was pressed in
   int grabX = 0, grabY = 0;         // where it was pressed, screen coordinates
   Box startBox;                     // the window's box at the press
   bool desktopQuit = false;         // the desktop asked the program to end
@@ -139,7 +143,7 @@ bool SetWindowBox(WindowState &ws, int left, int top, int width, int height);
 // below it.
 void SizeWithinLimits(const WindowState &ws, int &width, int &height);
 // Puts a message into the window's port if it asked for the class.
-void SendIdcmp(WindowState &ws, uint32_t cls, uint16_t code);
+void SendIdcmp(WindowState &ws, uint32_t cls, uint16_t code, uint16_t qualifier = 0);
 
 // ---- window_frame.cpp ----
 enum class FramePart { None, Close, Depth, DragBar, Size, Inside };
@@ -164,6 +168,9 @@ void ShowMenuStrip(WindowState &owner);
 void TrackMenu(int x, int y);
 void FinishMenu();  // the right button went up: the pick, or MENUNULL
 void HideMenu();    // no message
+// The pickable item whose shortcut is key (either case) and its menu number,
+// or null.
+const MenuItem *ShortcutItem(WindowState &ws, char key, uint16_t &number);
 bool ShortcutPick(WindowState &ws, char key);
 // The window is going away, or its strip changed.
 void MenuOwnerChanged(WindowState &ws);
@@ -175,5 +182,14 @@ void ComplementItem(MenuView &view, Menu *menu, int item);
 
 // ---- input_handler.cpp ----
 void ForgetInputTarget(WindowState &ws);
+
+// ---- input_keys.cpp ----
+// A key going down or up: a shortcut, a key that is no shortcut (IDCMP_RAWKEY),
+// or a hint on the status line.
+void KeyInput(Display &d, const InputEvent &event);
+// The window the right button and the keys use: the active one if it has menus,
+// else the frontmost that has, made active first as a click on its title bar
+// would; null, with a hint on the status line, when none has.
+WindowState *MenuWindow(Display &d);
 
 }  // namespace host

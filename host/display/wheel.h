@@ -1,15 +1,16 @@
-// The mouse wheel over the drawing area. Not for the program: its include
-// folder is the display layer's.
+// The mouse wheel over the drawing area, the same for every backend: each notch
+// an IDCMP_RAWKEY message (RAWKEY_WHEEL_AWAY or _TOWARDS) to the window under
+// the pointer that carries the menus, where the program zooms about the
+// pointer. Not for the program: its include folder is the display layer's.
 #pragma once
+
+#include "internal.h"
 
 namespace host {
 
-// A step of the wheel at screen position x, y: towards the user (steps > 0) the
-// program's own Zoom with a box half the drawing area's width centred on the
-// pointer, away from the user (steps < 0) Reduce. Anywhere but over the drawing
-// area, and while the last step still plays, it does nothing.
-void WheelStep(int x, int y, int steps);
-// The layer is playing a step's pointer and buttons.
-bool WheelPlaying();
+// The event's notches (towards the user positive) at its screen position: one
+// message each, the direction turned round with --wheel-reversed. Anywhere but
+// over that window's drawing area, nothing.
+void WheelStep(const InputEvent &event);
 
 }  // namespace host

@@ -173,13 +173,14 @@ void SizeWithinLimits(const WindowState &ws, int &width, int &height) {
                         w.WScreen->Height - w.TopEdge);
 }
 
-void SendIdcmp(WindowState &ws, uint32_t cls, uint16_t code) {
+void SendIdcmp(WindowState &ws, uint32_t cls, uint16_t code, uint16_t qualifier) {
   if (!(ws.window.IDCMPFlags & cls)) return;
   auto *m = new (::operator new(sizeof(IntuiMessage))) IntuiMessage{};
   m->ExecMessage.ReplyPort = nullptr;
   m->ExecMessage.Length = sizeof(IntuiMessage);
   m->Class = cls;
   m->Code = code;
+  m->Qualifier = qualifier;
   m->MouseX = ws.window.MouseX;
   m->MouseY = ws.window.MouseY;
   m->IDCMPWindow = &ws.window;

@@ -197,13 +197,14 @@ void ForgetTemporary();
 // ---- provided by the display side ----
 
 enum class InputKind { Move, ButtonDown, ButtonUp, Key, Wheel };
-enum class Button { Left, Right };
+enum class Button { Left, Right, Middle };
 
-// One input event, as the sdl backend or a script line gives it. Positions are
-// screen coordinates. For Key: rawKey is the key's code (0x67 for Right-Amiga;
-// bit 7 set on release) and shortcut the lower-cased character it types, 0 if none;
-// ramiga tells whether Right-Amiga is held. For Wheel: 1 a step towards the user,
-// -1 away.
+// One input event, as a backend or a script line gives it. Positions are screen
+// coordinates. For Key: rawKey is the key's code (0x67 for Right-Amiga, one of
+// the RAWKEY_ codes for the keys and mouse buttons that are no shortcut; bit 7
+// set on release) and shortcut the lower-cased character it types, 0 if none;
+// ramiga tells whether Right-Amiga is held. For Wheel: the notches, positive
+// towards the user. qualifier: the IEQUALIFIER_ keys held (buttons and keys).
 constexpr uint8_t kRightAmigaKey = 0x67;  // raw key code of Right-Amiga
 constexpr uint8_t kKeyReleased = 0x80;    // raw key code bit of a key going up
 struct InputEvent {
@@ -214,6 +215,7 @@ struct InputEvent {
   char shortcut = 0;
   bool ramiga = false;
   int wheel = 0;
+  uint16_t qualifier = 0;
 };
 
 // The input handler: pointer, gadgets, menus, activation and IDCMP messages.

@@ -18,6 +18,7 @@ constexpr size_t kKeyQueueDepth = 16;
 struct ProbeState {
   bool leftHeld = false;
   bool rightHeld = false;
+  bool middleHeld = false;
   uint8_t dataDirection = 0;
   std::deque<uint8_t> keyBytes;
 };
@@ -37,7 +38,6 @@ void Unknown(uint32_t address, const char *what) {
 // A register read is a poll of the input: the layer runs first.
 void BeforeRead() {
   Pump();
-  NoteInputRead();
   NoteNotPolling();
 }
 
@@ -86,7 +86,9 @@ void ProbeSees(const InputEvent &event) {
     case InputKind::ButtonDown:
     case InputKind::ButtonUp: {
       bool down = event.kind == InputKind::ButtonDown;
-      (event.button == Button::Left ? probe.leftHeld : probe.rightHeld) = down;
+      if (event.button == Button::Left) probe.leftHeld = down;
+      if (event.button == Button::Right) probe.rightHeld = down;
+      if (event.button == Button::Middle) probe.middleHeld = down;
       break;
     }
     case InputKind::Key:
@@ -119,6 +121,9 @@ void SetTimeBaseSource(std::function<uint64_t()> source) {
 uint8_t ReadReg8(HwReg8 reg) {
   host::BeforeRead();
   host::ProbeState &probe = host::Probe();
+  // An empty keyboard register, like an empty port, gives no input: a loop that
+  // watches it alone is waiting.
+  if (reg.Address != CIAA_SDR || !probe.keyBytes.empty()) host::NoteInputRead();
   switch (reg.Address) {
     case CIAA_PRA:
       return probe.leftHeld ? 0xBF : 0xFF;
@@ -151,11 +156,14 @@ void WriteReg8(HwReg8 reg, uint8_t value) {
 
 uint16_t ReadReg16(HwReg16 reg) {
   host::BeforeRead();
+  host::NoteInputRead();
   if (reg.Address != CUSTOM_POTGOR) {
     host::Unknown(reg.Address, "read");
     return 0xFFFF;
   }
-  return host::Probe().rightHeld ? 0xFBFF : 0xFFFF;
+  const host::ProbeState &probe = host::Probe();
+  return static_cast<uint16_t>(0xFFFF & ~(probe.rightHeld ? 0x400 : 0) &
+                               ~(probe.middleHeld ? 0x100 : 0));
 }
 
 uint32_t ReadTimeBaseUpper() { return static_cast<uint32_t>(host::TimeBase() >> 32); }

@@ -32,6 +32,7 @@ struct Options {
   bool pictures = false;  // --pictures: the user's pictures folder, else home
   bool version = false;   // --version: print the version and end
   bool verbose = false;  // the desktop library's own messages are shown
+  bool wheelReversed = false;  // a notch towards the user zooms in
   // SIGTERM, SIGINT and SIGHUP close the program as its close gadget does; false
   // leaves them to the caller (the images made for callers, which have no window).
   bool endSignals = true;

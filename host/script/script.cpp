@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "internal.h"
+#include "intuition.h"
 
 namespace host {
 namespace {
@@ -28,6 +29,25 @@ constexpr KeyRow kKeyRows[] = {
     {0x31, "zxcvbnm,./", "ZXCVBNM<>?"},
     {0x40, " ", " "},
 };
+
+// The keys that type nothing, by the names a script gives them.
+struct NamedKey {
+  const char *name;
+  uint8_t rawKey;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"escape", RAWKEY_ESCAPE}, {"home", RAWKEY_HOME},       {"left", RAWKEY_LEFT},
+    {"right", RAWKEY_RIGHT},   {"up", RAWKEY_UP},           {"down", RAWKEY_DOWN},
+    {"f2", RAWKEY_F2},         {"back", RAWKEY_MOUSE_BACK}, {"forward", RAWKEY_MOUSE_FORWARD},
+};
+
+// The modifiers a script may hold around a button or a key.
+struct Modifier {
+  const char *prefix;
+  uint16_t qualifier;
+};
+constexpr Modifier kModifiers[] = {
+    {"shift+", IEQUALIFIER_LSHIFT}, {"ctrl+", IEQUALIFIER_CONTROL}, {"alt+", IEQUALIFIER_LALT}};
 
 bool ParseNumber(const std::string &token, int64_t max, int64_t &value) {
   if (token.empty() || token.size() > 12) return false;
@@ -74,6 +94,7 @@ class LineParser {
       return Op(ScriptOp::Menu) && Args(2, reason) && Int(1, 30, line_.a, reason) &&
              Int(2, 62, line_.b, reason);
     if (command == "key") return Op(ScriptOp::Key) && Args(1, reason) && Key(reason);
+    if (command == "wheel") return Op(ScriptOp::Wheel) && Wheel(reason);
     if (command == "resize")
       return Op(ScriptOp::Resize) && Args(2, reason) && Int(1, 16384, line_.a, reason) &&
              Int(2, 16384, line_.b, reason);
@@ -108,27 +129,65 @@ class LineParser {
     return true;
   }
 
+  // Takes the modifiers off the front of word (ramiga+ only where allowed).
+  std::string Unmodified(std::string word, bool ramiga) {
+    for (bool found = true; found;) {
+      found = false;
+      for (const Modifier &m : kModifiers) {
+        const std::string prefix = m.prefix;
+        if (word.size() <= prefix.size() || word.compare(0, prefix.size(), prefix) != 0) continue;
+        line_.qualifier |= m.qualifier;
+        word = word.substr(prefix.size());
+        found = true;
+      }
+      const std::string amiga = "ramiga+";
+      if (ramiga && word.size() > amiga.size() && word.compare(0, amiga.size(), amiga) == 0) {
+        line_.ramiga = true;
+        word = word.substr(amiga.size());
+        found = true;
+      }
+    }
+    return word;
+  }
+
   bool WhichButton(std::string &reason) {
-    if (words_[1] == "left" || words_[1] == "right") {
-      line_.button = words_[1] == "left" ? Button::Left : Button::Right;
+    const std::string button = Unmodified(words_[1], false);
+    if (button == "left" || button == "right" || button == "middle") {
+      line_.button = button == "left"    ? Button::Left
+                     : button == "right" ? Button::Right
+                                         : Button::Middle;
       return true;
     }
-    reason = "the button is left or right, not \"" + words_[1] + "\"";
+    reason = "the button is left, right or middle, not \"" + words_[1] + "\"";
     return false;
   }
 
   bool Key(std::string &reason) {
-    std::string key = words_[1];
-    const std::string prefix = "ramiga+";
-    if (key.size() > prefix.size() && key.compare(0, prefix.size(), prefix) == 0) {
-      line_.ramiga = true;
-      key = key.substr(prefix.size());
+    const std::string key = Unmodified(words_[1], true);
+    for (const NamedKey &named : kNamedKeys) {
+      if (key != named.name) continue;
+      line_.rawKey = named.rawKey;
+      return true;
     }
     if (key.size() != 1 || !RawKeyOf(key[0], line_.rawKey)) {
-      reason = "\"" + words_[1] + "\" is not one key (K or ramiga+K)";
+      reason = "\"" + words_[1] +
+               "\" is not one key (K, ramiga+K or a key's name: escape, "
+               "home, left, right, up, down, f2, back, forward)";
       return false;
     }
     line_.shortcut = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    return true;
+  }
+
+  // "wheel away" or "wheel towards", and how many notches (one by default).
+  bool Wheel(std::string &reason) {
+    if (words_.size() < 2 || words_.size() > 3 || (words_[1] != "away" && words_[1] != "towards")) {
+      reason = "wheel takes away or towards, and a number of notches";
+      return false;
+    }
+    line_.a = 1;
+    if (words_.size() == 3 && !Int(2, 100, line_.a, reason)) return false;
+    if (words_[1] == "away") line_.a = -line_.a;
     return true;
   }
 

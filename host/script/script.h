@@ -9,18 +9,19 @@
 
 namespace host {
 
-enum class ScriptOp { Move, Press, Release, Click, Menu, Key, Resize, Screenshot, Quit };
+enum class ScriptOp { Move, Press, Release, Click, Menu, Key, Wheel, Resize, Screenshot, Quit };
 
 struct ScriptLine {
   int64_t dueMicros = 0;  // waited time at which it applies
   int number = 0;         // line number in its text
   std::string text;       // the line without its comment, for messages and observers
   ScriptOp op = ScriptOp::Quit;
-  int a = 0, b = 0;       // x y, menu item, or width height
+  int a = 0, b = 0;       // x y, menu item, width height, or the wheel's notches
   Button button = Button::Left;
   uint8_t rawKey = 0;
   char shortcut = 0;
   bool ramiga = false;
+  uint16_t qualifier = 0;  // shift+, ctrl+, alt+ before a button or a key
   std::string file;
 };
 

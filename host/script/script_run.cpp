@@ -38,11 +38,12 @@ void Say(const ScriptLine &line, const std::string &what) {
                what.c_str());
 }
 
-void Send(InputKind kind, int x, int y, Button button = Button::Left) {
+void Send(InputKind kind, int x, int y, Button button = Button::Left, uint16_t qualifier = 0) {
   InputEvent event{kind};
   event.x = x;
   event.y = y;
   event.button = button;
+  event.qualifier = qualifier;
   Deliver(event);
 }
 
@@ -52,18 +53,19 @@ void MoveTo(int x, int y) {
   Send(InputKind::Move, x, y);
 }
 
-void Buttons(InputKind kind, Button button) {
+void Buttons(InputKind kind, Button button, uint16_t qualifier = 0) {
   int x = 0, y = 0;
   PointerPosition(x, y);
-  Send(kind, x, y, button);
+  Send(kind, x, y, button, qualifier);
 }
 
-void SendKey(uint8_t rawKey, char shortcut, bool ramiga) {
+void SendKey(uint8_t rawKey, char shortcut, bool ramiga, uint16_t qualifier = 0) {
   InputEvent event{InputKind::Key};
   PointerPosition(event.x, event.y);
   event.rawKey = rawKey;
   event.shortcut = shortcut;
   event.ramiga = ramiga;
+  event.qualifier = qualifier;
   Deliver(event);
 }
 
@@ -71,9 +73,16 @@ void SendKey(uint8_t rawKey, char shortcut, bool ramiga) {
 void Key(const ScriptLine &line) {
   if (line.ramiga) FocusWindowWith(WindowNeed::Menus);
   if (line.ramiga) SendKey(kRightAmigaKey, 0, true);
-  SendKey(line.rawKey, line.shortcut, line.ramiga);
-  SendKey(line.rawKey | kKeyReleased, 0, line.ramiga);
+  SendKey(line.rawKey, line.shortcut, line.ramiga, line.qualifier);
+  SendKey(line.rawKey | kKeyReleased, 0, line.ramiga, line.qualifier);
   if (line.ramiga) SendKey(kRightAmigaKey | kKeyReleased, 0, false);
+}
+
+void Wheel(const ScriptLine &line) {
+  InputEvent event{InputKind::Wheel};
+  PointerPosition(event.x, event.y);
+  event.wheel = line.a;
+  Deliver(event);
 }
 
 void Menu(const ScriptLine &line) {
@@ -108,7 +117,7 @@ void Apply(const ScriptLine &line) {
     case ScriptOp::Press:
     case ScriptOp::Release:
       return Buttons(line.op == ScriptOp::Press ? InputKind::ButtonDown : InputKind::ButtonUp,
-                     line.button);
+                     line.button, line.qualifier);
     case ScriptOp::Click:
       MoveTo(line.a, line.b);
       Buttons(InputKind::ButtonDown, Button::Left);
@@ -117,6 +126,8 @@ void Apply(const ScriptLine &line) {
       return Menu(line);
     case ScriptOp::Key:
       return Key(line);
+    case ScriptOp::Wheel:
+      return Wheel(line);
     case ScriptOp::Resize:
       return Resize(line);
     case ScriptOp::Screenshot: {

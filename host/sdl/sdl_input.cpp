@@ -1,11 +1,12 @@
 // The desktop's mouse and keyboard as the machine's input events: buttons and
 // the wheel at the screen pixel under the pointer, Right-Amiga on the right-hand
-// modifier keys, shortcut characters from the keyboard's layout and keypad.
+// modifier keys, shortcut characters from the keyboard's layout and keypad, the
+// keys that are no shortcut by their RAWKEY_ codes, the modifiers held.
 #include <cctype>
 
+#include "intuition.h"
 #include "script.h"
 #include "sdl_view.h"
-#include "wheel.h"
 
 namespace host {
 namespace {
@@ -37,10 +38,39 @@ bool OnScreen(const SdlView &view, int windowX, int windowY) {
   return ox >= f.x && ox < f.x + f.width && oy >= f.y && oy < f.y + f.height;
 }
 
+// The modifiers as the program's qualifiers; the right Ctrl and Alt are also
+// Right-Amiga.
+uint16_t Qualifier(SDL_Keymod mod) {
+  uint16_t q = 0;
+  if (mod & KMOD_LSHIFT) q |= IEQUALIFIER_LSHIFT;
+  if (mod & KMOD_RSHIFT) q |= IEQUALIFIER_RSHIFT;
+  if (mod & KMOD_CTRL) q |= IEQUALIFIER_CONTROL;
+  if (mod & KMOD_LALT) q |= IEQUALIFIER_LALT;
+  if (mod & KMOD_RALT) q |= IEQUALIFIER_RALT;
+  return q;
+}
+
 InputEvent At(const SdlView &view, InputKind kind, int x, int y) {
   InputEvent event{kind};
   ToScreen(view, x, y, event.x, event.y);
+  event.qualifier = Qualifier(SDL_GetModState());
   return event;
+}
+
+// The keys that type nothing but mean something to the program; 0 for others.
+uint8_t RawKeyOfSym(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_ESCAPE: return RAWKEY_ESCAPE;
+    case SDLK_HOME: return RAWKEY_HOME;
+    case SDLK_LEFT: return RAWKEY_LEFT;
+    case SDLK_RIGHT: return RAWKEY_RIGHT;
+    case SDLK_UP: return RAWKEY_UP;
+    case SDLK_DOWN: return RAWKEY_DOWN;
+    case SDLK_F2: return RAWKEY_F2;
+    case SDLK_AC_BACK: return RAWKEY_MOUSE_BACK;
+    case SDLK_AC_FORWARD: return RAWKEY_MOUSE_FORWARD;
+    default: return 0;
+  }
 }
 
 char KeypadChar(SDL_Keycode sym) {
@@ -76,8 +106,13 @@ WindowCommand WindowKey(const SDL_KeyboardEvent &key) {
   return WindowCommand::None;
 }
 
+bool IsArrow(SDL_Keycode sym) {
+  return sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_UP || sym == SDLK_DOWN;
+}
+
+// An arrow key held goes on panning; no other key repeats.
 void Key(const SDL_KeyboardEvent &key, SdlKeys &keys, std::vector<InputEvent> &events) {
-  if (key.repeat) return;
+  if (key.repeat && !IsArrow(key.keysym.sym)) return;
   const bool down = key.type == SDL_KEYDOWN;
   InputEvent event{InputKind::Key};
   PointerPosition(event.x, event.y);
@@ -89,12 +124,32 @@ void Key(const SDL_KeyboardEvent &key, SdlKeys &keys, std::vector<InputEvent> &e
     events.push_back(event);
     return;
   }
-  char c = CharOf(key.keysym);
-  if (!c || !RawKeyOf(c, event.rawKey)) return;
-  if (!down) event.rawKey |= kKeyReleased;
-  event.shortcut = down ? c : 0;
   event.ramiga = keys.ramigaHeld > 0;
+  event.qualifier = Qualifier(static_cast<SDL_Keymod>(key.keysym.mod));
+  char c = CharOf(key.keysym);
+  if (c && RawKeyOf(c, event.rawKey)) {
+    event.shortcut = down ? c : 0;
+  } else {
+    event.rawKey = RawKeyOfSym(key.keysym.sym);
+    if (event.rawKey == 0) return;
+  }
+  if (!down) event.rawKey |= kKeyReleased;
   events.push_back(event);
+}
+
+// The mouse's back and forward buttons are keys to the program.
+void SideButton(const SdlView &view, const SDL_MouseButtonEvent &button,
+                std::vector<InputEvent> &events) {
+  InputEvent event = At(view, InputKind::Key, button.x, button.y);
+  event.rawKey = button.button == SDL_BUTTON_X1 ? RAWKEY_MOUSE_BACK : RAWKEY_MOUSE_FORWARD;
+  if (button.type == SDL_MOUSEBUTTONUP) event.rawKey |= kKeyReleased;
+  events.push_back(event);
+}
+
+Button ButtonOf(uint8_t sdlButton) {
+  return sdlButton == SDL_BUTTON_LEFT ? Button::Left
+         : sdlButton == SDL_BUTTON_RIGHT ? Button::Right
+                                         : Button::Middle;
 }
 
 // A press in the bars around the screen would act on whatever lies at the
@@ -102,13 +157,15 @@ void Key(const SDL_KeyboardEvent &key, SdlKeys &keys, std::vector<InputEvent> &e
 // still ends what a press began.
 void MouseButton(const SdlView &view, const SDL_MouseButtonEvent &button,
                  std::vector<InputEvent> &events) {
-  if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) return;
   if (button.type == SDL_MOUSEBUTTONDOWN && !OnScreen(view, button.x, button.y)) return;
+  if (button.button == SDL_BUTTON_X1 || button.button == SDL_BUTTON_X2)
+    return SideButton(view, button, events);
+  if (button.button > SDL_BUTTON_RIGHT) return;
   events.push_back(At(view, InputKind::Move, button.x, button.y));
   InputEvent event = At(view, button.type == SDL_MOUSEBUTTONDOWN ? InputKind::ButtonDown
                                                                  : InputKind::ButtonUp,
                         button.x, button.y);
-  event.button = button.button == SDL_BUTTON_LEFT ? Button::Left : Button::Right;
+  event.button = ButtonOf(button.button);
   events.push_back(event);
 }
 
@@ -120,7 +177,7 @@ void Wheel(const SdlView &view, const SDL_MouseWheelEvent &wheel,
   int wx = 0, wy = 0;
   SDL_GetMouseState(&wx, &wy);
   InputEvent event = At(view, InputKind::Wheel, wx, wy);
-  event.wheel = away < 0 ? 1 : -1;
+  event.wheel = -away;
   events.push_back(event);
 }
 
@@ -134,15 +191,13 @@ void ToScreen(const SdlView &view, int windowX, int windowY, int &x, int &y) {
 
 WindowCommand TranslateEvent(const SDL_Event &event, const SdlView &view, SdlKeys &keys,
                              std::vector<InputEvent> &events) {
-  // While the wheel's Zoom plays, the pointer and buttons are its own.
-  const bool played = WheelPlaying();
   switch (event.type) {
     case SDL_MOUSEMOTION:
-      if (!played) events.push_back(At(view, InputKind::Move, event.motion.x, event.motion.y));
+      events.push_back(At(view, InputKind::Move, event.motion.x, event.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (!played) MouseButton(view, event.button, events);
+      MouseButton(view, event.button, events);
       break;
     case SDL_MOUSEWHEEL:
       Wheel(view, event.wheel, events);

@@ -35,6 +35,7 @@ struct StatusState {
   Steady::time_point imageStart;
   double lastSeconds = -1;  // the last complete image's time, -1 none
   bool beyond = false;
+  std::string facts, note, activity;
   bool quiet = false;  // the line as composed is for the title only
   std::string shown;
   Steady::time_point lastTitle, lastConsole;
@@ -68,6 +69,8 @@ void TakeSavedFiles(bool downloads) {
   while (s.filesSeen < files.size()) Notice(SavedText(files[s.filesSeen++].name, downloads), true);
 }
 
+// A notice stands alone; the image's progress or time, and what the user is
+// doing, come with what the image shows.
 std::string Compose(StatusState &s, Steady::time_point now) {
   if (s.noticeFresh) {
     s.noticeFresh = false;
@@ -75,9 +78,12 @@ std::string Compose(StatusState &s, Steady::time_point now) {
   }
   std::string text;
   s.quiet = false;
-  if (!s.notice.empty() && now < s.noticeUntil) {
+  const bool notice = !s.notice.empty() && now < s.noticeUntil;
+  if (notice) {
     text = s.notice;
     s.quiet = true;  // printed as it came
+  } else if (!s.activity.empty()) {
+    text = s.activity;
   } else if (s.drawing) {
     const double seconds = Since(s.imageStart, now);
     text = DrawingText(s.line + 1, s.lines, seconds);
@@ -86,6 +92,9 @@ std::string Compose(StatusState &s, Steady::time_point now) {
     text = DoneText(s.lastSeconds);
     s.quiet = s.lastSeconds < kQuietImage;
   }
+  if (!notice)
+    for (const std::string *part : {&s.facts, &s.note})
+      if (!part->empty()) text += (text.empty() ? "" : "; ") + *part;
   if (s.beyond) text += (text.empty() ? "" : "; ") + std::string(kBeyondPrecision);
   return text;
 }
@@ -146,6 +155,7 @@ void HostImageStarts(double re, double im, double spacing, int32_t lines) {
   if (beyond && !s.beyond) s.toConsole.push_back(host::kBeyondPrecision);
   s.beyond = beyond;
   s.drawing = true;
+  s.note.clear();
   s.imageStart = host::Steady::now();
   s.line = 0;
   s.lines = lines;
@@ -158,4 +168,19 @@ void HostImageDone() {
   if (!s.wanted || !s.drawing) return;
   s.drawing = false;
   s.lastSeconds = host::Since(s.imageStart, host::Steady::now());
+}
+
+void HostImageFacts(double power, int32_t count, double magnification) {
+  host::StatusState &s = host::Status();
+  if (s.wanted) s.facts = host::FactsText(power, count, magnification);
+}
+
+void HostImageNote(const char *text) {
+  host::StatusState &s = host::Status();
+  if (s.wanted) s.note = text ? text : "";
+}
+
+void HostActivity(const char *text) {
+  host::StatusState &s = host::Status();
+  if (s.wanted) s.activity = text ? text : "";
 }

@@ -69,6 +69,20 @@ std::string DoneText(double seconds) {
   return text;
 }
 
+std::string FactsText(double power, int count, double magnification) {
+  char scale[32];
+  std::snprintf(scale, sizeof scale, std::fabs(magnification) < 1e6 ? "%.0f" : "%.3g",
+                magnification);
+  std::string shown = scale;
+  // "2.15e+09" reads as "2.15e9"
+  if (size_t e = shown.find('e'); e != std::string::npos)
+    shown = shown.substr(0, e + 1) + std::to_string(std::stoi(shown.substr(e + 1)));
+  char text[96];
+  std::snprintf(text, sizeof text, "power %.15g, count %d, magnification %s", power, count,
+                shown.c_str());
+  return text;
+}
+
 std::string SavedText(const std::string &path, bool download) {
   namespace fs = std::filesystem;
   std::error_code failure;

@@ -14,6 +14,9 @@ constexpr const char *kBeyondPrecision =
 // "Drawing line 12 of 251, 0.4 s"
 std::string DrawingText(int line, int lines, double seconds);
 std::string DoneText(double seconds);
+// "power 2, count 32, magnification 128" (the magnification in three figures
+// once it is large: "2.15e9").
+std::string FactsText(double power, int count, double magnification);
 // "Saved Mand8.bmp (989 x 729) in /path" for a file just completed: the size from
 // the picture's own header (BMP, IFF ILBM), none for other files. Where saves
 // are offered as downloads (the page), "...: offered as a download" instead.
