@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -154,10 +155,20 @@ bool FirstTime(const std::string &arg, const std::string &value, std::set<std::s
   return false;
 }
 
-}  // namespace
+// A refusal quotes the argument as it came: its bytes other than printable
+// ASCII (a line break, an escape sequence) are shown as \xNN, so that the
+// message stays one line and cannot drive the terminal.
+std::string Shown(const std::string &text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    char escaped[5] = {static_cast<char>(c), 0};
+    if (c < 0x20 || c >= 0x7F) std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+    shown += escaped;
+  }
+  return shown;
+}
 
-bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::string &error) {
-  help = false;
+bool ParseWords(int argc, char **argv, RenderJob &job, bool &help, std::string &error) {
   bool inputGiven = false;
   std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
@@ -184,6 +195,15 @@ bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::str
     }
   }
   return Consistent(job, error);
+}
+
+}  // namespace
+
+bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::string &error) {
+  help = false;
+  if (ParseWords(argc, argv, job, help, error)) return true;
+  error = Shown(error);
+  return false;
 }
 
 const char *RenderHelp() {

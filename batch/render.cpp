@@ -143,11 +143,11 @@ bool TakeRow(const ImageRow &row, ImageFile *file, Plan &plan, std::string &why)
     why = "interrupted";
     return false;
   }
+  if (plan.pipe && !VideoRow(plan.pipe, row.rgb, why)) return false;
   if (file && !PutImageRow(*file, row)) {
     why = file->out.error.empty() ? "cannot write " + file->out.path : file->out.error;
     return false;
   }
-  if (plan.pipe && !VideoRow(plan.pipe, row.rgb, why)) return false;
   if (plan.rowsBar) ShowProgress(row.y + 1, plan.drawn.frame.height, "rows");
   return true;
 }
@@ -164,9 +164,12 @@ bool RenderFrame(const Frame &frame, const std::string &path, Plan &plan) {
     return Refuse(error);
   std::string why;
   ImageFile *into = path.empty() ? nullptr : &file;
+  ImageSettings settings{d.frame.width, d.frame.height, d.supersample, nullptr};
+  // The rows are made in the file's own rows where it has them.
+  if (into) settings.rgbInto = [into](int) { return ImageRowPlace(*into); };
   const bool drawn = DrawImage(
-      ViewOf(frame, d), {d.frame.width, d.frame.height, d.supersample},
-      [&](const ImageRow &row) { return TakeRow(row, into, plan, why); }, error);
+      ViewOf(frame, d), settings, [&](const ImageRow &row) { return TakeRow(row, into, plan, why); },
+      error);
   plan.imageSeconds += LastImageSeconds();
   if (plan.rowsBar) FinishProgress();
   if (!drawn) {

@@ -7,6 +7,7 @@
 #include "status.h"
 
 #include "core/input.h"
+#include "display/image.h"
 #include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"

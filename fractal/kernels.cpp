@@ -1,9 +1,13 @@
 #include "fractal/kernels.h"
 
+#include <vector>
+
 #include "display/windows.h"
+#include "fractal/columns.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/view.h"
 
 // These are the reference kernels: every faster kernel must give the same bits,
@@ -113,22 +117,19 @@ template <typename Step>
 void Line(double im) {
   const int32_t maxCnt = MaxCnt;
   const double limit = Limit;
-  const double dx = DX;
   const int32_t width = RightEdge;
   const bool trueColour = BPP >= 2;
   const uint32_t *table = ColorTable32;
   const Constants k{Two, (Two + Two + Two) / Two, Two + Two};
   uint32_t *out = LPixelBuf;
-  // The real part is a running sum, as it always was: column k holds the
-  // start value with DX added k times.
-  double re = (0 - XCenter) / Factor;
+  std::vector<double> re(width > 0 ? width : 0);
+  IntegerColumns(re.data(), width);
   for (int32_t col = 0; col < width; ++col) {
-    uint16_t index = Escape<Step>(re, im, maxCnt, limit, k);
+    uint16_t index = Escape<Step>(re[col], im, maxCnt, limit, k);
     if (trueColour)
       *out++ = table[index];
     else
       PlotIt(index);
-    re = re + dx;
   }
   LPixelBuf = out;
 }

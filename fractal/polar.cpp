@@ -8,6 +8,7 @@
 #include "fractal/scalar_ops.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/view.h"
 
 // Under z -> z^p + c, z carried as modulus and tracked argument.

@@ -20,8 +20,9 @@ struct Avx2 {
   using D = __m256d;
   using M = __m256d;
   static constexpr int Lanes = 4;
-  // Three vectors hide the latencies of the short updates, two those of the
-  // longer ones within the sixteen registers.
+  // With the cycle test and in blocks, three vectors hide the latencies of
+  // the short updates, two those of the longer ones within the sixteen
+  // registers.
   static constexpr int Vectors(int power) { return power <= 3 ? 3 : 2; }
   static D Set1(double a) { return _mm256_set1_pd(a); }
   static D Load(const double *p) { return _mm256_load_pd(p); }

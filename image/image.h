@@ -59,6 +59,10 @@ struct ImageSettings {
   // rounded down), computed with the escape bound of the view itself, so that
   // only the edges of the colour bands change. RGB only (no pens).
   int supersample = 1;
+  // Where row y's colours are to be made (3 * width bytes): a place of the
+  // caller's, such as its file's next row, that the sink then finds filled;
+  // null, or a null place, for the image's own.
+  std::function<uint8_t *(int y)> rgbInto;
 };
 
 // One row of an image. rgb: 3 bytes a pixel, red first: the colours as the
@@ -72,8 +76,8 @@ struct ImageRow {
 };
 using ImageSink = std::function<bool(const ImageRow &row)>;
 
-// The images of this process: how long the last one's pixels took to compute,
-// in seconds, for the caller's summary.
+// How long the last image took to compute, in seconds, for the caller's summary:
+// its rows' kernels and pixel output, less the time its sink took.
 bool DrawImage(const ImageView &view, const ImageSettings &settings, const ImageSink &sink,
                std::string &error);
 double LastImageSeconds();

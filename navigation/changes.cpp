@@ -44,15 +44,6 @@ void PowerUp() {
   ClearInfo();
 }
 
-// Only a true-colour table has the 65536 entries Palette32 fills. The item is
-// disabled on palette screens; without such a table the command does nothing
-// rather than write past the smaller one.
-void NextPalette() {
-  if (NumColors <= 256 || ColorTable32 == nullptr) return;
-  PalOpt = PalOpt >= 5 ? 0 : PalOpt + 1;
-  Palette32();
-}
-
 }  // namespace
 
 void Magnify() { ScaleAboutCentre(2.0); }

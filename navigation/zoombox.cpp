@@ -16,6 +16,7 @@
 #include "display/windows.h"
 #include "input/messages.h"
 #include "navigation/views.h"
+#include "shared/screen.h"
 #include "shared/system.h"
 #include "shared/view.h"
 

@@ -8,7 +8,7 @@
 #include "graphics.h"
 #include "intuition.h"
 
-#include "display/windows.h"
+#include "shared/screen.h"
 
 uint32_t NumColors;
 uint32_t TopCol;
@@ -18,7 +18,6 @@ uint32_t *ColorTable32;
 uint16_t *OldColorTable;
 uint8_t PalOpt;
 int32_t PalSize;
-int32_t BPP;
 const uint32_t BFactor = 0x01000000;
 uint16_t Color;
 
@@ -121,6 +120,7 @@ uint16_t PenWord(int pen) {
 }
 
 void SetPalette() {
+  PalOpt = 3;
   uint32_t depth = WBScreen->BitMap->Depth;
   CountColors(depth);
   if (depth < 5) return;
@@ -147,6 +147,19 @@ void SetPalette() {
     return;
   }
   SetPenPalette();
+}
+
+void SetPalSize() {
+  if (NumColors <= 256) {
+    PalSize = NumColors == 16 ? 16 : static_cast<int32_t>(TopCol) - 6;
+  } else {
+    PalSize = BPP <= 1 ? 256 : SDepth >= 16 ? 65536 : 32768;
+  }
+}
+
+void NextPalette() {
+  if (ColorTable32 == nullptr) return;
+  SetPaletteOption(PalOpt >= 5 ? 0 : PalOpt + 1);
 }
 
 void FreeColourTable() {

@@ -90,6 +90,9 @@ TEST(BatchCommand, MistakesAreNamed) {
       {{"-o", "x.png", "--size"}, "--size needs a value"},
       {{"-o", "x.png", "--bogus"}, "unknown option --bogus"},
       {{"a.prm", "b.prm", "-o", "x.png"}, "unexpected argument b.prm"},
+      // A refused argument's line break and escape byte are shown, not let through.
+      {{"a.prm", "b\nc", "-o", "x.png"}, "unexpected argument b\\x0Ac"},
+      {{"-o", "x.png", "--size", "400\n\x1b[2J"}, "not \"400\\x0A\\x1B[2J\""},
       {{"a.prm"}, "name the output with -o FILE"},
       {{"-o", "x.png", "--to", "e.prm"}, "give --frames N"},
       {{"-o", "x.png", "--frames", "5"}, "--to END"},

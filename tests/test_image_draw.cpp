@@ -17,6 +17,7 @@
 #include "palette/palette.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
+#include "shared/screen.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ void StartMachine(int depth) {
 void StopMachine() {
   EndImages();
   EXPECT_EQ(host::MachineStop(), 0);
+}
+
+ImageSettings Sized(int width, int height, int supersample) {
+  ImageSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.supersample = supersample;
+  return settings;
 }
 
 struct Drawn {
@@ -125,7 +134,7 @@ TEST(ImageDraw, RowsAreTheReferenceKernelsRowsOfTheView) {
     view.palette = c.palette;
     view.depth = c.depth;
     StartMachine(c.depth);
-    const Drawn drawn = Draw(view, {97, 61, 1});
+    const Drawn drawn = Draw(view, Sized(97, 61, 1));
     ASSERT_EQ(drawn.rows.size(), 61u);
     EXPECT_EQ(Limit, 200.0 * 200.0);
     for (int y = 0; y < 61; y++) {
@@ -154,7 +163,7 @@ TEST(ImageDraw, SupersamplingKeepsTheViewsEscapeBound) {
   view.yCenter = 50;
   view.factor = 40;
   StartMachine(24);
-  const Drawn drawn = Draw(view, {120, 100, 3});
+  const Drawn drawn = Draw(view, Sized(120, 100, 3));
   EXPECT_EQ(drawn.rows.size(), 100u);
   EXPECT_TRUE(drawn.pens.empty());
   EXPECT_EQ(Factor, 120);
@@ -169,7 +178,7 @@ TEST(ImageDraw, ASinkThatSaysNoStopsTheImage) {
   int rows = 0;
   std::string error = "stale";
   StartMachine(24);
-  EXPECT_FALSE(DrawImage(view, {50, 40, 1}, [&](const ImageRow &) { return ++rows < 7; }, error));
+  EXPECT_FALSE(DrawImage(view, Sized(50, 40, 1), [&](const ImageRow &) { return ++rows < 7; }, error));
   EXPECT_EQ(rows, 7);
   EXPECT_EQ(error, "");
   StopMachine();
@@ -181,14 +190,14 @@ TEST(ImageDraw, WhatCannotBeDrawnIsRefused) {
     ImageSettings settings;
     const char *says;
   } cases[] = {
-      {{0, 0, 1e308}, {10, 10, 1}, "past the range of numbers"},
-      {{0, 0, 0}, {10, 10, 1}, "past the range of numbers"},
-      {{0, 0, 128, 7}, {10, 10, 1}, "count or the power"},
-      {{0, 0, 128, 32, 100}, {10, 10, 1}, "count or the power"},
-      {{0, 0, 128, 32, 2, 1.0}, {10, 10, 1}, "count or the power"},
-      {{}, {0, 10, 1}, "at least 1 x 1"},
-      {{}, {10, 10, 17}, "supersampled 1 to 16"},
-      {{0, 0, 128, 32, 2, 0, 0, 8}, {10, 10, 1}, "the screen has depth 24, the view 8"},
+      {{0, 0, 1e308}, Sized(10, 10, 1), "past the range of numbers"},
+      {{0, 0, 0}, Sized(10, 10, 1), "past the range of numbers"},
+      {{0, 0, 128, 7}, Sized(10, 10, 1), "count or the power"},
+      {{0, 0, 128, 32, 100}, Sized(10, 10, 1), "count or the power"},
+      {{0, 0, 128, 32, 2, 1.0}, Sized(10, 10, 1), "count or the power"},
+      {{}, Sized(0, 10, 1), "at least 1 x 1"},
+      {{}, Sized(10, 10, 17), "supersampled 1 to 16"},
+      {{0, 0, 128, 32, 2, 0, 0, 8}, Sized(10, 10, 1), "the screen has depth 24, the view 8"},
   };
   StartMachine(24);
   for (const Case &c : cases) {
