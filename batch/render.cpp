@@ -82,6 +82,12 @@ bool Settle(const RenderJob &job, Plan &plan) {
     return Refuse("--video takes PNG or BMP frames");
   if (plan.kind != FileKind::Png && d.supersample > 1)
     return Refuse("--supersample writes PNG files only");
+  // A PNG's own smooth colouring carries over to PNG outputs alone, as its
+  // supersampling does.
+  d.smooth = job.colouring.empty() ? s.smooth && plan.kind == FileKind::Png
+                                   : job.colouring == "smooth";
+  if (plan.kind != FileKind::Png && d.smooth)
+    return Refuse("--colouring smooth writes PNG files only");
   if (!job.endInput.empty() && !job.power &&
       (plan.end.frame.power != plan.start.frame.power ||
        plan.end.frame.powerF != plan.start.frame.powerF))
@@ -159,12 +165,17 @@ bool RenderFrame(const Frame &frame, const std::string &path, Plan &plan) {
   std::string error;
   if (!PrepareImage(ViewOf(frame, d), error)) return Refuse(error);
   if (!path.empty() && !BeginImageFile(file, plan.kind, path, d.frame.width, d.frame.height,
-                                       ViewText(frame, d), d.depth <= 8 && d.supersample == 1,
+                                       ViewText(frame, d),
+                                       d.depth <= 8 && d.supersample == 1 && !d.smooth,
                                        error))
     return Refuse(error);
   std::string why;
   ImageFile *into = path.empty() ? nullptr : &file;
-  ImageSettings settings{d.frame.width, d.frame.height, d.supersample, nullptr};
+  ImageSettings settings;
+  settings.width = d.frame.width;
+  settings.height = d.frame.height;
+  settings.supersample = d.supersample;
+  settings.colouring = d.smooth ? Colouring::Smooth : Colouring::Table;
   // The rows are made in the file's own rows where it has them.
   if (into) settings.rgbInto = [into](int) { return ImageRowPlace(*into); };
   const bool drawn = DrawImage(

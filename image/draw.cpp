@@ -11,6 +11,7 @@
 #include "image/image.h"
 #include "image/light.h"
 #include "image/screen.h"
+#include "image/smooth.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
@@ -35,6 +36,7 @@ bool Hand(const ImageSink &sink, const ImageRow &row) {
 // The image's own rows: the pixels as the kernels leave them, and as colours.
 struct Rows {
   int width = 0;  // of the computed rows
+  bool smooth = false;
   std::vector<uint8_t> pens;
   std::vector<uint32_t> words;
   std::vector<uint8_t> rgb;
@@ -50,11 +52,12 @@ void PenColours(Rows &rows) {
   }
 }
 
-// Row ytemp into rgb (and rows.pens on palette screens).
+// Row ytemp into rgb (and rows.pens on palette screens, but smoothly coloured).
 void ComputeRow(Rows &rows, uint8_t *rgb) {
-  const bool pens = NumColors <= 256;
+  const bool pens = NumColors <= 256 && !rows.smooth;
   PixelsInto(rows.pens.data(), rows.words.data());
   ComputeLine();
+  if (rows.smooth) SmoothRow(rows.words.data(), LineY(ytemp));
   uint8_t *out = rgb;
   if (pens) {
     for (int x = 0; x < rows.width; x++, out += 3) {
@@ -109,7 +112,7 @@ bool TakeView(const ImageView &view, const ImageSettings &settings, std::string 
 }
 
 bool DrawPlain(const ImageSettings &settings, Rows &rows, const ImageSink &sink) {
-  const bool pens = NumColors <= 256;
+  const bool pens = NumColors <= 256 && !rows.smooth;
   for (int32_t y = 0; y < settings.height; y++) {
     SetRow(y);
     uint8_t *place = settings.rgbInto ? settings.rgbInto(y) : nullptr;
@@ -150,11 +153,18 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   rows.rgb.resize(3 * static_cast<size_t>(rows.width));
   PenColours(rows);
   BeginImageSeenAt(view.factor);
+  rows.smooth = settings.colouring == Colouring::Smooth;
+  if (rows.smooth) {
+    ShowIndices(true);
+    BeginSmooth(rows.width);
+  }
   SinkSeconds = 0;
   const Clock::time_point start = Clock::now();
   const bool drawn = settings.supersample == 1 ? DrawPlain(settings, rows, sink)
                                                : DrawSupersampled(settings, rows, sink);
   ComputeSeconds = std::chrono::duration<double>(Clock::now() - start).count() - SinkSeconds;
+  if (rows.smooth) EndSmooth();
+  ShowIndices(false);
   // The workers sleep between images; a row computed ahead is of no use now.
   CloseStream();
   return drawn;
