@@ -48,7 +48,7 @@ std::vector<int32_t> RowsFor(const BenchKernel &k, const BenchView &v) {
   return BandRows(v.height, k.rowsScale == 1 ? 2 : 64);
 }
 
-const BenchPath Paths[] = {BenchPath::Scalar,     BenchPath::Sse2One,      BenchPath::Avx2One,
+const BenchPath Paths[] = {BenchPath::Reference,  BenchPath::Sse2One,      BenchPath::Avx2One,
                            BenchPath::Avx512One,  BenchPath::Avx512YmmOne, BenchPath::AllThreads,
                            BenchPath::Auto};
 
