@@ -16,6 +16,7 @@
 #include "fractal/workers.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/start.h"
 #include "shared/view.h"
 
