@@ -45,12 +45,12 @@ function wheelLines([x, y]) {
     `move ${left + width} ${top}`, 'wait 2', 'release left', 'wait 2', `move ${x} ${y}`];
 }
 const steps = [
-  'wait 40', 'screenshot colours.bmp', 'click 172 200', 'wait 10', 'screenshot first.bmp',
-  'click 200 5', 'wait 10', 'menu 2 4', 'wait 10', 'screenshot magnified.bmp',
+  'wait 40', 'screenshot colours.bmp', 'start', 'wait 10', 'screenshot first.bmp',
+  'click 200 5', 'wait 10', 'menu Changes/Magnify', 'wait 10', 'screenshot magnified.bmp',
   'key ramiga+s', 'wait 10', 'quit-if-first',
-  'menu 2 0', 'wait 10', 'move 104 61', 'wait 2', 'press left', 'wait 2',
+  'menu Changes/Zoom', 'wait 10', 'move 104 61', 'wait 2', 'press left', 'wait 2',
   ...zoomMoves.flatMap((x) => [`move ${x} 61`, 'wait 2']), 'release left', 'wait 10',
-  'screenshot zoomed.bmp', 'menu 0 2', 'wait 10', 'menu 0 4', 'wait 10', 'quit',
+  'screenshot zoomed.bmp', 'menu Project/Save Image (bmp)', 'wait 10', 'menu Project/Save Parm', 'wait 10', 'quit',
 ];
 
 // Two native runs: one that ends after the shortcut's save (the page's first
@@ -63,7 +63,7 @@ function native(name, upToShortcut) {
   for (const line of steps) {
     if (line === 'quit-if-first') {
       if (!upToShortcut) continue;
-      lines.push('menu 0 4', 'wait 10', 'quit');  // and the magnified view's Mand.prm
+      lines.push('menu Project/Save Parm', 'wait 10', 'quit');  // and the magnified view's Mand.prm
       break;
     }
     lines.push(line);
@@ -150,8 +150,8 @@ async function awaitStatus(page, pattern, seconds = 20) {
 async function wheelSteps(browser) {
   const dir = join(work, 'wheel');
   spawnSync('mkdir', ['-p', dir]);
-  writeFileSync(join(dir, 'wheel.txt'), ['wait 40', 'click 172 200', 'wait 10', 'screenshot first.bmp',
-    ...wheelLines(wheelAt), 'wait 20', 'screenshot wheeled.bmp', 'menu 2 5', 'wait 20',
+  writeFileSync(join(dir, 'wheel.txt'), ['wait 40', 'start', 'wait 10', 'screenshot first.bmp',
+    ...wheelLines(wheelAt), 'wait 20', 'screenshot wheeled.bmp', 'menu Changes/Reduce', 'wait 20',
     'screenshot reduced.bmp', 'quit'].join('\n') + '\n');
   spawnSync(nativeOrvi, ['--headless', '--clock', 'fast', '--screen', screen, '--script', 'wheel.txt'], { cwd: dir });
   const errors = [];
