@@ -120,6 +120,12 @@ const std::map<std::string, Handler> &ValueOptions() {
                      std::string &e) { return Number("--count", v, 8, 65535, j.count, e); }},
       {"--screen-depth", Depth},
       {"--power", Power},
+      {"--colouring",
+       [](const std::string &v, RenderJob &j, std::string &e) {
+         if (v == "smooth" || v == "table") return j.colouring = v, true;
+         e = "--colouring is smooth or table, not \"" + v + "\"";
+         return false;
+       }},
       {"-o", [](const std::string &v, RenderJob &j, std::string &) { return j.output = v, true; }},
       {"--to",
        [](const std::string &v, RenderJob &j, std::string &) { return j.endInput = v, true; }},
@@ -218,6 +224,8 @@ const char *RenderHelp() {
          "  --power P            the power, 1 to 99 with a fraction (2.5); 2 to 7 take the\n"
          "                       integer kernels, any other the polar one\n"
          "  --screen-depth D     the screen's depth (default 24); IFF needs 4..8\n"
+         "  --colouring smooth   colours between the counts' (no bands; PNG only), or\n"
+         "                       table: the program's colour of each count (default)\n"
          "  --frames N --to END  a zoom of N frames from VIEW to END, FILE00000.png...\n"
          "  --frames A:B         only frames A to B of the zoom (the same bits)\n"
          "  --video FILE.mp4     the frames as a video too (ffmpeg), at --fps R (25)\n"

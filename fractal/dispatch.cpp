@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/windows.h"
+#include "fractal/columns.h"
 #include "fractal/kernels.h"
 #include "fractal/lane_sets.h"
 #include "fractal/pixels.h"
@@ -74,7 +75,7 @@ void PrepareJob(LineJob &job, double im) {
 // worker waits while the main thread forms them, so this is a part of each
 // line that no core shares. The lines computed ahead read them: their stream
 // ends first.
-enum class ReForm { None, RunningSum, Quotients };
+enum class ReForm { None, IntegerColumns, Quotients };
 struct ReSource {
   ReForm form = ReForm::None;
   int32_t width = 0;
@@ -87,7 +88,7 @@ bool LineReCurrent(ReForm form, int32_t width) {
   // Compared as bits: a changed sign of zero or a NaN gives other columns.
   auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
   if (s.form == form && s.width == width && same(s.xCenter, XCenter) && same(s.factor, Factor) &&
-      (form != ReForm::RunningSum || same(s.dx, DX)))
+      (form != ReForm::IntegerColumns || same(s.dx, DX)))
     return true;
   CloseStream();
   LineReSource = {form, width, XCenter, Factor, DX};
@@ -95,15 +96,10 @@ bool LineReCurrent(ReForm form, int32_t width) {
   return false;
 }
 
-// The running sum of the integer kernels' scalar loop, addition for addition.
-void FillRunningSum(int32_t width) {
-  if (LineReCurrent(ReForm::RunningSum, width)) return;
-  const double dx = DX;
-  double re = (0 - XCenter) / Factor;
-  for (int32_t k = 0; k < width; ++k) {
-    LineRe[k] = re;
-    re = re + dx;
-  }
+// The columns of the integer kernels' scalar loop, as fractal/columns.h forms them.
+void FillIntegerColumns(int32_t width) {
+  if (LineReCurrent(ReForm::IntegerColumns, width)) return;
+  IntegerColumns(LineRe.data(), width);
 }
 
 // The polar kernel's scalar loop computes every column afresh.
@@ -215,7 +211,7 @@ void IntegerLine(int power, double y) {
     Dispatch.lineSteps = 0;
     return;
   }
-  FillRunningSum(RightEdge);
+  FillIntegerColumns(RightEdge);
   LineJob job;
   PrepareJob(job, y);
   job.k.power = power;

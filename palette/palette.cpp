@@ -3,6 +3,7 @@
 #include "palette/palette.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "exec.h"
 #include "graphics.h"
@@ -160,6 +161,44 @@ void SetPalSize() {
 void NextPalette() {
   if (ColorTable32 == nullptr) return;
   SetPaletteOption(PalOpt >= 5 ? 0 : PalOpt + 1);
+}
+
+namespace {
+
+// What the screen had while the indices are shown.
+struct IndexMode {
+  bool on = false;
+  uint32_t *table = nullptr;
+  int32_t bpp = 0;
+} Indices;
+
+uint32_t *IdentityTable() {
+  static std::vector<uint32_t> identity = [] {
+    std::vector<uint32_t> t(TrueColors);
+    for (uint32_t i = 0; i < TrueColors; ++i) t[i] = i;
+    return t;
+  }();
+  return identity.data();
+}
+
+}  // namespace
+
+void ShowIndices(bool on) {
+  if (on == Indices.on) return;
+  if (on) {
+    Indices = {true, ColorTable32, BPP};
+    ColorTable32 = IdentityTable();
+    BPP = 4;
+    return;
+  }
+  ColorTable32 = Indices.table;
+  BPP = Indices.bpp;
+  Indices = {};
+}
+
+const uint32_t *ScreenTable() {
+  const uint32_t *table = Indices.on ? Indices.table : ColorTable32;
+  return NumColors > 256 ? table : nullptr;
 }
 
 void FreeColourTable() {

@@ -42,6 +42,12 @@ void NextPalette();
 // The true-colour table of palette option option (0 to 5), as Changes > Palette
 // makes it; nothing on palette screens.
 void SetPaletteOption(uint8_t option);
+// While on, the kernels' true-colour output is each pixel's colour index (BPP as
+// on true colour, the table the identity), for a caller that colours the pixels
+// itself (smooth colouring); ScreenTable is the screen's own table meanwhile
+// (null on palette screens). Off gives the screen its table back.
+void ShowIndices(bool on);
+const uint32_t *ScreenTable();
 // Gives back the colour table SetPalette allocated, if any.
 void FreeColourTable();
 uint8_t PaletteNumberFind(uint8_t index);
