@@ -128,13 +128,21 @@ class HostFile {
   }
 
   // A rename takes the place of whatever has the target's name; a link takes
-  // none (EEXIST), and the fresh name goes once the target has the file.
+  // none (EEXIST), and the fresh name goes once the target has the file. A file
+  // system without links (FAT, the browser's) is given the rename once the name
+  // is seen free.
   int PutInPlace() {
-    if (replaces_) return ::rename(fresh_.c_str(), target_.c_str()) == 0 ? 0 : errno;
-    if (::link(fresh_.c_str(), target_.c_str()) != 0) return errno;
-    ::unlink(fresh_.c_str());
-    return 0;
+    if (replaces_) return Rename();
+    if (::link(fresh_.c_str(), target_.c_str()) == 0) {
+      ::unlink(fresh_.c_str());
+      return 0;
+    }
+    struct stat there{};
+    if (errno == EEXIST || ::lstat(target_.c_str(), &there) == 0) return EEXIST;
+    return Rename();
   }
+
+  int Rename() { return ::rename(fresh_.c_str(), target_.c_str()) == 0 ? 0 : errno; }
 
   // Links the unnamed file under a fresh hidden name beside its target (a link
   // cannot replace a file; the rename then does); 0 or the reason it failed.
