@@ -10,7 +10,6 @@
 
 #include "script.h"
 #include "web_page.h"
-#include "wheel.h"
 
 namespace host {
 namespace {
@@ -74,8 +73,7 @@ class WebBackend : public HostBackend {
       case PageInput::Move:
       case PageInput::Down:
       case PageInput::Up:
-        // While the wheel's Zoom plays, the pointer and buttons are its own.
-        if (!WheelPlaying()) Pointer(input, events);
+        Pointer(input, events);
         break;
       case PageInput::Wheel: {
         InputEvent event{InputKind::Wheel};
