@@ -32,18 +32,9 @@ function check(ok, what) {
 // The session as the native headless run plays it; "shot" lines name the
 // pictures the page must show after the step before them.
 const zoomMoves = [114, 134, 164, 204];
-// A wheel step towards the user at wheelAt is what the desktop's wheel plays
-// (host/display/wheel.cpp): Zoom with a box half the drawing area wide about the
-// pointer, kept inside the area; away from the user, Reduce (here by its menu:
-// a scripted shortcut alone is read only once the script's waits are over).
+// A wheel step towards the user at wheelAt zooms out about the pointer, one away
+// zooms in, as the desktop's wheel does (host/display/wheel.cpp).
 const wheelAt = [150, 60];  // on the edge of the first image's set
-function wheelLines([x, y]) {
-  const width = Math.floor(area.width / 2), height = Math.floor(area.height * width / area.width);
-  const left = Math.min(Math.max(x - Math.floor(width / 2), area.x), area.x + area.width - 1 - width);
-  const top = Math.min(Math.max(y - Math.floor(height / 2), area.y), area.y + area.height - 1 - height);
-  return ['key ramiga+z', 'wait 10', `move ${left} ${top}`, 'wait 2', 'press left', 'wait 2',
-    `move ${left + width} ${top}`, 'wait 2', 'release left', 'wait 2', `move ${x} ${y}`];
-}
 const steps = [
   'wait 40', 'screenshot colours.bmp', 'click 172 200', 'wait 10', 'screenshot first.bmp',
   'click 200 5', 'wait 10', 'menu 2 4', 'wait 10', 'screenshot magnified.bmp',
@@ -144,15 +135,14 @@ async function awaitStatus(page, pattern, seconds = 20) {
   return text;
 }
 
-// The wheel, in a page of its own, against a native run of the lines the
-// desktop's wheel plays: a step towards the user on the first image, then one
-// away.
+// The wheel, in a page of its own, against a native run of the wheel's script
+// lines: a step towards the user on the first image, then one away.
 async function wheelSteps(browser) {
   const dir = join(work, 'wheel');
   spawnSync('mkdir', ['-p', dir]);
   writeFileSync(join(dir, 'wheel.txt'), ['wait 40', 'click 172 200', 'wait 10', 'screenshot first.bmp',
-    ...wheelLines(wheelAt), 'wait 20', 'screenshot wheeled.bmp', 'menu 2 5', 'wait 20',
-    'screenshot reduced.bmp', 'quit'].join('\n') + '\n');
+    `move ${wheelAt[0]} ${wheelAt[1]}`, 'wheel towards', 'wait 20', 'screenshot wheeled.bmp',
+    'wheel away', 'wait 20', 'screenshot reduced.bmp', 'quit'].join('\n') + '\n');
   spawnSync(nativeOrvi, ['--headless', '--clock', 'fast', '--screen', screen, '--script', 'wheel.txt'], { cwd: dir });
   const errors = [];
   const page = await browser.newPage();
@@ -166,10 +156,9 @@ async function wheelSteps(browser) {
   if (await awaitSame(page, join(dir, 'first.bmp'), 'the first image, for the wheel')) {
     await at(...wheelAt);
     await page.mouse.wheel({ deltaY: 100 });
-    if (await awaitSame(page, join(dir, 'wheeled.bmp'), 'a wheel step towards the user zooms as the desktop\'s')) {
-      await pause(300);  // the step's last lines (the pointer put back) still play
+    if (await awaitSame(page, join(dir, 'wheeled.bmp'), 'a wheel step towards the user zooms out as the desktop\'s')) {
       await page.mouse.wheel({ deltaY: -100 });
-      await awaitSame(page, join(dir, 'reduced.bmp'), 'a wheel step away reduces as the desktop\'s');
+      await awaitSame(page, join(dir, 'reduced.bmp'), 'a wheel step away zooms in as the desktop\'s');
     }
   }
   check(errors.length === 0, `no errors in the wheel's page${errors.length ? ': ' + errors.join('; ') : ''}`);
