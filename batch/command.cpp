@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -119,6 +120,12 @@ const std::map<std::string, Handler> &ValueOptions() {
                      std::string &e) { return Number("--count", v, 8, 65535, j.count, e); }},
       {"--screen-depth", Depth},
       {"--power", Power},
+      {"--colouring",
+       [](const std::string &v, RenderJob &j, std::string &e) {
+         if (v == "smooth" || v == "table") return j.colouring = v, true;
+         e = "--colouring is smooth or table, not \"" + v + "\"";
+         return false;
+       }},
       {"-o", [](const std::string &v, RenderJob &j, std::string &) { return j.output = v, true; }},
       {"--to",
        [](const std::string &v, RenderJob &j, std::string &) { return j.endInput = v, true; }},
@@ -154,10 +161,20 @@ bool FirstTime(const std::string &arg, const std::string &value, std::set<std::s
   return false;
 }
 
-}  // namespace
+// A refusal quotes the argument as it came: its bytes other than printable
+// ASCII (a line break, an escape sequence) are shown as \xNN, so that the
+// message stays one line and cannot drive the terminal.
+std::string Shown(const std::string &text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    char escaped[5] = {static_cast<char>(c), 0};
+    if (c < 0x20 || c >= 0x7F) std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+    shown += escaped;
+  }
+  return shown;
+}
 
-bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::string &error) {
-  help = false;
+bool ParseWords(int argc, char **argv, RenderJob &job, bool &help, std::string &error) {
   bool inputGiven = false;
   std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
@@ -186,6 +203,15 @@ bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::str
   return Consistent(job, error);
 }
 
+}  // namespace
+
+bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::string &error) {
+  help = false;
+  if (ParseWords(argc, argv, job, help, error)) return true;
+  error = Shown(error);
+  return false;
+}
+
 const char *RenderHelp() {
   return "Usage: orvi render [VIEW] -o FILE [options]     a saved view at any size\n"
          "  VIEW                 Mand.prm (the default) or a PNG that orvi rendered\n"
@@ -198,6 +224,8 @@ const char *RenderHelp() {
          "  --power P            the power, 1 to 99 with a fraction (2.5); 2 to 7 take the\n"
          "                       integer kernels, any other the polar one\n"
          "  --screen-depth D     the screen's depth (default 24); IFF needs 4..8\n"
+         "  --colouring smooth   colours between the counts' (no bands; PNG only), or\n"
+         "                       table: the program's colour of each count (default)\n"
          "  --frames N --to END  a zoom of N frames from VIEW to END, FILE00000.png...\n"
          "  --frames A:B         only frames A to B of the zoom (the same bits)\n"
          "  --video FILE.mp4     the frames as a video too (ffmpeg), at --fps R (25)\n"

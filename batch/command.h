@@ -13,6 +13,7 @@ struct RenderJob {
   int count = 0;              // 0: the view's own
   int power = 0;              // --power: its integer part (0: the view's own power)
   double powerF = 0;          // and its fraction
+  std::string colouring;      // --colouring: "smooth" or "table"; empty: the view's
   int depth = 0;              // 0: the source's own, else 24
   int frames = 0;             // 0: one image
   int first = -1, last = -1;  // --frames A:B

@@ -146,6 +146,10 @@ bool PutImageRow(ImageFile &file, const ImageRow &row) {
   return false;
 }
 
+uint8_t *ImageRowPlace(ImageFile &file) {
+  return file.kind == FileKind::Png && file.png ? PngRowPlace(file.png) : nullptr;
+}
+
 bool EndImageFile(ImageFile &file, std::string &error) {
   bool whole = true;
   if (file.png) {

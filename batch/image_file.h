@@ -36,6 +36,8 @@ struct ImageFile {
 bool BeginImageFile(ImageFile &file, FileKind kind, const std::string &path, int width,
                     int height, const PngText &text, bool pens, std::string &error);
 bool PutImageRow(ImageFile &file, const ImageRow &row);
+// Where the next row's colours may be made in place (a PNG's), else null.
+uint8_t *ImageRowPlace(ImageFile &file);
 // Puts the file in its place; false with the reason (the file's first failure).
 bool EndImageFile(ImageFile &file, std::string &error);
 // Leaves nothing of an unfinished file.

@@ -82,6 +82,12 @@ bool Settle(const RenderJob &job, Plan &plan) {
     return Refuse("--video takes PNG or BMP frames");
   if (plan.kind != FileKind::Png && d.supersample > 1)
     return Refuse("--supersample writes PNG files only");
+  // A PNG's own smooth colouring carries over to PNG outputs alone, as its
+  // supersampling does.
+  d.smooth = job.colouring.empty() ? s.smooth && plan.kind == FileKind::Png
+                                   : job.colouring == "smooth";
+  if (plan.kind != FileKind::Png && d.smooth)
+    return Refuse("--colouring smooth writes PNG files only");
   if (!job.endInput.empty() && !job.power &&
       (plan.end.frame.power != plan.start.frame.power ||
        plan.end.frame.powerF != plan.start.frame.powerF))
@@ -143,11 +149,11 @@ bool TakeRow(const ImageRow &row, ImageFile *file, Plan &plan, std::string &why)
     why = "interrupted";
     return false;
   }
+  if (plan.pipe && !VideoRow(plan.pipe, row.rgb, why)) return false;
   if (file && !PutImageRow(*file, row)) {
     why = file->out.error.empty() ? "cannot write " + file->out.path : file->out.error;
     return false;
   }
-  if (plan.pipe && !VideoRow(plan.pipe, row.rgb, why)) return false;
   if (plan.rowsBar) ShowProgress(row.y + 1, plan.drawn.frame.height, "rows");
   return true;
 }
@@ -159,14 +165,22 @@ bool RenderFrame(const Frame &frame, const std::string &path, Plan &plan) {
   std::string error;
   if (!PrepareImage(ViewOf(frame, d), error)) return Refuse(error);
   if (!path.empty() && !BeginImageFile(file, plan.kind, path, d.frame.width, d.frame.height,
-                                       ViewText(frame, d), d.depth <= 8 && d.supersample == 1,
+                                       ViewText(frame, d),
+                                       d.depth <= 8 && d.supersample == 1 && !d.smooth,
                                        error))
     return Refuse(error);
   std::string why;
   ImageFile *into = path.empty() ? nullptr : &file;
+  ImageSettings settings;
+  settings.width = d.frame.width;
+  settings.height = d.frame.height;
+  settings.supersample = d.supersample;
+  settings.colouring = d.smooth ? Colouring::Smooth : Colouring::Table;
+  // The rows are made in the file's own rows where it has them.
+  if (into) settings.rgbInto = [into](int) { return ImageRowPlace(*into); };
   const bool drawn = DrawImage(
-      ViewOf(frame, d), {d.frame.width, d.frame.height, d.supersample},
-      [&](const ImageRow &row) { return TakeRow(row, into, plan, why); }, error);
+      ViewOf(frame, d), settings, [&](const ImageRow &row) { return TakeRow(row, into, plan, why); },
+      error);
   plan.imageSeconds += LastImageSeconds();
   if (plan.rowsBar) FinishProgress();
   if (!drawn) {

@@ -86,6 +86,7 @@ bool ReadPngFile(BPTR file, const std::string &path, Source &source, std::string
   source.palette = view.palette;
   source.depth = view.depth;
   source.supersample = view.supersample;
+  source.smooth = view.smooth;
   return true;
 }
 
@@ -125,5 +126,6 @@ PngText ViewText(const Frame &frame, const Source &drawn) {
   view.palette = drawn.palette;
   view.depth = drawn.depth;
   view.supersample = drawn.supersample;
+  view.smooth = drawn.smooth;
   return ViewChunks(view);
 }

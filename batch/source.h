@@ -13,6 +13,7 @@ struct Source {
   int supersample = 1;
   int palette = 0;
   int depth = 24;
+  bool smooth = false;  // smooth colouring rather than the table's
   // What the file held that the view takes otherwise, as Load Parm does: one
   // line each for the caller to show.
   std::vector<std::string> notes;

@@ -83,7 +83,7 @@ void BruteBench(benchmark::State &state) {
 }  // namespace
 
 void RegisterDeepBenchmarks() {
-  for (BenchPath path : {BenchPath::Scalar, BenchPath::Avx512One, BenchPath::Avx2One}) {
+  for (BenchPath path : {BenchPath::ScalarCycles, BenchPath::Avx512One, BenchPath::Avx2One}) {
     if (!PathRuns(path)) continue;
     benchmark::RegisterBenchmark((std::string("deep/shallow1e12/") + PathName(path)).c_str(),
                                  ShallowBench, path)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_load.h"
 #include "bench_view.h"
 #include "graphics.h"
 #include "intuition.h"
@@ -17,12 +18,14 @@
 
 #include "core/input.h"
 #include "core/render.h"
+#include "display/image.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
 #include "fractal/workers.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/start.h"
 #include "shared/system.h"
 #include "shared/view.h"
@@ -207,9 +210,10 @@ void ImageBenchmark(benchmark::State &state, int depth, ImageKind kind) {
 }
 
 // Whole images of the views users wait for, through FullSurface on a
-// true-colour screen: the program on every core, on one, and the scalar
-// reference on one.
-enum class ImageWay { AllCores, OneCore, Scalar };
+// true-colour screen: the program on every core and on one; on one core the
+// scalar reference's own loop, every pixel to its end, and the scalar
+// target's one-pixel loop with the cycle exit, as the dispatch takes it.
+enum class ImageWay { AllCores, OneCore, Reference, ScalarCycles };
 
 struct WaitedView {
   BenchView view;
@@ -233,7 +237,18 @@ const WaitedView WaitedViews[] = {
     {{"p7set1024", 1024, 768, 0, 0, 3, 1024}, 7, 0},
 };
 
-void ViewImageBenchmark(benchmark::State &state, const WaitedView &v, ImageWay way) {
+BenchPath PathOf(ImageWay way) {
+  switch (way) {
+    case ImageWay::Reference: return BenchPath::Reference;
+    case ImageWay::ScalarCycles: return BenchPath::ScalarCycles;
+    default: return BenchPath::Auto;
+  }
+}
+
+// The image of the view drawn again and again the way given, on at most
+// threads threads (0: all), with the competing load where one is asked for.
+void ViewImageBenchmark(benchmark::State &state, const WaitedView &v, ImageWay way,
+                        int32_t threads = 0, int32_t load = 0) {
   std::string error;
   if (!StartImageMachine(24, error)) {
     state.SkipWithError(error.c_str());
@@ -241,21 +256,31 @@ void ViewImageBenchmark(benchmark::State &state, const WaitedView &v, ImageWay w
   }
   BetweenLineCheck = LineCheck;
   SetBenchView(v.view, v.power, v.fraction);
-  UsePath(way == ImageWay::Scalar ? BenchPath::Scalar : BenchPath::Auto);
-  if (way == ImageWay::OneCore) LimitLineThreads(1);
+  UsePath(PathOf(way));
+  LimitLineThreads(way == ImageWay::OneCore ? 1 : threads);
+  if (load > 0) state.counters["load"] = StartCompetingLoad(load);
   for (auto _ : state) {
     FullSurface();
     benchmark::ClobberMemory();
   }
+  StopCompetingLoad();
   ResetPath();
   StopImageMachine();
+}
+
+// The views whose scaling over the threads is measured.
+bool Scaled(const WaitedView &v) {
+  return v.view.name == "wholeset256" || v.view.name == "wholeset4096" ||
+         v.view.name == "seahorse4096";
 }
 
 }  // namespace
 
 void RegisterViewImageBenchmarks() {
-  const std::pair<const char *, ImageWay> ways[] = {
-      {"all", ImageWay::AllCores}, {"one", ImageWay::OneCore}, {"scalar", ImageWay::Scalar}};
+  const std::pair<const char *, ImageWay> ways[] = {{"all", ImageWay::AllCores},
+                                                    {"one", ImageWay::OneCore},
+                                                    {"reference", ImageWay::Reference},
+                                                    {"scalar-cycles", ImageWay::ScalarCycles}};
   for (const WaitedView &v : WaitedViews) {
     for (auto [name, way] : ways) {
       std::string bname = "image/" + v.view.name + "/" + name;
@@ -264,6 +289,31 @@ void RegisterViewImageBenchmarks() {
       })->UseRealTime()->Unit(benchmark::kMillisecond);
     }
   }
+}
+
+void RegisterScalingBenchmarks() {
+  const int32_t load = LineThreads() / 2;
+  for (const WaitedView &v : WaitedViews) {
+    if (!Scaled(v)) continue;
+    for (int32_t threads : ScalingThreads()) {
+      for (bool loaded : {false, true}) {
+        const std::string name = "scaling/" + v.view.name + "/" + std::to_string(threads) +
+                                 (loaded ? "/loaded" : "");
+        benchmark::RegisterBenchmark(name.c_str(), [&v, threads, loaded, load](benchmark::State &s) {
+          ViewImageBenchmark(s, v, ImageWay::AllCores, threads, loaded ? load : 0);
+        })->UseRealTime()->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+}
+
+std::vector<int32_t> ScalingThreads() {
+  const int32_t all = LineThreads();
+  std::vector<int32_t> threads;
+  for (int32_t n : {1, 2, 4, 8})
+    if (n < all) threads.push_back(n);
+  threads.push_back(all);
+  return threads;
 }
 
 void RegisterImageBenchmarks() {

@@ -1,5 +1,6 @@
 #include "bench_view.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "fractal/workers.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/start.h"
 #include "shared/view.h"
 
@@ -32,7 +34,8 @@ void SetBenchView(const BenchView &view, int16_t power, double fraction) {
 
 const char *PathName(BenchPath path) {
   switch (path) {
-    case BenchPath::Scalar: return "scalar";
+    case BenchPath::Reference: return "reference";
+    case BenchPath::ScalarCycles: return "scalar-cycles";
     case BenchPath::Sse2One: return "sse2";
     case BenchPath::Avx2One: return "avx2";
     case BenchPath::Avx512One: return "avx512";
@@ -56,6 +59,11 @@ KernelTarget TargetOf(BenchPath path) {
 
 bool PathRuns(BenchPath path) { return TargetRuns(TargetOf(path)); }
 
+// The rules each path keeps: the cycle exit where the path names it.
+void UseCycleRuleOf(BenchPath path) {
+  if (path == BenchPath::Reference) UseCycleExit(CycleRule::Never);
+}
+
 // ORVI_BENCH_THREADS=N limits the shared lines to N threads (a scaling curve).
 int32_t BenchThreads() {
   const char *n = std::getenv("ORVI_BENCH_THREADS");
@@ -75,6 +83,7 @@ void UsePath(BenchPath path) {
     default:
       ForceTarget(TargetOf(path));
       ForceSplit(SplitRule::Never);
+      UseCycleRuleOf(path);
       break;
   }
 }
@@ -94,6 +103,32 @@ double TscHz() {
     return 0.0;
 #endif
   }();
+  return hz;
+}
+
+double CoreHz() {
+#if defined(__x86_64__) || defined(__i386__)
+  constexpr uint64_t Loops = 4000000;  // 32 million additions, about 10 ms
+  std::vector<double> hz;
+  for (int run = 0; run < 5; ++run) {
+    uint64_t a = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (uint64_t i = 0; i < Loops; ++i)
+      asm volatile("add $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\t"
+                   "add $1, %0\n\tadd $1, %0\n\tadd $1, %0\n\tadd $1, %0"
+                   : "+r"(a));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    hz.push_back(8.0 * Loops / seconds);
+  }
+  std::sort(hz.begin(), hz.end());
+  return hz[hz.size() / 2];
+#else
+  return 0.0;
+#endif
+}
+
+double StartCoreHz() {
+  static const double hz = CoreHz();
   return hz;
 }
 
@@ -151,9 +186,9 @@ void RunRows(benchmark::State &state, LineKernel kernel, const std::vector<int32
   TimeRows(state, kernel, rows, output);
   const double n = static_cast<double>(state.iterations());
   state.counters["iter/s"] = benchmark::Counter(iterations * n, benchmark::Counter::kIsRate);
-  if (TscHz() > 0)
+  if (StartCoreHz() > 0)
     state.counters["iter/cycle"] =
-        benchmark::Counter(iterations * n / TscHz(), benchmark::Counter::kIsRate);
+        benchmark::Counter(iterations * n / StartCoreHz(), benchmark::Counter::kIsRate);
   state.counters["pixels/s"] =
       benchmark::Counter(static_cast<double>(rows.size()) * RightEdge * n,
                          benchmark::Counter::kIsRate);

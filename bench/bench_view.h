@@ -21,18 +21,33 @@ struct BenchView {
 // Sets the program state for a view and a power (PowerF for the polar kernel).
 void SetBenchView(const BenchView &view, int16_t power, double fraction);
 
-// How a line is computed: the scalar reference, one vector target on one
-// thread (AVX-512 in 512-bit and in 256-bit vectors), the best target on
-// every thread, or the dispatch left to itself.
-enum class BenchPath { Scalar, Sse2One, Avx2One, Avx512One, Avx512YmmOne, AllThreads, Auto };
+// How a line is computed: the scalar reference's own loop (every pixel to its
+// end), the scalar target's one-pixel loop with the cycle exit as the
+// dispatch takes it, one vector target on one thread (AVX-512 in 512-bit and
+// in 256-bit vectors), the best target on every thread, or the dispatch left
+// to itself.
+enum class BenchPath {
+  Reference, ScalarCycles, Sse2One, Avx2One, Avx512One, Avx512YmmOne, AllThreads, Auto
+};
 const char *PathName(BenchPath path);
 bool PathRuns(BenchPath path);
 void UsePath(BenchPath path);
 // Back to what the program does by itself.
 void ResetPath();
 
+// The thread counts of the scaling benchmarks: 1, 2, 4, 8 and every thread,
+// as far as there are threads.
+std::vector<int32_t> ScalingThreads();
+
 // Ticks of the time-stamp counter per second, measured once.
 double TscHz();
+// The core's clock now: a chain of dependent integer additions, one a cycle
+// on every x86 core, timed (the median of a few short runs). The clock moves
+// with the load and the turbo, so the benchmarks take it at their start and
+// the summary again at the end; 0 where it cannot be measured.
+double CoreHz();
+// The clock taken as the run began, for the per-cycle figures.
+double StartCoreHz();
 
 // Pixel-iterations of a line of colour indices (bound tests run).
 int64_t LineIterations(const uint32_t *indices, int32_t width, int32_t maxCnt);

@@ -16,6 +16,7 @@ void RegisterSplitBenchmarks();
 void RegisterImageBenchmarks();
 void RegisterViewImageBenchmarks();
 void RegisterCycleBenchmarks();
+void RegisterScalingBenchmarks();
 void RegisterZoomBenchmarks();
 void RegisterDeepBenchmarks();
 
@@ -112,7 +113,8 @@ void CycleSummary(const RatioReporter &r) {
 }
 
 // Whole 1024 x 768 images through the program: every core and one against
-// the scalar reference, every core against one.
+// the scalar reference's own loop and against the scalar one-pixel loop with
+// the cycle exit, every core against one.
 void ImageSummary(const RatioReporter &r, int threads) {
   for (const char *v : {"default", "wholeset256", "wholeset4096", "seahorse4096", "interior",
                         "polar2.5", "p3set1024", "p4set1024", "p5set1024", "p6set1024",
@@ -120,9 +122,29 @@ void ImageSummary(const RatioReporter &r, int threads) {
     const std::string base = std::string("image/") + v + "/";
     if (const Result *all = Find(r, base + "all"))
       std::printf("  %-44s %8.2f ms\n", (base + " all cores").c_str(), 1e3 * all->seconds);
-    Ratio(r, base + " all / scalar", base + "all", base + "scalar");
-    Ratio(r, base + " one / scalar", base + "one", base + "scalar");
+    for (const char *scalar : {"reference", "scalar-cycles"}) {
+      Ratio(r, base + " all / " + scalar, base + "all", base + scalar);
+      Ratio(r, base + " one / " + scalar, base + "one", base + scalar);
+    }
     Ratio(r, base + " all / one", base + "all", base + "one", threads);
+  }
+}
+
+// Every scaled view on 1, 2, 4, 8 and all threads, each over its one-thread
+// time, on a quiet machine and with half the processors busy with other work.
+void ScalingSummary(const RatioReporter &r) {
+  for (const char *v : {"wholeset256", "wholeset4096", "seahorse4096"}) {
+    const std::string base = std::string("scaling/") + v + "/";
+    const Result *quiet = Find(r, base + "1"), *loaded = Find(r, base + "1/loaded");
+    if (!quiet) continue;
+    std::printf("  %-20s threads   quiet: ms, x one thread   loaded: ms, x one thread\n", v);
+    for (int32_t n : ScalingThreads()) {
+      const Result *q = Find(r, base + std::to_string(n)), *l = Find(r, base + std::to_string(n) + "/loaded");
+      if (!q) continue;
+      std::printf("  %-20s %7d   %8.2f %6.2f x", "", n, 1e3 * q->seconds, quiet->seconds / q->seconds);
+      if (l && loaded) std::printf("          %8.2f %6.2f x", 1e3 * l->seconds, loaded->seconds / l->seconds);
+      std::printf("\n");
+    }
   }
 }
 
@@ -145,7 +167,7 @@ void ZoomSummary(const RatioReporter &r) {
 // the whole image against the brute force (timed on some rows, see
 // bench_deep.cpp).
 void DeepSummary(const RatioReporter &r) {
-  for (const char *target : {"avx512", "avx2", "scalar"}) {
+  for (const char *target : {"avx512", "avx2", "scalar-cycles"}) {
     const Result *shallow = Find(r, std::string("deep/shallow1e12/") + target);
     if (!shallow || shallow->perCycle <= 0) continue;
     for (const char *mag : {"1e12", "1e100"}) {
@@ -172,14 +194,17 @@ void Summary(const RatioReporter &r) {
   ResetPath();
   std::printf("\nMachine: %u processors, %s; %d threads per shared line; TSC %.3f GHz\n",
               std::thread::hardware_concurrency(), CpuModel().c_str(), threads, TscHz() / 1e9);
+  std::printf("Core clock (dependent additions, one core): %.3f GHz as the run began, %.3f GHz at "
+              "its end; the per-cycle figures take the first\n",
+              StartCoreHz() / 1e9, CoreHz() / 1e9);
   std::printf("Ratios of this run (time of the slower over time of the faster):\n");
   const char *kernels[] = {"P2", "P3", "P4", "P5", "P6", "P7", "polar2.5"};
   const char *views[] = {"interior", "boundary", "boundary4096", "default", "default323"};
   for (const char *k : kernels) {
     for (const char *v : views) {
       std::string base = std::string("kernel/") + k + "/" + v + "/";
-      Ratio(r, base + " avx2 / scalar", base + "avx2", base + "scalar");
-      Ratio(r, base + " sse2 / scalar", base + "sse2", base + "scalar");
+      Ratio(r, base + " avx2 / reference", base + "avx2", base + "reference");
+      Ratio(r, base + " sse2 / reference", base + "sse2", base + "reference");
       Ratio(r, base + " avx512 / avx2", base + "avx512", base + "avx2");
       Ratio(r, base + " avx512ymm / avx2", base + "avx512ymm", base + "avx2");
       Ratio(r, base + " all / avx2", base + "all", base + "avx2", threads);
@@ -187,16 +212,17 @@ void Summary(const RatioReporter &r) {
       if (const Result *one = Find(r, base + "avx2"), *ceiling = Find(r, base + "ceiling"); one && ceiling)
         std::printf("  %-44s %7.2f x  (%.2f of %d x)\n", (base + " ceiling / avx2").c_str(),
                     threads * one->seconds / ceiling->seconds, one->seconds / ceiling->seconds, threads);
-      Ratio(r, base + " all / scalar", base + "all", base + "scalar");
-      Ratio(r, base + " auto / scalar", base + "auto", base + "scalar");
+      Ratio(r, base + " all / reference", base + "all", base + "reference");
+      Ratio(r, base + " auto / reference", base + "auto", base + "reference");
       for (const char *target : {"avx2", "avx512", "avx512ymm"})
         if (const Result *one = Find(r, base + target))
-          std::printf("  %-44s %7.3f iterations per cycle\n", (base + " " + target).c_str(),
+          std::printf("  %-44s %7.3f iterations per core cycle\n", (base + " " + target).c_str(),
                       one->perCycle);
     }
   }
   CycleSummary(r);
   ImageSummary(r, threads);
+  ScalingSummary(r);
   ZoomSummary(r);
   DeepSummary(r);
   for (const char *screen : {"palette256", "truecolour"}) {
@@ -223,6 +249,7 @@ int main(int argc, char **argv) {
   RegisterImageBenchmarks();
   RegisterViewImageBenchmarks();
   RegisterCycleBenchmarks();
+  RegisterScalingBenchmarks();
   RegisterZoomBenchmarks();
   RegisterDeepBenchmarks();
   benchmark::Initialize(&argc, argv);

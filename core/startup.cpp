@@ -12,6 +12,8 @@
 
 #include "core/input.h"
 #include "core/render.h"
+#include "display/colours.h"
+#include "display/image.h"
 #include "display/info.h"
 #include "display/menus.h"
 #include "display/windows.h"
@@ -20,7 +22,7 @@
 #include "input/messages.h"
 #include "navigation/history.h"
 #include "palette/palette.h"
-#include "palette/show.h"
+#include "shared/screen.h"
 #include "shared/start.h"
 #include "shared/system.h"
 #include "timing/clock.h"
@@ -35,8 +37,6 @@ void Line(RastPort *rp, int32_t x, int32_t y, const char *text) {
   Move(rp, x, y);
   Text(rp, text, static_cast<uint32_t>(std::strlen(text)));
 }
-
-void SetFirstDefaults() { PalOpt = 3; }
 
 bool RequiredLibsOpen() {
   const char *missing = !DOSBase         ? "dos.library"
@@ -112,12 +112,7 @@ void PaletteNotice(int32_t y) {
 }
 
 void TrueColourNotice(int32_t y) {
-  PalSize = 256;
-  if (BPP > 1) {
-    OffMenu(IntWindow, CodeSaveIff);
-    PalSize = 32768;
-    if (SDepth >= 16) PalSize = 65536;
-  }
+  if (BPP > 1) OffMenu(IntWindow, CodeSaveIff);
   SetAPen(CWRast, 2);
   char text[100];
   Line(CWRast, 20, y - 17, "This display above shows some of the");
@@ -242,7 +237,6 @@ void ErrorDisplay() {
 
 int OrviMain(int, char **) {
   SetRegisters();
-  SetFirstDefaults();
   ReadProcessorFlags();
   LibsOpen();
   if (!RequiredLibsOpen()) {

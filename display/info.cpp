@@ -10,6 +10,7 @@
 #include "display/windows.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/view.h"
 #include "timing/clock.h"
 

@@ -1,4 +1,14 @@
-// The menu strip of the drawing window.
+// The menu strip of the drawing window, all written by MenuSet.
+//
+// Names:
+//   ProjMenu, CountMenu,  the four menus: Project, Maximum Count, Changes,
+//   ChangeMenu, PowerMenu Fractional Power, in the strip's order
+//   MI1x, IT1x            Project's items and their texts
+//   MI3x, IT3x            Maximum Count's
+//   MI4x, IT4x            Changes'
+//   MI2x, IT2x            Fractional Power's (the records keep their first
+//                         numbering, not the menus' places)
+//   MenWidth, LeftPos     the width of the menu being laid out and its left edge
 #pragma once
 #include <cstdint>
 

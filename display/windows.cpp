@@ -8,6 +8,7 @@
 
 #include "display/menus.h"
 #include "palette/palette.h"
+#include "shared/screen.h"
 #include "shared/system.h"
 
 int32_t BLeft, BTop;
@@ -16,7 +17,6 @@ int16_t WWidth, WHeight;
 int32_t XC, YC;
 char MyStringBuf[256];
 NewWindow nw;
-Screen *WBScreen;
 Window *InfoWindow;
 RastPort *WBRast;
 MsgPort *MyPort;
@@ -28,9 +28,6 @@ uint16_t FontHeight;
 int16_t TFHeight;
 uint16_t IWWidth;
 int32_t InfBLeft, InfBTop;
-int16_t WDepth;
-uint32_t ThisMode;
-int16_t SDepth;
 TextFont *CWFont;
 TextAttr CWFontAttr = {"topaz.font", 8, 0, 0};
 const char Title[] = " Information about this Fractal";
@@ -64,7 +61,6 @@ void SetNewWindow(const char *title, int16_t width, int16_t height, uint32_t idc
 }
 
 void MeasureFonts() {
-  WDepth = WBScreen->BitMap->Depth;
   FontHeight = static_cast<uint16_t>(DefFont->ta_YSize * 1.2);
   TFHeight = static_cast<int16_t>(GfxBase->DefaultFont->tf_YSize);
   InfBTop = InfoWindow->BorderTop;
@@ -80,12 +76,6 @@ void SizeInfoWindow() {
   int32_t height = InfoLines * TFHeight + InfoWindow->BorderTop;
   if (height >= WBScreen->Height) height = WBScreen->Height;
   ChangeWindowBox(InfoWindow, 0, 0, width, height);
-}
-
-void IdentifyMode() {
-  ThisMode = WBScreen->ViewPort.ColorMap->VPModeID;
-  BPP = 1;
-  if (CyberGfxBase && IsCyberModeID(ThisMode)) InitVS();
 }
 
 void TakeDrawingWindow() {
@@ -115,7 +105,7 @@ void WindowSet() {
   Delay(10);
   InfoWindow = OpenWindow(&nw);
   if (!InfoWindow) return;
-  WBScreen = InfoWindow->WScreen;
+  TakeScreen(InfoWindow->WScreen);
   DefFont = WBScreen->Font;
   WBRast = InfoWindow->RPort;
   MyPort = InfoWindow->UserPort;
@@ -134,8 +124,7 @@ void TakeScreenColours() {
 
 // A screen taken before (of another depth) leaves no true-colour depth behind.
 bool TakePublicScreen() {
-  SDepth = 0;
-  WBScreen = LockPubScreen(nullptr);
+  TakeScreen(LockPubScreen(nullptr));
   if (!WBScreen) return false;
   TakeScreenColours();
   return true;
@@ -143,19 +132,13 @@ bool TakePublicScreen() {
 
 void LeavePublicScreen() {
   if (WBScreen) UnlockPubScreen(nullptr, WBScreen);
-  WBScreen = nullptr;
-  SDepth = 0;
+  TakeScreen(nullptr);
 }
 
 void TakeImageArea(int32_t width, int32_t height) {
   NearEdge = 0;
   RightEdge = width;
   FarEdge = height;
-}
-
-void InitVS() {
-  BPP = static_cast<int32_t>(GetCyberIDAttr(CYBRIDATTR_BPPIX, ThisMode));
-  SDepth = static_cast<int16_t>(GetCyberIDAttr(CYBRIDATTR_DEPTH, ThisMode));
 }
 
 void ScreenSet() {
@@ -167,7 +150,7 @@ void ScreenSet() {
   nw.Screen = WBScreen;
   nw.MaxWidth = static_cast<uint16_t>(WBScreen->Width);
   nw.MaxHeight = static_cast<uint16_t>(WBScreen->Height);
-  PalSize = NumColors == 16 ? 16 : static_cast<int32_t>(TopCol) - 6;
+  SetPalSize();
   if (WBScreen->Width < 400 || WBScreen->Height < 300) {
     nw.Width = WBScreen->Width;
     nw.Height = WBScreen->Height;

@@ -1,10 +1,8 @@
-// Display setup: the information window, the drawing window, the drawing area
-// and the screen facts, all written here.
+// Display setup: the information window, the drawing window and the drawing
+// area, all written here (the screen they open on is shared/screen.h's).
 //
 // Names:
 //   nw                  the NewWindow record, reused for every window opened
-//   WBScreen            the default public screen; WDepth its depth, ThisMode its
-//                       display mode, SDepth the true-colour depth
 //   InfoWindow, WBRast, the information window, its rastport and port
 //   MyPort
 //   IntWindow, CWRast,  the drawing window, its rastport and port
@@ -29,7 +27,6 @@ extern int32_t XC, YC;
 extern char MyStringBuf[256];
 
 extern NewWindow nw;  // reused for every window the program opens
-extern Screen *WBScreen;
 extern Window *InfoWindow;
 extern RastPort *WBRast;
 extern MsgPort *MyPort;
@@ -41,9 +38,6 @@ extern uint16_t FontHeight;
 extern int16_t TFHeight;
 extern uint16_t IWWidth;
 extern int32_t InfBLeft, InfBTop;
-extern int16_t WDepth;
-extern uint32_t ThisMode;
-extern int16_t SDepth;
 extern TextFont *CWFont;
 extern TextAttr CWFontAttr;  // "topaz.font", 8
 extern const char Title[];   // " Information about this Fractal"
@@ -62,7 +56,6 @@ bool TakePublicScreen();
 void LeavePublicScreen();
 // An image's drawing area without a window: RightEdge x FarEdge from row 0.
 void TakeImageArea(int32_t width, int32_t height);
-void InitVS();
 void ScreenSet();
 // The drawing area (BLeft, BTop, RightEdge, FarEdge, WWidth, WHeight, XC, YC): the
 // drawing window's inner part as it is now; ScreenSet and a new size take it.

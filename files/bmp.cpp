@@ -11,6 +11,7 @@
 #include "files/iff.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
+#include "shared/screen.h"
 
 uint8_t *BmpHead;
 uint32_t BmpHeadSize;

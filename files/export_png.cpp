@@ -15,6 +15,7 @@
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/view.h"
 
 namespace {

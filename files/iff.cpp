@@ -6,6 +6,7 @@
 #include "display/windows.h"
 #include "files/packer.h"
 #include "palette/palette.h"
+#include "shared/screen.h"
 
 BitMap *TmpBitMap, *NWBitMap;
 RastPort VTmpRast, NWRast;

@@ -12,7 +12,7 @@ const char kOrigin[] = "Orvi origin", kCentre[] = "Orvi centre",
            kMagnification[] = "Orvi magnification", kCount[] = "Orvi count",
            kPower[] = "Orvi power", kFraction[] = "Orvi power fraction",
            kPalette[] = "Orvi palette", kDepth[] = "Orvi screen depth",
-           kSupersample[] = "Orvi supersample";
+           kSupersample[] = "Orvi supersample", kColouring[] = "Orvi colouring";
 
 std::string Exact(double value) {
   char text[40];
@@ -64,6 +64,7 @@ PngText ViewChunks(const PictureView &view) {
       {kSupersample, std::to_string(view.supersample)},
   };
   if (view.powerF != 0) text[kFraction] = Exact(view.powerF);
+  if (view.smooth) text[kColouring] = "smooth";
   return text;
 }
 
@@ -81,6 +82,12 @@ bool ReadViewChunks(const PngText &text, int width, int height, PictureView &vie
   }
   v.power = static_cast<int16_t>(power);
   if (power != v.power) v.power = 0;  // out of range, whatever its low bits
+  const auto colouring = text.find(kColouring);
+  if (colouring != text.end() && colouring->second != "smooth") {
+    why = "holds a view of orvi's with its colouring \"" + colouring->second + "\" unknown";
+    return false;
+  }
+  v.smooth = colouring != text.end();
   v.centreX = width >> 1;
   v.centreY = height >> 1;
   const std::string bad = OutOfRange(v);

@@ -11,6 +11,8 @@
 //   "Orvi palette"         the Palette steps from the start (true colour)
 //   "Orvi screen depth"    the depth of the screen it was drawn for
 //   "Orvi supersample"     the pixels' supersampling
+//   "Orvi colouring"       "smooth" when the colours lie between the counts'
+//                          (none: the table's colour of each count)
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,6 +26,7 @@ struct PictureView {
   int16_t power = 2;
   double powerF = 0;
   int palette = 0, depth = 24, supersample = 1;
+  bool smooth = false;
 };
 
 PngText ViewChunks(const PictureView &view);

@@ -24,7 +24,8 @@ void FilterRow(const PngOptions &options, const PngBand &band, int r, uint8_t *o
   for (size_t i = 0; i < band.rowBytes; i++) out[i] = static_cast<uint8_t>(row[i] - above[i]);
 }
 
-bool Deflate(const PngOptions &options, PngBand &band, z_stream &z) {
+bool Deflate(const PngOptions &options, PngBand &band, z_stream &z,
+             const std::function<bool(int)> &rowIn) {
   std::unique_ptr<uint8_t[]> filtered(new uint8_t[band.rowBytes + 1]);
   band.filtered = (band.rowBytes + 1) * static_cast<uint64_t>(band.rows);
   const size_t room = deflateBound(&z, static_cast<uLong>(band.filtered)) + 16;
@@ -32,6 +33,7 @@ bool Deflate(const PngOptions &options, PngBand &band, z_stream &z) {
   z.next_out = band.packed.get();
   z.avail_out = static_cast<uInt>(room);
   for (int r = 0; r < band.rows; r++) {
+    if (!rowIn(r)) return false;
     FilterRow(options, band, r, filtered.get());
     band.adler = static_cast<uint32_t>(
         adler32(band.adler, filtered.get(), static_cast<uInt>(band.rowBytes + 1)));
@@ -46,12 +48,12 @@ bool Deflate(const PngOptions &options, PngBand &band, z_stream &z) {
 
 }  // namespace
 
-void PackBand(const PngOptions &options, PngBand &band) {
+void PackBand(const PngOptions &options, PngBand &band, const std::function<bool(int)> &rowIn) {
   band.good = false;
   z_stream z{};
   if (deflateInit2(&z, options.level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
   try {
-    band.good = Deflate(options, band, z);
+    band.good = Deflate(options, band, z, rowIn);
   } catch (const std::bad_alloc &) {
   }
   deflateEnd(&z);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "formats/png.h"
@@ -17,6 +18,9 @@ struct PngBand {
   std::unique_ptr<uint8_t[]> pixels;  // rows * rowBytes, not zeroed
   std::unique_ptr<uint8_t[]> above;   // the row before the band's first (Up), else null
   bool last = false;
+  // The rows that are in, and whether the band is packed (the writer's lock).
+  int ready = 0;
+  bool done = false;
   // Out: the packed bytes, the checksum of the filtered bytes and their count.
   std::unique_ptr<uint8_t[]> packed;
   size_t packedSize = 0;
@@ -25,8 +29,9 @@ struct PngBand {
   bool good = false;
 };
 
-// Packs the band as options say; good tells whether it could.
-void PackBand(const PngOptions &options, PngBand &band);
+// Packs the band as options say, each row once rowIn(row) says it is there
+// (false: the band is given up); good tells whether it could.
+void PackBand(const PngOptions &options, PngBand &band, const std::function<bool(int)> &rowIn);
 // The stream's first two bytes for a level.
 void StreamHeader(int level, uint8_t out[2]);
 // The checksum of the bytes of a and then of count bytes of checksum b.

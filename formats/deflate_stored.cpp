@@ -35,11 +35,13 @@ uint32_t Adler(uint32_t adler, const uint8_t *bytes, size_t count) {
   return b << 16 | a;
 }
 
-// The filtered bytes of the band, as deflate.cpp forms them.
-std::vector<uint8_t> Filtered(const PngOptions &options, const PngBand &band) {
-  std::vector<uint8_t> out;
+// The filtered bytes of the band, as deflate.cpp forms them; false when a row
+// never came.
+bool Filtered(const PngOptions &options, const PngBand &band,
+              const std::function<bool(int)> &rowIn, std::vector<uint8_t> &out) {
   out.reserve((band.rowBytes + 1) * static_cast<size_t>(band.rows));
   for (int r = 0; r < band.rows; r++) {
+    if (!rowIn(r)) return false;
     const uint8_t *row = band.pixels.get() + band.rowBytes * static_cast<size_t>(r);
     const uint8_t *above = r > 0 ? row - band.rowBytes : band.above.get();
     const bool up = options.filter == PngFilter::Up;
@@ -47,15 +49,16 @@ std::vector<uint8_t> Filtered(const PngOptions &options, const PngBand &band) {
     for (size_t i = 0; i < band.rowBytes; i++)
       out.push_back(up && above ? static_cast<uint8_t>(row[i] - above[i]) : row[i]);
   }
-  return out;
+  return true;
 }
 
 }  // namespace
 
-void PackBand(const PngOptions &options, PngBand &band) {
+void PackBand(const PngOptions &options, PngBand &band, const std::function<bool(int)> &rowIn) {
   band.good = false;
   try {
-    const std::vector<uint8_t> raw = Filtered(options, band);
+    std::vector<uint8_t> raw;
+    if (!Filtered(options, band, rowIn, raw)) return;
     std::vector<uint8_t> out;
     size_t at = 0;
     do {

@@ -61,6 +61,9 @@ PngWriter *PngBegin(int width, int height, const PngText &text, const PngOptions
 // Row y (3 * width bytes, R G B), the rows in order. False once the file has
 // failed; PngEnd then says why.
 bool PngRow(PngWriter *png, const uint8_t *rgb);
+// Where the next row may be made in place, so that PngRow of it copies nothing;
+// null once the file has failed.
+uint8_t *PngRowPlace(PngWriter *png);
 // Writes the rest and frees the writer; false with the reason when the file is
 // not whole (fewer rows than its height given are one such reason).
 bool PngEnd(PngWriter *png, std::string &error);

@@ -26,19 +26,23 @@ struct PngWriter {
   int rowsGiven = 0;
   bool failed = false;
   std::string error;
-  // The band being filled, and the row before it (the next band's above).
-  std::unique_ptr<PngBand> filling;
-  int filled = 0;
+  // The band being filled (one of bands), and the row before the next band.
+  PngBand *filling = nullptr;
   std::unique_ptr<uint8_t[]> above;
-  // Bands handed to the threads, oldest first, until they are sent on.
+  // Bands begun, oldest first, until they are sent on; a thread takes a band
+  // as soon as it begins and packs its rows as they come.
   std::mutex lock;
-  std::condition_variable changed;
+  std::condition_variable changed;  // a band begun or packed, or the end
+  std::condition_variable rowCame;  // for a thread that waits for its band's rows
+  bool rowWanted = false;
   std::deque<std::unique_ptr<PngBand>> bands;
-  std::deque<bool> packed;  // of each of bands
-  size_t next = 0;          // the first of bands no thread has taken
-  size_t unsent = 0;        // pixel bytes of bands
+  size_t next = 0;    // the first of bands no thread has taken
+  size_t unsent = 0;  // pixel bytes of bands
   bool stopping = false;
   std::vector<std::thread> threads;
+  // The pixels of bands packed, for the next bands to fill: pages already in
+  // memory fill several times faster than fresh ones.
+  std::vector<std::unique_ptr<uint8_t[]>> spare;
   // The stream's checksum so far, and the bytes of the IDAT chunk being filled.
   uint32_t adler = 1;
   std::vector<uint8_t> idat;
@@ -119,22 +123,32 @@ bool Stream(PngWriter &png, const uint8_t *bytes, size_t count) {
 
 size_t BandBytes(const PngBand &band) { return band.rowBytes * static_cast<size_t>(band.rows); }
 
+// Packs a band, each row once it is in; its pixels are then spare.
+void PackNow(PngWriter &png, PngBand &band) {
+  PackBand(png.options, band, [&](int row) {
+    std::unique_lock<std::mutex> hold(png.lock);
+    while (band.ready <= row && !png.stopping) {
+      png.rowWanted = true;
+      png.rowCame.wait(hold);
+    }
+    return band.ready > row;
+  });
+  band.above.reset();
+  std::lock_guard<std::mutex> hold(png.lock);
+  png.spare.push_back(std::move(band.pixels));
+  band.done = true;
+}
+
 void Packer(PngWriter *png) {
   std::unique_lock<std::mutex> hold(png->lock);
   for (;;) {
     png->changed.wait(hold, [&] { return png->stopping || png->next < png->bands.size(); });
     if (png->stopping) return;
-    const size_t at = png->next++;
-    PngBand *band = png->bands[at].get();
+    PngBand *band = png->bands[png->next++].get();
     hold.unlock();
-    PackBand(png->options, *band);
-    band->pixels.reset();
-    band->above.reset();
-    hold.lock();
-    // The oldest bands may have been sent on meanwhile.
-    for (size_t i = 0; i < png->bands.size(); i++)
-      if (png->bands[i].get() == band) png->packed[i] = true;
+    PackNow(*png, *band);
     png->changed.notify_all();
+    hold.lock();
   }
 }
 
@@ -143,14 +157,13 @@ void Packer(PngWriter *png) {
 bool SendPacked(PngWriter &png, size_t keep) {
   std::unique_lock<std::mutex> hold(png.lock);
   while (!png.bands.empty()) {
-    if (!png.packed.front()) {
+    if (!png.bands.front()->done) {
       if (png.unsent <= keep) break;
       png.changed.wait(hold);
       continue;
     }
     std::unique_ptr<PngBand> band = std::move(png.bands.front());
     png.bands.pop_front();
-    png.packed.pop_front();
     png.next--;
     png.unsent -= BandBytes(*band);
     hold.unlock();
@@ -181,41 +194,64 @@ void StopPackers(PngWriter &png) {
     png.stopping = true;
   }
   png.changed.notify_all();
+  png.rowCame.notify_all();
   for (std::thread &thread : png.threads) thread.join();
   png.threads.clear();
 }
 
-std::unique_ptr<PngBand> NewBand(PngWriter &png) {
+// The next band, once the bands before it leave room, handed to the threads.
+bool BeginBand(PngWriter &png) {
   auto band = std::make_unique<PngBand>();
   const int rows = png.options.bandRows > 0 ? png.options.bandRows : png.height;
   band->rows = std::min(rows, png.height - png.rowsGiven);
   band->rowBytes = png.rowBytes;
-  band->pixels.reset(new uint8_t[BandBytes(*band)]);
+  band->last = png.rowsGiven + band->rows == png.height;
   band->above = std::move(png.above);
-  return band;
-}
-
-// The full band goes to the threads once the bands before it leave room.
-bool HandOver(PngWriter &png) {
-  std::unique_ptr<PngBand> band = std::move(png.filling);
-  png.filled = 0;
-  band->last = png.rowsGiven == png.height;
   const size_t bytes = BandBytes(*band);
-  if (png.options.filter == PngFilter::Up && !band->last) {
-    png.above.reset(new uint8_t[png.rowBytes]);
-    std::copy_n(band->pixels.get() + bytes - png.rowBytes, png.rowBytes, png.above.get());
-  }
   const size_t keep = png.options.memory >= 2 * bytes ? png.options.memory - bytes : bytes;
   if (!SendPacked(png, keep)) return false;
-  if (png.threads.empty()) PackBand(png.options, *band);
+  {
+    // Every band is of one size but the last, whose rows fit a spare one too.
+    std::lock_guard<std::mutex> hold(png.lock);
+    if (!png.spare.empty()) {
+      band->pixels = std::move(png.spare.back());
+      png.spare.pop_back();
+    }
+  }
+  if (!band->pixels) band->pixels.reset(new uint8_t[bytes]);
+  png.filling = band.get();
   {
     std::lock_guard<std::mutex> hold(png.lock);
     png.bands.push_back(std::move(band));
-    png.packed.push_back(png.threads.empty());
-    png.next += png.threads.empty() ? 1 : 0;
     png.unsent += bytes;
+    // Without threads the caller packs the band once it is full.
+    if (png.threads.empty()) png.next++;
   }
   png.changed.notify_all();
+  return true;
+}
+
+// A row is in: the band's thread may pack it. A band's last row is kept for the
+// next band's filter first, since the thread may be done with the band at once.
+bool RowIn(PngWriter &png) {
+  PngBand &band = *png.filling;
+  const bool full = band.ready + 1 == band.rows;
+  if (full && png.options.filter == PngFilter::Up && !band.last) {
+    png.above.reset(new uint8_t[png.rowBytes]);
+    std::copy_n(band.pixels.get() + BandBytes(band) - png.rowBytes, png.rowBytes, png.above.get());
+  }
+  bool wanted;
+  {
+    std::lock_guard<std::mutex> hold(png.lock);
+    band.ready++;
+    wanted = png.rowWanted;
+    png.rowWanted = false;
+  }
+  // Only the thread of the band being filled ever waits for rows.
+  if (wanted) png.rowCame.notify_all();
+  if (!full) return true;
+  png.filling = nullptr;
+  if (png.threads.empty()) PackNow(png, band);
   return SendPacked(png, SIZE_MAX);
 }
 
@@ -267,15 +303,26 @@ PngWriter *PngBegin(int width, int height, const PngText &text, const PngOptions
   return png.release();
 }
 
-bool PngRow(PngWriter *png, const uint8_t *rgb) {
-  if (png->failed) return false;
-  if (png->rowsGiven == png->height) return Fail(*png, "more rows than the image's height");
+uint8_t *PngRowPlace(PngWriter *png) {
+  if (png->failed || png->rowsGiven == png->height) return nullptr;
   try {
-    if (!png->filling) png->filling = NewBand(*png);
-    std::copy_n(rgb, png->rowBytes, png->filling->pixels.get() + png->rowBytes * png->filled);
-    png->filled++;
-    png->rowsGiven++;
-    return png->filled < png->filling->rows || HandOver(*png);
+    if (!png->filling && !BeginBand(*png)) return nullptr;
+  } catch (const std::bad_alloc &) {
+    Fail(*png, "out of memory");
+    return nullptr;
+  }
+  PngBand &band = *png->filling;
+  return band.pixels.get() + png->rowBytes * band.ready;
+}
+
+bool PngRow(PngWriter *png, const uint8_t *rgb) {
+  if (png->rowsGiven == png->height) return Fail(*png, "more rows than the image's height");
+  uint8_t *place = PngRowPlace(png);
+  if (!place) return false;
+  if (place != rgb) std::copy_n(rgb, png->rowBytes, place);
+  png->rowsGiven++;
+  try {
+    return RowIn(*png);
   } catch (const std::bad_alloc &) {
     return Fail(*png, "out of memory");
   }

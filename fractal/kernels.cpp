@@ -1,9 +1,13 @@
 #include "fractal/kernels.h"
 
+#include <vector>
+
 #include "display/windows.h"
+#include "fractal/columns.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/view.h"
 
 // These are the reference kernels: every faster kernel must give the same bits,
@@ -97,38 +101,50 @@ struct StepP7 {
 
 // The colour index of c = re + im i: the number of the first iterate outside
 // the bound, counting c itself as the first, or NeverEscaped.
+// The colour index of c, and in square the squared modulus of the iterate that
+// failed the bound test (0 when none did).
 template <typename Step>
-uint16_t Escape(double re, double im, int32_t maxCnt, double limit, const Constants &k) {
+uint16_t Escape(double re, double im, int32_t maxCnt, double limit, const Constants &k,
+                double &square) {
   double x = re, y = im;
   for (int32_t count = 1; count < maxCnt; ++count) {
     double x2 = x * x, y2 = y * y;
     // Written so that a NaN sum counts as escaped.
-    if (!(x2 + y2 <= limit)) return static_cast<uint16_t>(count);
+    if (!(x2 + y2 <= limit)) {
+      square = x2 + y2;
+      return static_cast<uint16_t>(count);
+    }
     Step::Next(x, y, x2, y2, re, im, k);
   }
+  square = 0;
   return NeverEscaped;
+}
+
+template <typename Step>
+double EscapeSquareOf(double re, double im, int32_t maxCnt, double limit, const Constants &k) {
+  double square = 0;
+  Escape<Step>(re, im, maxCnt, limit, k, square);
+  return square;
 }
 
 template <typename Step>
 void Line(double im) {
   const int32_t maxCnt = MaxCnt;
   const double limit = Limit;
-  const double dx = DX;
   const int32_t width = RightEdge;
   const bool trueColour = BPP >= 2;
   const uint32_t *table = ColorTable32;
   const Constants k{Two, (Two + Two + Two) / Two, Two + Two};
   uint32_t *out = LPixelBuf;
-  // The real part is a running sum, as it always was: column k holds the
-  // start value with DX added k times.
-  double re = (0 - XCenter) / Factor;
+  std::vector<double> re(width > 0 ? width : 0);
+  IntegerColumns(re.data(), width);
   for (int32_t col = 0; col < width; ++col) {
-    uint16_t index = Escape<Step>(re, im, maxCnt, limit, k);
+    double square;
+    uint16_t index = Escape<Step>(re[col], im, maxCnt, limit, k, square);
     if (trueColour)
       *out++ = table[index];
     else
       PlotIt(index);
-    re = re + dx;
   }
   LPixelBuf = out;
 }
@@ -141,3 +157,11 @@ void ScalarLineP4(double y) { Line<StepP4>(y); }
 void ScalarLineP5(double y) { Line<StepP5>(y); }
 void ScalarLineP6(double y) { Line<StepP6>(y); }
 void ScalarLineP7(double y) { Line<StepP7>(y); }
+
+double EscapeSquare(int power, double re, double im) {
+  const Constants k{Two, (Two + Two + Two) / Two, Two + Two};
+  using Of = double (*)(double, double, int32_t, double, const Constants &);
+  static const Of of[] = {EscapeSquareOf<StepP2>, EscapeSquareOf<StepP3>, EscapeSquareOf<StepP4>,
+                          EscapeSquareOf<StepP5>, EscapeSquareOf<StepP6>, EscapeSquareOf<StepP7>};
+  return of[power - 2](re, im, MaxCnt, Limit, k);
+}

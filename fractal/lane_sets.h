@@ -19,7 +19,7 @@ constexpr int KernelPowers = 6;
 // The kernels by power - LowestKernelPower: plain ones run every pixel to its
 // end, the cycle ones end a pixel as never escaped as soon as its orbit
 // repeats. The vector sets look at the bound once every few steps (see
-// DeferredStretch).
+// DeferredStretch and LookOnceStretch in vector_lanes.h).
 struct LaneSet {
   LaneKernel plain[KernelPowers];
   LaneKernel cycles[KernelPowers];

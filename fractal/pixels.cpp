@@ -4,10 +4,10 @@
 
 #include "exec.h"
 
+#include "display/image.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
 
-uint8_t *WindowBuf;
 uint8_t *PixelBuf;
 uint32_t *LPixelBuf;
 int32_t xtemp;
@@ -16,24 +16,9 @@ RastPort MainWRast;
 
 namespace {
 
-constexpr uint32_t ImageMemory = MEMF_FAST | MEMF_CLEAR | MEMF_REVERSE;
 constexpr uint32_t LineRasterFlags = BMF_CLEAR | BMF_DISPLAYABLE;
-uint32_t ImageBufSize;
 
 }  // namespace
-
-bool AllocImageBuffer(uint32_t pixels, bool trueColour) {
-  ImageBufSize = trueColour ? pixels * 4 : pixels;
-  WindowBuf = static_cast<uint8_t *>(AllocMem(ImageBufSize, ImageMemory));
-  if (!WindowBuf) std::printf("Orvi can't start: there is no memory for the image buffer!\n");
-  return WindowBuf != nullptr;
-}
-
-void FreeImageBuffer() {
-  if (!WindowBuf) return;
-  FreeMem(WindowBuf, ImageBufSize);
-  WindowBuf = nullptr;
-}
 
 void AllocLineRaster(uint32_t width, uint32_t height, uint32_t depth, BitMap *friendBitMap) {
   MWBitMap = AllocBitMap(width, height, depth, LineRasterFlags, friendBitMap);

@@ -1,10 +1,8 @@
-// Pixel colouring, the image buffer and the line raster. Start-up allocates the
-// buffers through the calls below and the render driver rewinds the pixel
-// pointers; the kernels move them along a row.
+// Pixel colouring, the pointers into the image buffer (display/image.h) and the
+// line raster. Start-up allocates the raster through the calls below and the
+// render driver rewinds the pixel pointers; the kernels move them along a row.
 //
 // Names:
-//   WindowBuf   the image buffer: room for the whole screen, a pen a pixel on
-//               palette screens, 0x00RRGGBB on true-colour ones
 //   PixelBuf    where PlotIt puts the next pen (palette screens: one row)
 //   LPixelBuf   where the kernels put the next true-colour pixel
 //   xtemp       the column of the pixel being computed
@@ -15,17 +13,12 @@
 
 #include "graphics.h"
 
-extern uint8_t *WindowBuf;
 extern uint8_t *PixelBuf;
 extern uint32_t *LPixelBuf;
 extern int32_t xtemp;
 extern BitMap *MWBitMap;
 extern RastPort MainWRast;
 
-// The image buffer for a screen of that many pixels; false (with the message)
-// when there is no memory for it.
-bool AllocImageBuffer(uint32_t pixels, bool trueColour);
-void FreeImageBuffer();
 // The line raster like the screen's bitmap; a message when there is no memory
 // (the rows then go out pixel by pixel).
 void AllocLineRaster(uint32_t width, uint32_t height, uint32_t depth, BitMap *friendBitMap);

@@ -8,6 +8,7 @@
 #include "fractal/scalar_ops.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
 #include "shared/view.h"
 
 // Under z -> z^p + c, z carried as modulus and tracked argument.
@@ -16,7 +17,11 @@ void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC,
   PolarAdvance<ScalarOps>(r, theta, m, rho, thetaC, csq, k);
 }
 
-uint16_t PolarIndexOf(double re, double im, const LineConstants &k) {
+namespace {
+
+// The colour index of c, and in square the squared modulus of the iterate that
+// failed the bound test (0 when none did).
+uint16_t PolarOrbit(double re, double im, const LineConstants &k, double &square) {
   const double csq = re * re + im * im;
   const double thetaC = ThetaOf(re, im, k);
   const double rho = std::sqrt(csq);
@@ -25,14 +30,31 @@ uint16_t PolarIndexOf(double re, double im, const LineConstants &k) {
   // what chooses the branch of a non-integer power at every step.
   double theta = thetaC;
   double m = r * r;
+  square = 0;
   for (int32_t count = 1; count < k.maxCnt; ++count) {
-    if (!(m <= k.limit)) return static_cast<uint16_t>(count);
+    if (!(m <= k.limit)) {
+      square = m;
+      return static_cast<uint16_t>(count);
+    }
     // Before any logarithm: z = 0 leads back to c, so the orbit repeats and
     // never escapes.
     if (r == 0) return NeverEscaped;
     PolarStepOf(r, theta, m, rho, thetaC, csq, k);
   }
   return NeverEscaped;
+}
+
+}  // namespace
+
+uint16_t PolarIndexOf(double re, double im, const LineConstants &k) {
+  double square;
+  return PolarOrbit(re, im, k, square);
+}
+
+double PolarEscapeSquare(double re, double im, const LineConstants &k) {
+  double square;
+  PolarOrbit(re, im, k, square);
+  return square;
 }
 
 LineConstants PolarConstantsNow() {

@@ -11,6 +11,9 @@ void FncFndScalar(double y);
 // The colour index of one pixel c = re + im i.
 uint16_t PolarIndex(double re, double im);
 uint16_t PolarIndexOf(double re, double im, const LineConstants &k);
+// The squared modulus of the iterate that failed the bound test (0 for a pixel
+// that never escaped): PolarIndexOf's orbit, for smooth colouring.
+double PolarEscapeSquare(double re, double im, const LineConstants &k);
 // One step of the polar iteration from modulus r, tracked argument theta and
 // squared modulus m, for c of modulus rho, angle thetaC and |c|^2 csq.
 void PolarStepOf(double &r, double &theta, double &m, double rho, double thetaC, double csq,

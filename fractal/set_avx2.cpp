@@ -20,8 +20,9 @@ struct Avx2 {
   using D = __m256d;
   using M = __m256d;
   static constexpr int Lanes = 4;
-  // Three vectors hide the latencies of the short updates, two those of the
-  // longer ones within the sixteen registers.
+  // With the cycle test and in blocks, three vectors hide the latencies of
+  // the short updates, two those of the longer ones within the sixteen
+  // registers.
   static constexpr int Vectors(int power) { return power <= 3 ? 3 : 2; }
   static D Set1(double a) { return _mm256_set1_pd(a); }
   static D Load(const double *p) { return _mm256_load_pd(p); }
@@ -57,6 +58,10 @@ struct Avx2 {
   }
   static D Gather(const double *base, const int32_t *at) {
     return _mm256_set_pd(base[at[3]], base[at[2]], base[at[1]], base[at[0]]);
+  }
+  // Whole doubles as indices (the deep engine's lanes).
+  static void StoreIndices(int32_t *at, D a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(at), _mm256_cvttpd_epi32(a));
   }
 };
 

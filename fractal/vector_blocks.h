@@ -27,6 +27,9 @@ struct Block {
   Vd<I> sx, sy;
   int32_t count = 0, saveAt = 0;
   int live = 0;
+  // Whether some live lane's orbit might pass the bound and come back
+  // (StaysOut in vector_lanes.h): then its stretches look at every step.
+  bool mayReturn = false;
   int32_t column[I::Lanes];
   LineJob *line[I::Lanes];
 };
@@ -73,6 +76,9 @@ bool FillBlock(Block<I> &b, LineSource &src, Tally &tally) {
   b.im.v = row ? I::Set1(ims[0]) : I::Select(m, I::Gather(ims, EachLane), zero);
   b.x = b.re;
   b.y = b.im;
+  // StaysOut for every lane at once; the lanes without a pixel have c = 0.
+  const typename I::D bound = I::Set1(StaysOutBound(c.limit));
+  b.mayReturn = I::MoveMask(I::Le((b.re * b.re + b.im * b.im).v, bound)) != (1 << L) - 1;
   b.sx.v = b.sy.v = I::Set1(__builtin_nan(""));
   b.count = 1;
   b.saveAt = 1;
@@ -149,7 +155,11 @@ void TestedBlockStep(Block<I> &b, Vd<I> limit, const VConstants<I> &k, const Lin
 // per vector. A vector whose live lanes passed every test, and whose count
 // stays below the maximum, takes the copies: its steps were exactly those of
 // the tested loop, saves included. Any other is replayed with every test.
-template <class I, template <class> class Step, int N, bool Cycles>
+// LookOnce (no cycle test, every live orbit staying out once it has passed
+// the bound) looks at the bound at the stretch's last step only, as
+// LookOnceStretch in vector_lanes.h does, and ends the lanes of a vector that
+// reached the maximum within the stretch without passing it.
+template <class I, template <class> class Step, int N, bool Cycles, bool LookOnce>
 void BlockStretch(Block<I> (&b)[N], Vd<I> limit, const VConstants<I> &k, const LineConstants &c,
                   Tally &tally) {
   Vd<I> x[N], y[N], sx[N], sy[N];
@@ -171,7 +181,7 @@ void BlockStretch(Block<I> (&b)[N], Vd<I> limit, const VConstants<I> &k, const L
 #pragma GCC unroll 8
     for (int v = 0; v < N; ++v) {
       const Vd<I> x2 = x[v] * x[v], y2 = y[v] * y[v];
-      flagged[v] = I::Or(flagged[v], I::NotLe((x2 + y2).v, limit.v));
+      if (!LookOnce || d == DeferSteps - 1) flagged[v] = I::Or(flagged[v], I::NotLe((x2 + y2).v, limit.v));
       if constexpr (Cycles) {
         flagged[v] = I::Or(flagged[v], I::And(I::Eq(x[v].v, sx[v].v), I::Eq(y[v].v, sy[v].v)));
         if (b[v].count + d == saveAt[v]) {
@@ -186,7 +196,8 @@ void BlockStretch(Block<I> (&b)[N], Vd<I> limit, const VConstants<I> &k, const L
   for (int v = 0; v < N; ++v) {
     if (!b[v].live) continue;
     const bool nearMax = b[v].count + DeferSteps - 1 >= c.maxCnt;
-    if (!nearMax && !(I::MoveMask(flagged[v]) & b[v].live)) {
+    const bool passed = I::MoveMask(flagged[v]) & b[v].live;
+    if (!passed && (!nearMax || LookOnce)) {
       b[v].x = x[v];
       b[v].y = y[v];
       if constexpr (Cycles) {
@@ -195,6 +206,10 @@ void BlockStretch(Block<I> (&b)[N], Vd<I> limit, const VConstants<I> &k, const L
         b[v].saveAt = saveAt[v];
       }
       b[v].count += DeferSteps;
+      if (nearMax) {
+        b[v].count = c.maxCnt;
+        EndLanes(b[v], b[v].live, true, c, tally);
+      }
       continue;
     }
     for (int d = 0; d < DeferSteps && b[v].live; ++d) TestedBlockStep<I, Step, Cycles>(b[v], limit, k, c, tally);
@@ -221,7 +236,12 @@ void RunBlocks(LineSource &src) {
       any = any || b[v].live;
     }
     if (!any) return;
-    BlockStretch<I, Step, N, Cycles>(b, limit, k, c, tally);
+    bool mayReturn = false;
+    for (int v = 0; v < N; ++v) mayReturn = mayReturn || (b[v].live && b[v].mayReturn);
+    if (!Cycles && !mayReturn)
+      BlockStretch<I, Step, N, false, true>(b, limit, k, c, tally);
+    else
+      BlockStretch<I, Step, N, Cycles, false>(b, limit, k, c, tally);
   }
 }
 

@@ -126,7 +126,24 @@ struct Pack {
   Vd<I> sx, sy, saveAt;
   int32_t column[I::Lanes];
   LineJob *line[I::Lanes];
+  // The lanes whose orbit might pass the bound and come back inside it (see
+  // StaysOut): their stretches look at the bound after every step.
+  int mayReturn = 0;
 };
+
+// Whether an orbit of c that has passed the bound stays out for good, so
+// that the bound need be looked at only once at the end of a stretch. With
+// |z|^2 > limit >= 16 and |c| <= limit / 4, |z^n + c| >= |z|^2 - |c| >=
+// 3/4 |z|^2 for every power n >= 2, whose square is far above |z|^2: the
+// next sum is above the bound again, with a margin no rounding of the step
+// comes near. Past the largest double the sums are inf or NaN, which the
+// test takes for out, and NaN stays NaN. The margins here are wide: |c|^2 at
+// most limit^2 / 32. A NaN c fails the test, and its lanes look at every step.
+// Returns the bound on |c|^2 (negative where no c stays out).
+inline double StaysOutBound(double limit) { return limit >= 16 ? limit * limit / 32 : -1; }
+inline bool StaysOut(double re, double im, double limit) {
+  return re * re + im * im <= StaysOutBound(limit);
+}
 
 // A thread's account of the lines its lanes hold pixels of: the pixels taken
 // and not yet finished, those finished and their bound tests. A line's figures
@@ -152,9 +169,13 @@ struct Tally {
     e.finished += pixels;
     e.steps += steps;
     if ((e.pending -= pixels) > 0) return;
+    const int32_t width = line->k.width;
+    const uint32_t number = line->number;
     line->steps.fetch_add(e.steps, std::memory_order_relaxed);
-    line->done.fetch_add(e.finished, std::memory_order_release);
+    const int32_t finished = e.finished;
     e = Entry{};
+    if (line->done.fetch_add(finished, std::memory_order_acq_rel) + finished == width)
+      LineCompleted(*line, number);
   }
 };
 }  // namespace
@@ -214,6 +235,7 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
     }
     int32_t col = TakeColumn(src, tally);
     p.column[l] = col;
+    if constexpr (!Cycles) p.mayReturn &= ~(1 << l);
     if (col >= 0) {
       p.line[l] = src.line;
       source[l] = col;
@@ -221,6 +243,8 @@ int RefillLanes(Pack<I> &p, int mask, int escaped, LineSource &src, Tally &tally
       oneLine = oneLine && (!from || from == src.line);
       from = src.line;
       took |= 1 << l;
+      if constexpr (!Cycles)
+        if (!StaysOut(c.re[col], src.line->im, c.limit)) p.mayReturn |= 1 << l;
       ++change;
     } else {
       idle |= 1 << l;
@@ -352,6 +376,83 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
   }
 }
 
+// A vector of LookOnceStretch where some lane passed the bound: its stretch is
+// stepped again from the state it began with, to find the step at which each
+// lane first passed it. Past that step the lane stays out (StaysOut), so the
+// step is the number of steps whose sums were still inside. The lanes that
+// escaped there, or reached the maximum first, end with their exact counts
+// in one refill; the others take the stretch's result (x, y). Returns the
+// change in the number of busy lanes.
+template <class I, template <class> class Step>
+int EndEscapes(Pack<I> &p, Vd<I> x, Vd<I> y, Vd<I> limit, Vd<I> maxCnt, const VConstants<I> &k,
+               LineSource &src, Tally &tally) {
+  Vd<I> rx = p.x, ry = p.y, inside{I::Set1(0.0)};
+#pragma GCC unroll 8
+  for (int d = 0; d < DeferSteps; ++d) {
+    const Vd<I> x2 = rx * rx, y2 = ry * ry;
+    inside.v = I::Select(I::NotLe((x2 + y2).v, limit.v), inside.v, I::Set1(d + 1));
+    Step<I>::Next(rx, ry, x2, y2, p.re, p.im, k);
+  }
+  // The count at which each lane passed the bound (the stretch's end for the
+  // others); it escaped there unless it reached the maximum first.
+  const Vd<I> tested = p.count + inside, one{I::Set1(1.0)};
+  const typename I::M passed = I::NotLe(I::Set1(DeferSteps), inside.v);
+  const typename I::M escaped = I::And(passed, I::NotLe(maxCnt.v, tested.v));
+  const typename I::M ended = I::Or(passed, I::Ge((p.count + Vd<I>{I::Set1(DeferSteps - 1)}).v, maxCnt.v));
+  p.x = x;
+  p.y = y;
+  // One past the count tested, as RefillLanes takes it: a lane that reached
+  // the maximum first is taken as tested there.
+  p.count.v = I::Select(escaped, (tested + one).v,
+                        I::Select(ended, (maxCnt + one).v, (p.count + Vd<I>{I::Set1(DeferSteps)}).v));
+  const int endedLanes = I::MoveMask(ended);
+  return endedLanes ? RefillLanes<I, false>(p, endedLanes, I::MoveMask(escaped), src, tally) : 0;
+}
+
+// DeferredStretch without the cycle test, where every lane's orbit stays out
+// once it has passed the bound (StaysOut): the bound is looked at once, at the
+// stretch's last step, which has passed it if any step before it did. The
+// steps between form no sum and no mask, and keep every vector in registers.
+// A vector where no lane passed it takes its copies; its lanes that reached
+// the maximum within the stretch end there as never escaped, as the tested
+// loop would have ended them (the steps they ran past it are never looked
+// at). Only a vector where a lane passed the bound is stepped again, to find
+// where (EndEscapes).
+template <class I, template <class> class Step, int N>
+void LookOnceStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt,
+                     const VConstants<I> &k, LineSource &src, Tally &tally, int &busy) {
+  Vd<I> x[N], y[N];
+#pragma GCC unroll 8
+  for (int v = 0; v < N; ++v) {
+    x[v] = p[v].x;
+    y[v] = p[v].y;
+  }
+#pragma GCC unroll 8
+  for (int d = 0; d + 1 < DeferSteps; ++d)
+#pragma GCC unroll 8
+    for (int v = 0; v < N; ++v) Step<I>::Next(x[v], y[v], x[v] * x[v], y[v] * y[v], p[v].re, p[v].im, k);
+  typename I::M out[N];
+#pragma GCC unroll 8
+  for (int v = 0; v < N; ++v) {
+    const Vd<I> x2 = x[v] * x[v], y2 = y[v] * y[v];
+    out[v] = I::NotLe((x2 + y2).v, limit.v);
+    Step<I>::Next(x[v], y[v], x2, y2, p[v].re, p[v].im, k);
+  }
+  const Vd<I> last{I::Set1(DeferSteps - 1)}, stretch{I::Set1(DeferSteps)};
+#pragma GCC unroll 8
+  for (int v = 0; v < N; ++v) {
+    if (!I::MoveMask(out[v])) {
+      const int ended = I::MoveMask(I::Ge((p[v].count + last).v, maxCnt.v));
+      p[v].x = x[v];
+      p[v].y = y[v];
+      p[v].count = p[v].count + stretch;
+      if (ended) busy += RefillLanes<I, false>(p[v], ended, 0, src, tally);
+      continue;
+    }
+    busy += EndEscapes<I, Step>(p[v], x[v], y[v], limit, maxCnt, k, src, tally);
+  }
+}
+
 // Runs N interleaved vectors of lanes until the source has no pixel left and
 // every lane is idle. The N vectors are independent, so their latencies overlap.
 // With Cycles a lane whose orbit repeats ends at once as never escaped.
@@ -371,17 +472,34 @@ void RunLanes(LineSource &src) {
     for (int l = 0; l < I::Lanes; ++l) p[v].column[l] = -1;
     busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, src, tally);
   }
-  while (busy > 0) DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, src, tally, busy);
+  while (busy > 0) {
+    int mayReturn = 0;
+    if constexpr (!Cycles)
+#pragma GCC unroll 8
+      for (int v = 0; v < N; ++v) mayReturn |= p[v].mayReturn;
+    if (!Cycles && !mayReturn)
+      LookOnceStretch<I, Step, N>(p, limit, maxCnt, k, src, tally, busy);
+    else
+      DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, src, tally, busy);
+  }
 }
 
+// Vectors in flight without the cycle test, whose stretches keep only z and c
+// of each: on the Ice Lake server (two 512-bit pipes) 6 were the fastest of
+// 3 to 8 on the interior and boundary views of bench/bench_kernels.cpp with
+// every set (AVX-512 P2 interior 1.28x and P7 1.7x over 3 and 2; AVX2 1.4x
+// and 1.8x; 8 gained nothing more).
+constexpr int LookOnceVectors = 6;
+
 // The kernels of instruction set I for every power, as LaneSetOf binds them:
-// I::Vectors(power) vectors interleaved, so that their latencies overlap.
+// vectors interleaved so that their latencies overlap, I::Vectors(power) of
+// them with the cycle test, whose stretches keep more of each.
 template <class I>
 struct LanesOf {
   template <template <class> class Step, bool Cycles>
   struct Run {
     static void Line(LineSource &src) {
-      RunLanes<I, Step, I::Vectors(Step<I>::Power), Cycles>(src);
+      RunLanes<I, Step, Cycles ? I::Vectors(Step<I>::Power) : LookOnceVectors, Cycles>(src);
     }
   };
 };

@@ -11,19 +11,32 @@
 #include "image/image.h"
 #include "image/light.h"
 #include "image/screen.h"
+#include "image/smooth.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
+#include "shared/screen.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 double ComputeSeconds = 0;
+// Of the image's time, what its rows' sink took: the caller's packing and
+// writing, which is not computing the image.
+double SinkSeconds = 0;
+
+bool Hand(const ImageSink &sink, const ImageRow &row) {
+  const Clock::time_point start = Clock::now();
+  const bool taken = sink(row);
+  SinkSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+  return taken;
+}
 
 // The image's own rows: the pixels as the kernels leave them, and as colours.
 struct Rows {
   int width = 0;  // of the computed rows
+  bool smooth = false;
   std::vector<uint8_t> pens;
   std::vector<uint32_t> words;
   std::vector<uint8_t> rgb;
@@ -39,14 +52,13 @@ void PenColours(Rows &rows) {
   }
 }
 
-// Row ytemp into rows.rgb (and rows.pens on palette screens).
-void ComputeRow(Rows &rows) {
-  const bool pens = NumColors <= 256;
+// Row ytemp into rgb (and rows.pens on palette screens, but smoothly coloured).
+void ComputeRow(Rows &rows, uint8_t *rgb) {
+  const bool pens = NumColors <= 256 && !rows.smooth;
   PixelsInto(rows.pens.data(), rows.words.data());
-  const Clock::time_point start = Clock::now();
   ComputeLine();
-  ComputeSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-  uint8_t *out = rows.rgb.data();
+  if (rows.smooth) SmoothRow(rows.words.data(), LineY(ytemp));
+  uint8_t *out = rgb;
   if (pens) {
     for (int x = 0; x < rows.width; x++, out += 3) {
       const uint8_t *rgb = rows.penRgb[rows.pens[x]];
@@ -99,12 +111,14 @@ bool TakeView(const ImageView &view, const ImageSettings &settings, std::string 
   return true;
 }
 
-bool DrawPlain(int height, Rows &rows, const ImageSink &sink) {
-  const bool pens = NumColors <= 256;
-  for (int32_t y = 0; y < height; y++) {
+bool DrawPlain(const ImageSettings &settings, Rows &rows, const ImageSink &sink) {
+  const bool pens = NumColors <= 256 && !rows.smooth;
+  for (int32_t y = 0; y < settings.height; y++) {
     SetRow(y);
-    ComputeRow(rows);
-    if (!sink({y, rows.rgb.data(), pens ? rows.pens.data() : nullptr})) return false;
+    uint8_t *place = settings.rgbInto ? settings.rgbInto(y) : nullptr;
+    uint8_t *rgb = place ? place : rows.rgb.data();
+    ComputeRow(rows, rgb);
+    if (!Hand(sink, {y, rgb, pens ? rows.pens.data() : nullptr})) return false;
   }
   return true;
 }
@@ -116,10 +130,10 @@ bool DrawSupersampled(const ImageSettings &settings, Rows &rows, const ImageSink
     ClearMeans(means);
     for (int dy = 0; dy < n; dy++) {
       SetRow(y * n + dy);
-      ComputeRow(rows);
+      ComputeRow(rows, rows.rgb.data());
       AddLight(means, rows.rgb.data());
     }
-    if (!sink({y, MeanRow(means), nullptr})) return false;
+    if (!Hand(sink, {y, MeanRow(means), nullptr})) return false;
   }
   return true;
 }
@@ -139,8 +153,18 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   rows.rgb.resize(3 * static_cast<size_t>(rows.width));
   PenColours(rows);
   BeginImageSeenAt(view.factor);
-  const bool drawn = settings.supersample == 1 ? DrawPlain(FarEdge, rows, sink)
+  rows.smooth = settings.colouring == Colouring::Smooth;
+  if (rows.smooth) {
+    ShowIndices(true);
+    BeginSmooth(rows.width);
+  }
+  SinkSeconds = 0;
+  const Clock::time_point start = Clock::now();
+  const bool drawn = settings.supersample == 1 ? DrawPlain(settings, rows, sink)
                                                : DrawSupersampled(settings, rows, sink);
+  ComputeSeconds = std::chrono::duration<double>(Clock::now() - start).count() - SinkSeconds;
+  if (rows.smooth) EndSmooth();
+  ShowIndices(false);
   // The workers sleep between images; a row computed ahead is of no use now.
   CloseStream();
   return drawn;

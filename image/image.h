@@ -52,6 +52,11 @@ struct ImageView {
   int depth = 24;                   // the screen's depth: 4 to 8 (pens), 15, 16, 24, 32
 };
 
+// How the pixels are coloured: by the program's table of its count (the
+// window's colours), or smoothly between its count's colour and the next
+// (image/smooth.h), which has no pens.
+enum class Colouring { Table, Smooth };
+
 struct ImageSettings {
   int width = 0, height = 0;
   // Each pixel the mean light of supersample x supersample pixels of the view
@@ -59,6 +64,11 @@ struct ImageSettings {
   // rounded down), computed with the escape bound of the view itself, so that
   // only the edges of the colour bands change. RGB only (no pens).
   int supersample = 1;
+  Colouring colouring = Colouring::Table;
+  // Where row y's colours are to be made (3 * width bytes): a place of the
+  // caller's, such as its file's next row, that the sink then finds filled;
+  // null, or a null place, for the image's own.
+  std::function<uint8_t *(int y)> rgbInto;
 };
 
 // One row of an image. rgb: 3 bytes a pixel, red first: the colours as the
@@ -72,8 +82,8 @@ struct ImageRow {
 };
 using ImageSink = std::function<bool(const ImageRow &row)>;
 
-// The images of this process: how long the last one's pixels took to compute,
-// in seconds, for the caller's summary.
+// How long the last image took to compute, in seconds, for the caller's summary:
+// its rows' kernels and pixel output, less the time its sink took.
 bool DrawImage(const ImageView &view, const ImageSettings &settings, const ImageSink &sink,
                std::string &error);
 double LastImageSeconds();

@@ -26,8 +26,11 @@ const Tables &LightTables() {
   return tables;
 }
 
-// The code whose light is nearest.
-uint8_t ToCode(double light) {
+}  // namespace
+
+double LinearOf(uint8_t code) { return LightTables().linear[code]; }
+
+uint8_t CodeOf(double light) {
   const auto &between = LightTables().between;
   int low = 0, high = 255;
   while (low < high) {
@@ -39,8 +42,6 @@ uint8_t ToCode(double light) {
   }
   return static_cast<uint8_t>(low);
 }
-
-}  // namespace
 
 LightMeans MakeMeans(int width, int n) {
   LightMeans means;
@@ -66,6 +67,6 @@ void AddLight(LightMeans &means, const uint8_t *rgb) {
 
 const uint8_t *MeanRow(LightMeans &means) {
   const double share = 1.0 / (means.n * means.n);
-  for (size_t i = 0; i < means.sums.size(); i++) means.row[i] = ToCode(means.sums[i] * share);
+  for (size_t i = 0; i < means.sums.size(); i++) means.row[i] = CodeOf(means.sums[i] * share);
   return means.row.data();
 }

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+// The light of an sRGB code, and the code whose light is nearest.
+double LinearOf(uint8_t code);
+uint8_t CodeOf(double light);
+
 // The means of n x n blocks across a row of width pixels, fed n rows of
 // width * n pixels (R G B bytes), top row first.
 struct LightMeans {

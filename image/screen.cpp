@@ -8,6 +8,7 @@
 #include "display/windows.h"
 #include "palette/palette.h"
 #include "shared/system.h"
+#include "shared/screen.h"
 
 namespace {
 

@@ -21,6 +21,7 @@ bool IsItem(uint16_t pick) { return IsPick(MenVal, pick); }
 
 // Scales the view by k about the centre pixel, which keeps its point.
 void ScaleAboutCentre(double k) {
+  MapNextView(HWidth, HHeight, k, HWidth, HHeight);
   TakeScaledView((XCenter - HWidth) * k + HWidth, (YCenter - HHeight) * k + HHeight, Factor * k);
 }
 
@@ -42,15 +43,6 @@ void PowerUp() {
   const int16_t power = static_cast<int16_t>(Power + 1);
   SetPower(power > PowerHigh ? PowerWrap : power);
   ClearInfo();
-}
-
-// Only a true-colour table has the 65536 entries Palette32 fills. The item is
-// disabled on palette screens; without such a table the command does nothing
-// rather than write past the smaller one.
-void NextPalette() {
-  if (NumColors <= 256 || ColorTable32 == nullptr) return;
-  PalOpt = PalOpt >= 5 ? 0 : PalOpt + 1;
-  Palette32();
 }
 
 }  // namespace

@@ -63,6 +63,8 @@ bool PointerMoved(int16_t x, int16_t y) {
 // The view at the press moved with the pointer since.
 void PanToPointer() {
   const ViewRecord start = ViewHere(HoldView);
+  // The view shown moves by what the pointer moved since it was shown.
+  MapNextView(0, 0, 1, IntWindow->MouseX - HoldShownX, IntWindow->MouseY - HoldShownY);
   HoldShownX = IntWindow->MouseX;
   HoldShownY = IntWindow->MouseY;
   TakeNewView(start.xCenter + (HoldShownX - HoldX), start.yCenter + (HoldShownY - HoldY),

@@ -16,6 +16,7 @@
 #include "display/windows.h"
 #include "input/messages.h"
 #include "navigation/views.h"
+#include "shared/screen.h"
 #include "shared/system.h"
 #include "shared/view.h"
 
@@ -155,6 +156,7 @@ void ApplyBox() {
     return;
   }
   double s = XWidth / Box::DeltaX;
+  MapNextView(Box::x1 - BLeft, Box::y1 - BTop, s, 0, 0);
   TakeScaledView((XCenter - (Box::x1 - BLeft)) * s, (YCenter - (Box::y1 - BTop)) * s, s * Factor);
 }
 

@@ -3,12 +3,13 @@
 #include "palette/palette.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "exec.h"
 #include "graphics.h"
 #include "intuition.h"
 
-#include "display/windows.h"
+#include "shared/screen.h"
 
 uint32_t NumColors;
 uint32_t TopCol;
@@ -18,7 +19,6 @@ uint32_t *ColorTable32;
 uint16_t *OldColorTable;
 uint8_t PalOpt;
 int32_t PalSize;
-int32_t BPP;
 const uint32_t BFactor = 0x01000000;
 uint16_t Color;
 
@@ -121,6 +121,7 @@ uint16_t PenWord(int pen) {
 }
 
 void SetPalette() {
+  PalOpt = 3;
   uint32_t depth = WBScreen->BitMap->Depth;
   CountColors(depth);
   if (depth < 5) return;
@@ -147,6 +148,57 @@ void SetPalette() {
     return;
   }
   SetPenPalette();
+}
+
+void SetPalSize() {
+  if (NumColors <= 256) {
+    PalSize = NumColors == 16 ? 16 : static_cast<int32_t>(TopCol) - 6;
+  } else {
+    PalSize = BPP <= 1 ? 256 : SDepth >= 16 ? 65536 : 32768;
+  }
+}
+
+void NextPalette() {
+  if (ColorTable32 == nullptr) return;
+  SetPaletteOption(PalOpt >= 5 ? 0 : PalOpt + 1);
+}
+
+namespace {
+
+// What the screen had while the indices are shown.
+struct IndexMode {
+  bool on = false;
+  uint32_t *table = nullptr;
+  int32_t bpp = 0;
+} Indices;
+
+uint32_t *IdentityTable() {
+  static std::vector<uint32_t> identity = [] {
+    std::vector<uint32_t> t(TrueColors);
+    for (uint32_t i = 0; i < TrueColors; ++i) t[i] = i;
+    return t;
+  }();
+  return identity.data();
+}
+
+}  // namespace
+
+void ShowIndices(bool on) {
+  if (on == Indices.on) return;
+  if (on) {
+    Indices = {true, ColorTable32, BPP};
+    ColorTable32 = IdentityTable();
+    BPP = 4;
+    return;
+  }
+  ColorTable32 = Indices.table;
+  BPP = Indices.bpp;
+  Indices = {};
+}
+
+const uint32_t *ScreenTable() {
+  const uint32_t *table = Indices.on ? Indices.table : ColorTable32;
+  return NumColors > 256 ? table : nullptr;
 }
 
 void FreeColourTable() {

@@ -10,7 +10,7 @@ packages=(
   libmpfr-dev
   xvfb xauth xdotool x11-apps x11-utils openbox
   netpbm imagemagick ffmpeg python3-pil pngcheck parallel slurm-wlm
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev nodejs
   python3 python3-debian man-db bsdextrautils shared-mime-info file dpkg-dev lintian appstream desktop-file-utils debootstrap
 )
 

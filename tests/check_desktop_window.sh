@@ -161,12 +161,16 @@ sleep 0.5
 kill -0 "$OPID" 2> /dev/null || fail "a click in the bar around the screen closed the drawing window"
 
 # About brings the information window forward and leaves it active; the
-# shortcut still reaches the menus. Past the precision of doubles the title says so.
+# shortcut still reaches the menus. Past the precision of doubles the title says
+# so where the doubles draw (power 8); the powers 2 to 7 are drawn deep there.
 ramiga a
 sleep 0.3
-view_file -0.75 0.1 1e17 256 2 Mand.prm
+view_file -0.75 0.1 1e17 256 8 Mand.prm
 ramiga n
 await_title 'beyond the precision of doubles' 50 || fail "no precision warning"
+view_file -0.75 0.1 1e17 256 2 Mand.prm
+ramiga n
+await_title 'deep zoom: drawn by perturbation' 50 || fail "no deep zoom in the title"
 
 # The information window's close gadget brings the drawing window forward, whose
 # close gadget is then under the pointer.

@@ -45,11 +45,12 @@ for sig in TERM INT HUP; do
   only "$dir"
 done
 
-# Saves one after another of a large screen, cut by a signal: the file is either
-# complete or not there, and nothing else is.
+# Saves one after another of a large window, cut by a signal: the file is either
+# complete or not there, and nothing else is. (The window's size makes each save
+# take a while, so that the signal comes during the saves, not after them.)
 saves() {  # dir
   {
-    printf '%s\n' 'wait 5' 'click 100 100' 'wait 10'
+    printf '%s\n' 'wait 5' 'click 100 100' 'wait 10' 'resize 1500 1000' 'wait 10'
     for _ in $(seq 200); do printf '%s\n' 'menu 0 2' 'wait 1' 'click 100 5' 'wait 1'; done
   } > "$1/script"
 }

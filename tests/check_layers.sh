@@ -10,7 +10,7 @@ set -u
 src=$(realpath "$2")
 cd "$src"
 failures=0
-program="shared input core fractal navigation palette files display timing deep formats"
+program="shared input core fractal navigation palette files display timing image deep formats"
 
 # folder, then the host/ folders whose headers it may include; with within set,
 # the program's folders it may include from

@@ -26,6 +26,16 @@ same_pixels fraction.png whole.png && fail "power 2.3 drew what power 2 draws"
 py "from PIL import Image; import sys; sys.exit('Orvi power fraction' in Image.open('whole.png').text)" ||
   fail "a whole power has a fraction chunk"
 
+# Smooth colouring: its chunk, and drawn again the same; --colouring table undoes it.
+render view/Mand.prm --size 300x200 --colouring smooth -o smooth.png && render smooth.png -o smooth-again.png &&
+  render smooth.png --colouring table -o table.png && render view/Mand.prm --size 300x200 -o plain.png && py "
+from PIL import Image; import sys
+assert Image.open('smooth.png').text['Orvi colouring'] == 'smooth'
+assert 'Orvi colouring' not in Image.open('table.png').text
+sys.exit(open('smooth.png', 'rb').read() != open('smooth-again.png', 'rb').read())" ||
+  fail "a smoothly coloured PNG does not keep its colouring"
+cmp -s table.png plain.png || fail "--colouring table of a smooth PNG is not the plain render"
+
 # At another size, the same view: the centre's point and the span across.
 render first.png --size 300x225 -o smaller.png && py "
 from PIL import Image

@@ -22,7 +22,7 @@ TEST(BatchCommand, OptionsTakeTheirValues) {
   std::string error;
   ASSERT_TRUE(Parse({"v.png", "-o", "out.bmp", "--size", "65536x1", "--supersample", "3",
                      "--palette", "5", "--count", "65535", "--screen-depth", "15", "--power",
-                     "2.25", "-q"},
+                     "2.25", "--colouring", "smooth", "-q"},
                     job, error))
       << error;
   EXPECT_EQ(job.input, "v.png");
@@ -35,6 +35,7 @@ TEST(BatchCommand, OptionsTakeTheirValues) {
   EXPECT_EQ(job.depth, 15);
   EXPECT_EQ(job.power, 2);
   EXPECT_EQ(job.powerF, 0.25);
+  EXPECT_EQ(job.colouring, "smooth");
   EXPECT_TRUE(job.quiet);
   RenderJob zoom;
   ASSERT_TRUE(Parse({"--to", "end.prm", "--frames", "300", "--frames", "10:19", "--video", "z.mkv",
@@ -84,12 +85,17 @@ TEST(BatchCommand, MistakesAreNamed) {
       {{"-o", "x.png", "--power", "-2"}, "--power"},
       {{"-o", "x.png", "--power", "99.99999999999999999"}, "--power"},
       {{"-o", "x.png", "--fps", "0"}, "--fps"},
+      {{"-o", "x.png", "--colouring", "smooth", "--colouring", "table"}, "--colouring is given twice"},
+      {{"-o", "x.png", "--colouring", "Smooth"}, "--colouring is smooth or table"},
       {{"-o", "a.png", "-o", "b.png"}, "-o is given twice"},
       {{"-o", "a.png", "--count", "64", "--count", "64"}, "--count is given twice"},
       {{"--to", "e", "--frames", "9", "--frames", "9", "-o", "a.png"}, "--frames N is given twice"},
       {{"-o", "x.png", "--size"}, "--size needs a value"},
       {{"-o", "x.png", "--bogus"}, "unknown option --bogus"},
       {{"a.prm", "b.prm", "-o", "x.png"}, "unexpected argument b.prm"},
+      // A refused argument's line break and escape byte are shown, not let through.
+      {{"a.prm", "b\nc", "-o", "x.png"}, "unexpected argument b\\x0Ac"},
+      {{"-o", "x.png", "--size", "400\n\x1b[2J"}, "not \"400\\x0A\\x1B[2J\""},
       {{"a.prm"}, "name the output with -o FILE"},
       {{"-o", "x.png", "--to", "e.prm"}, "give --frames N"},
       {{"-o", "x.png", "--frames", "5"}, "--to END"},

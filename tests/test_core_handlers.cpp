@@ -31,6 +31,7 @@
 #include "navigation/zoombox.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/start.h"
 #include "shared/system.h"
 #include "shared/view.h"
 #include "tests/status_lines.h"
@@ -48,25 +49,13 @@ class CoreHandlers : public ::testing::Test {
     ASSERT_TRUE(StartHeadless("640x480x8"));
     started_ = true;
     LibsOpen();
-    PDRAAV = {CIAA_PRA};
-    DDRAV = {CIAA_DDRA};
-    SDRV = {CIAA_SDR};
-    POTGOR = {CUSTOM_POTGOR};
-    Factor = 128;
-    DX = 1 / Factor;
-    MaxCnt = 32;
-    Power = 2;
-    PowerN = 2.0;
-    PowerF = 0;
-    DeltaP = 0;
+    SetRegisters();
     PalOpt = 3;
     WindowSet();
     ScreenSet();
     ASSERT_NE(InfoWindow, nullptr);
     ASSERT_NE(IntWindow, nullptr);
-    XCenter = HWidth = XC;
-    YCenter = HHeight = YC;
-    XWidth = WWidth;
+    StartState(WBScreen->Width, WWidth, XC, YC);
   }
   void TearDown() override {
     if (!started_) return;

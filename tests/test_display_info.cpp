@@ -13,6 +13,8 @@
 #include "display/info.h"
 #include "display/windows.h"
 #include "shared/iteration.h"
+#include "shared/screen.h"
+#include "shared/start.h"
 #include "shared/view.h"
 #include "timing/clock.h"
 
@@ -140,13 +142,7 @@ class DisplayInfo : public DisplayTest {
     std::strcpy(CPUStrBuf, "PPC 604e, 200 MHz, bus 50 MHz");
     WWidth = 323;
     WHeight = 251;
-    Factor = 128;
-    MaxCnt = 32;
-    HWidth = XCenter = 161;
-    HHeight = YCenter = 125;
-    Power = 2;
-    PowerF = 0;
-    PowerN = 2;
+    StartState(WBScreen->Width, WWidth, 161, 125);
   }
 };
 

@@ -22,6 +22,7 @@ PictureView Awkward() {
   v.palette = 4;
   v.depth = 16;
   v.supersample = 3;
+  v.smooth = true;
   return v;
 }
 
@@ -40,6 +41,7 @@ TEST(FilesViewText, AViewReadsBackToTheLastBit) {
   EXPECT_EQ(back.palette, want.palette);
   EXPECT_EQ(back.depth, want.depth);
   EXPECT_EQ(back.supersample, want.supersample);
+  EXPECT_EQ(back.smooth, true);
   // The centre pixel is the PNG's own.
   EXPECT_EQ(back.centreX, 494);
   EXPECT_EQ(back.centreY, 364);
@@ -73,6 +75,7 @@ TEST(FilesViewText, ValuesOutOfRangeAreNamed) {
       {"Orvi count", "many", "no view of orvi's"},
       {"Orvi origin", "1", "no view of orvi's"},
       {"Orvi power fraction", "0.5 0.5", "no view of orvi's"},
+      {"Orvi colouring", "wavy", "its colouring \"wavy\" unknown"},
   };
   for (const Case &c : cases) {
     PngText text = ViewChunks(Awkward());

@@ -6,9 +6,11 @@
 #include <limits>
 #include <set>
 
-#include "fractal/dispatch.h"
 #include "test_fractal_line.h"
 #include "test_fractal_reference.h"
+
+#include "fractal/dispatch.h"
+#include "shared/screen.h"
 
 namespace {
 

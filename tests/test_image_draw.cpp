@@ -17,6 +17,7 @@
 #include "palette/palette.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
+#include "shared/screen.h"
 
 namespace {
 
@@ -39,6 +40,14 @@ void StartMachine(int depth) {
 void StopMachine() {
   EndImages();
   EXPECT_EQ(host::MachineStop(), 0);
+}
+
+ImageSettings Sized(int width, int height, int supersample) {
+  ImageSettings settings;
+  settings.width = width;
+  settings.height = height;
+  settings.supersample = supersample;
+  return settings;
 }
 
 struct Drawn {
@@ -67,9 +76,9 @@ Bytes HeldTo565(Bytes rgb) {
   return rgb;
 }
 
-// Row y of the image the program state now describes, by the scalar reference
-// of the power, in the screen's colours: what the window would show.
-Bytes ReferenceRow(int y, Bytes &pens) {
+// The colour indices of row y of the image the program state now describes, by
+// the scalar reference of the power.
+std::vector<uint32_t> ReferenceIndices(int y) {
   std::vector<uint32_t> identity(65536), index(RightEdge);
   std::iota(identity.begin(), identity.end(), 0u);
   const int32_t bpp = BPP;
@@ -86,18 +95,27 @@ Bytes ReferenceRow(int y, Bytes &pens) {
   }
   BPP = bpp;
   ColorTable32 = table;
+  return index;
+}
+
+// The colour of index i in the screen's colours, and its pen on palette screens.
+uint32_t ColourOf(uint32_t i, uint8_t &pen) {
+  if (NumColors > 256) return ColorTable32[i];
+  PixelBuf = &pen;
+  PlotIt(static_cast<uint16_t>(i));
+  const uint16_t word = PenWord(pen);
+  return ((word >> 8) & 0xF) * 17 << 16 | ((word >> 4) & 0xF) * 17 << 8 | (word & 0xF) * 17;
+}
+
+// Row y of the image the program state now describes, by the scalar reference
+// of the power, in the screen's colours: what the window would show.
+Bytes ReferenceRow(int y, Bytes &pens) {
   Bytes rgb;
-  pens.assign(RightEdge, 0);
-  PixelBuf = pens.data();
-  for (uint32_t i : index) {
-    uint32_t colour = 0;
-    if (NumColors <= 256) {
-      PlotIt(static_cast<uint16_t>(i));
-      const uint16_t word = PenWord(PixelBuf[-1]);
-      colour = ((word >> 8) & 0xF) * 17 << 16 | ((word >> 4) & 0xF) * 17 << 8 | (word & 0xF) * 17;
-    } else {
-      colour = ColorTable32[i];
-    }
+  pens.clear();
+  for (uint32_t i : ReferenceIndices(y)) {
+    uint8_t pen = 0;
+    const uint32_t colour = ColourOf(i, pen);
+    pens.push_back(pen);
     rgb.insert(rgb.end(), {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
                            static_cast<uint8_t>(colour)});
   }
@@ -125,7 +143,7 @@ TEST(ImageDraw, RowsAreTheReferenceKernelsRowsOfTheView) {
     view.palette = c.palette;
     view.depth = c.depth;
     StartMachine(c.depth);
-    const Drawn drawn = Draw(view, {97, 61, 1});
+    const Drawn drawn = Draw(view, Sized(97, 61, 1));
     ASSERT_EQ(drawn.rows.size(), 61u);
     EXPECT_EQ(Limit, 200.0 * 200.0);
     for (int y = 0; y < 61; y++) {
@@ -154,7 +172,7 @@ TEST(ImageDraw, SupersamplingKeepsTheViewsEscapeBound) {
   view.yCenter = 50;
   view.factor = 40;
   StartMachine(24);
-  const Drawn drawn = Draw(view, {120, 100, 3});
+  const Drawn drawn = Draw(view, Sized(120, 100, 3));
   EXPECT_EQ(drawn.rows.size(), 100u);
   EXPECT_TRUE(drawn.pens.empty());
   EXPECT_EQ(Factor, 120);
@@ -164,12 +182,58 @@ TEST(ImageDraw, SupersamplingKeepsTheViewsEscapeBound) {
   StopMachine();
 }
 
+// Smoothly coloured, every escaped pixel lies between its count's colour and the
+// next count's, the set keeps its own, and most pixels take a colour between.
+TEST(ImageDraw, SmoothColoursLieBetweenTheirCountsColours) {
+  for (int depth : {24, 8}) {
+    SCOPED_TRACE(testing::Message() << "depth " << depth);
+    StartMachine(depth);
+    ImageView view;
+    view.xCenter = 300;  // the whole set and far around it
+    view.yCenter = 100;
+    view.factor = 60;
+    view.count = 40;
+    view.depth = depth;
+    ImageSettings settings = Sized(400, 200, 1);
+    settings.colouring = Colouring::Smooth;
+    const Drawn smooth = Draw(view, settings);
+    ASSERT_EQ(smooth.rows.size(), 200u);
+    EXPECT_TRUE(smooth.pens.empty());
+    int between = 0, inside = 0;
+    uint8_t pen;
+    for (int y = 0; y < 200; y++) {
+      const std::vector<uint32_t> index = ReferenceIndices(y);
+      for (int x = 0; x < 400; x++) {
+        const uint32_t i = index[x];
+        const uint32_t low = ColourOf(i, pen);
+        const uint32_t high = i == NeverEscaped || i + 1 >= 40 ? low : ColourOf(i + 1, pen);
+        const uint8_t *s = &smooth.rgb[y][3 * x];
+        for (int c = 0; c < 3; c++) {
+          const int a = (low >> (16 - 8 * c)) & 0xFF, b = (high >> (16 - 8 * c)) & 0xFF;
+          ASSERT_GE(s[c] + 1, std::min(a, b)) << x << ", " << y << " index " << i;
+          ASSERT_LE(s[c], std::max(a, b) + 1) << x << ", " << y << " index " << i;
+        }
+        const bool own = s[0] == (low >> 16 & 0xFF) && s[1] == (low >> 8 & 0xFF) && s[2] == (low & 0xFF);
+        if (i == NeverEscaped) {
+          EXPECT_TRUE(own) << x << ", " << y;
+          inside++;
+        } else {
+          between += !own;
+        }
+      }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(between, 20000) << "few pixels took colours between the counts'";
+    StopMachine();
+  }
+}
+
 TEST(ImageDraw, ASinkThatSaysNoStopsTheImage) {
   ImageView view;
   int rows = 0;
   std::string error = "stale";
   StartMachine(24);
-  EXPECT_FALSE(DrawImage(view, {50, 40, 1}, [&](const ImageRow &) { return ++rows < 7; }, error));
+  EXPECT_FALSE(DrawImage(view, Sized(50, 40, 1), [&](const ImageRow &) { return ++rows < 7; }, error));
   EXPECT_EQ(rows, 7);
   EXPECT_EQ(error, "");
   StopMachine();
@@ -181,14 +245,14 @@ TEST(ImageDraw, WhatCannotBeDrawnIsRefused) {
     ImageSettings settings;
     const char *says;
   } cases[] = {
-      {{0, 0, 1e308}, {10, 10, 1}, "past the range of numbers"},
-      {{0, 0, 0}, {10, 10, 1}, "past the range of numbers"},
-      {{0, 0, 128, 7}, {10, 10, 1}, "count or the power"},
-      {{0, 0, 128, 32, 100}, {10, 10, 1}, "count or the power"},
-      {{0, 0, 128, 32, 2, 1.0}, {10, 10, 1}, "count or the power"},
-      {{}, {0, 10, 1}, "at least 1 x 1"},
-      {{}, {10, 10, 17}, "supersampled 1 to 16"},
-      {{0, 0, 128, 32, 2, 0, 0, 8}, {10, 10, 1}, "the screen has depth 24, the view 8"},
+      {{0, 0, 1e308}, Sized(10, 10, 1), "past the range of numbers"},
+      {{0, 0, 0}, Sized(10, 10, 1), "past the range of numbers"},
+      {{0, 0, 128, 7}, Sized(10, 10, 1), "count or the power"},
+      {{0, 0, 128, 32, 100}, Sized(10, 10, 1), "count or the power"},
+      {{0, 0, 128, 32, 2, 1.0}, Sized(10, 10, 1), "count or the power"},
+      {{}, Sized(0, 10, 1), "at least 1 x 1"},
+      {{}, Sized(10, 10, 17), "supersampled 1 to 16"},
+      {{0, 0, 128, 32, 2, 0, 0, 8}, Sized(10, 10, 1), "the screen has depth 24, the view 8"},
   };
   StartMachine(24);
   for (const Case &c : cases) {

@@ -16,6 +16,7 @@
 #include "display/windows.h"
 #include "main/options.h"
 #include "palette/palette.h"
+#include "shared/screen.h"
 #include "shared/system.h"
 
 // The "WxHxD" text the --screen option takes.

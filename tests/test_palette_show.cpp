@@ -6,9 +6,10 @@
 #include "inspect.h"
 #include "test_display_machine.h"
 
+#include "display/colours.h"
+#include "display/image.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
-#include "palette/show.h"
 
 namespace {
 

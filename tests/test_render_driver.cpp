@@ -10,6 +10,7 @@
 #include "inspect.h"
 #include "test_render_machine.h"
 
+#include "display/image.h"
 #include "fractal/dispatch.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "test_machine.h"
 
 #include "core/render.h"
+#include "display/image.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "input/messages.h"

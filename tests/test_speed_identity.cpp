@@ -273,6 +273,37 @@ TEST_F(SpeedIdentity, IntegerPowersBetweenLooksAtTheBound) {
   }
 }
 
+// Where every orbit that passes the bound stays out (a bound of 16 or more,
+// c not too far out), the kernels without the cycle exit look at it once per
+// stretch; elsewhere at every step. Lines across that edge: c on both sides of
+// |c| = 2.83 (the edge for a bound of 16), the bound at 16 and just below,
+// orbits that pass the radius 4 barely and escape many steps later, and
+// counts that end pixels inside a stretch.
+TEST_F(SpeedIdentity, IntegerPowersWhereTheBoundIsLookedAtOnce) {
+  const View views[] = {
+      {-3.6, 7.2 / 333, 0.01, 333, 97, 16},     {-3.6, 7.2 / 333, 0.01, 333, 97, 15.99},
+      {-2.9, 1e-3, 0.05, 300, 1001, 16},        {-0.8, 1e-3, 0.156, 300, 2003, 16},
+      {0.25, 1e-6, 0, 200, 5003, 16},           {-1.9, 3.0 / 64, 1.9, 64, 37, 16},
+      {-0.75, 1e-4, 0.05, 256, 4099, 1e300},    {-2.2, 4.4 / 199, -2.1, 199, 13, 64},
+      {-1.0, 1e-3, 0.4, 300, 999, 16},          {0.7, 1e-3, 0.3, 300, 999, 16},
+  };
+  for (const IntegerKernel &k : IntegerKernels) {
+    std::vector<bool> stepSeen(8, false);
+    for (const View &v : views) {
+      std::vector<uint32_t> want = LineOf(line, k.scalar, v);
+      for (uint32_t index : want)
+        if (index != Never) stepSeen[index % 8] = true;
+      for (const Path &p : FastPaths()) {
+        Use(p);
+        ASSERT_EQ(LineOf(line, k.fast, v), want) << "power " << k.power << ", " << p.name
+                                                 << ", " << Describe(v);
+      }
+    }
+    EXPECT_EQ(std::count(stepSeen.begin(), stepSeen.end(), true), 8)
+        << "power " << k.power << ": the escapes must fall on every step of a stretch";
+  }
+}
+
 // Palette screens get the pens of the same indices, in column order, and the
 // buffers move as the scalar kernels move them.
 TEST_F(SpeedIdentity, PensGoOutInColumnOrder) {

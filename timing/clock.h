@@ -1,4 +1,10 @@
-// The processor clock measurement and its one-line description.
+// The processor clock measurement and its one-line description, written here.
+//
+// Names:
+//   TimeHi, TimeLo       the time base as last read (upper and lower 32 bits)
+//   Time1..., Time2...   the readings at the start and end of a measurement
+//   BusFrq, ClkFrq       the bus and processor clocks found (Hz; 0 unknown)
+//   CPUStrBuf            the processor line of the information window
 #pragma once
 #include <cstdint>
 

@@ -151,11 +151,21 @@ function showLink(bytes) {
 
 // Right-Amiga with a key, as the user would type it.
 function shortcut(letter) {
-  Module._orvi_page_key(1, 1, 0);
-  Module._orvi_page_key(1, 0, letter.charCodeAt(0));
-  Module._orvi_page_key(0, 0, letter.charCodeAt(0));
-  Module._orvi_page_key(0, 1, 0);
+  Module._orvi_page_key(1, 1, 0, 0, 0);
+  Module._orvi_page_key(1, 0, letter.charCodeAt(0), 0, 0);
+  Module._orvi_page_key(0, 0, letter.charCodeAt(0), 0, 0);
+  Module._orvi_page_key(0, 1, 0, 0, 0);
 }
+
+// Shift, Ctrl and Alt held, as the backend's bits.
+function held(event) {
+  return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+}
+
+// The keys that type nothing but mean something to the explorer, by their place
+// in the backend's list; they are the explorer's while the canvas has the focus.
+const namedKeys = { Escape: 1, Home: 2, ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6, F2: 7 };
+const repeating = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown'];
 
 // The screen pixel under a mouse event, whatever size the canvas is shown at.
 function screenPosition(event) {
@@ -165,25 +175,33 @@ function screenPosition(event) {
   return [Math.max(0, Math.min(canvas.width - 1, x)), Math.max(0, Math.min(canvas.height - 1, y))];
 }
 
+// The mouse's back and forward buttons (3 and 4) are keys to the explorer, as
+// on the desktop, and never the browser's history.
 function pointer(kind, event) {
   if (!running) return;
+  const button = event.button || 0;
+  if (button === 3 || button === 4) {
+    if (kind !== 0) Module._orvi_page_key(kind === 1 ? 1 : 0, 0, 0, button + 5, held(event));
+    return;
+  }
   const [x, y] = screenPosition(event);
-  Module._orvi_page_pointer(kind, x, y, event.button || 0);
+  Module._orvi_page_pointer(kind, x, y, button, held(event));
 }
 
 function key(event, down) {
   const ramiga = rightAmigaKeys.includes(event.code);
   if (ramiga) ramigaHeld = down;
+  const named = document.activeElement === canvas ? namedKeys[event.key] || 0 : 0;
   // Right-Amiga and what is typed with it are the program's, not the browser's.
-  if (ramiga || ramigaHeld) event.preventDefault();
-  if (!running || event.repeat) return;
+  if (ramiga || ramigaHeld || named) event.preventDefault();
+  if (!running || (event.repeat && !repeating.includes(event.key))) return;
   const typed = event.key.length === 1 ? event.key.charCodeAt(0) : 0;
-  if (ramiga || typed) Module._orvi_page_key(down ? 1 : 0, ramiga ? 1 : 0, typed);
+  if (ramiga || typed || named)
+    Module._orvi_page_key(down ? 1 : 0, ramiga ? 1 : 0, typed, named, held(event));
 }
 
-// The wheel as the desktop's: a notch (100 pixels of scrolling, or 3 lines)
-// towards the user zooms in about the pointer, away from the user reduces; the
-// host plays the step.
+// The wheel as the desktop's: a notch is 100 pixels of scrolling (or 3 lines),
+// towards the user (scrolling down) or away; the host's wheel does the rest.
 const notch = 100;
 let scrolled = 0;
 function wheel(event) {
@@ -192,11 +210,12 @@ function wheel(event) {
   scrolled += event.deltaY * [1, notch / 3, notch * 8][event.deltaMode];
   const [x, y] = screenPosition(event);
   for (; Math.abs(scrolled) >= notch; scrolled -= Math.sign(scrolled) * notch)
-    Module._orvi_page_wheel(x, y, Math.sign(scrolled));
+    Module._orvi_page_wheel(x, y, Math.sign(scrolled), held(event));
 }
 
-// Touch: one finger is the left button; two fingers pinch, a wheel step about
-// their middle each time their distance grows or shrinks by half.
+// Touch: one finger is the left button; two fingers pinch, a notch of the wheel
+// about their middle each time their distance grows or shrinks by half: apart
+// as the wheel away from the user (closer), together as towards.
 const pinchStep = 1.5;
 let pinchBase = 0;
 let fingerDown = false;
@@ -217,7 +236,7 @@ function touch(event) {
     const ratio = distance / pinchBase;
     if (ratio >= pinchStep || ratio <= 1 / pinchStep) {
       const [x, y] = screenPosition(middle);
-      Module._orvi_page_wheel(x, y, ratio > 1 ? 1 : -1);
+      Module._orvi_page_wheel(x, y, ratio > 1 ? -1 : 1, 0);
       pinchBase = distance;
     }
     return;
@@ -236,6 +255,7 @@ canvas.addEventListener('mousemove', (e) => pointer(0, e));
 canvas.addEventListener('mousedown', (e) => { canvas.focus(); pointer(1, e); e.preventDefault(); });
 window.addEventListener('mouseup', (e) => pointer(2, e));
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+canvas.addEventListener('auxclick', (e) => e.preventDefault());
 window.addEventListener('keydown', (e) => key(e, true));
 window.addEventListener('keyup', (e) => key(e, false));
 window.addEventListener('blur', () => { ramigaHeld = 0; });
@@ -278,10 +298,39 @@ function ended(code) {
                   'Reload the page to start again.', true);
 }
 
+// The program's console messages ("The file Mand.prm can't be found!"), which
+// the host cannot see in the browser, hold the status line for as long as the
+// host's own notices do; the image's progress waits meanwhile.
+const messageShows = 4000;
+let heldUntil = 0;
+let heldBack = null;
+function consoleMessage(text) {
+  console.log(text);
+  if (!text.trim()) return;
+  showStatus(text);
+  heldUntil = Date.now() + messageShows;
+  setTimeout(() => {
+    if (Date.now() < heldUntil || heldBack === null) return;
+    showStatus(heldBack);
+    heldBack = null;
+  }, messageShows);
+}
+
+function hostStatus(text) {
+  if (linkMade && text.startsWith('Saved Mand.prm')) text = linkMessage;
+  if (Date.now() < heldUntil && /^(Drawing line|Image complete)/.test(text)) {
+    heldBack = text;
+    return;
+  }
+  heldUntil = 0;
+  heldBack = null;
+  showStatus(text);
+}
+
 var Module = {
   arguments: programArguments(),
   preRun: [restoreParm],
-  print: (text) => { console.log(text); if (text.trim()) showStatus(text); },
+  print: consoleMessage,
   printErr: programError,
   onRuntimeInitialized: () => { running = true; showStatus('Click the drawing window for the first image'); },
   onExit: ended,
@@ -296,10 +345,7 @@ var Module = {
     context.putImageData(frame, 0, 0);
     window.orviFrames = (window.orviFrames || 0) + 1;
   },
-  orviStatus: (text) => {
-    if (linkMade && text.startsWith('Saved Mand.prm')) text = linkMessage;
-    showStatus(text);
-  },
+  orviStatus: hostStatus,
   orviOffer: offer,
 };
 

@@ -39,8 +39,11 @@ void DropBitMap(BitMap *&bm) {
   bm = nullptr;
 }
 
+// Null when there is no memory for it: the menus (or their items) stay hidden
+// this time, and the user is told.
 BitMap *MenuBitMap(RastPort &rp, int width, int height) {
   BitMap *bm = CreateSurfaceBitMap(width, height, ScreenDepth());
+  if (!bm) ReportShortage("not enough memory to show the menus");
   InitRastPort(&rp);
   rp.Layer = nullptr;
   rp.BitMap = bm;
@@ -60,7 +63,7 @@ void ShowItems(MenuView &view) {
   Box box = menu ? ItemsBox(menu) : Box{};
   if (box.Empty()) return;
   view.boxBitmap = MenuBitMap(view.boxRp, box.Width(), box.Height());
-  if (!view.boxBitmap) return;  // no memory: the items stay hidden
+  if (!view.boxBitmap) return;
   view.box = box;
   DrawItems(view, menu);
   ComposeBox(box);
@@ -166,7 +169,7 @@ void ShowMenuStrip(WindowState &owner) {
   MenuView &view = TheDisplay()->menu;
   if (view.owner || !owner.window.MenuStrip) return;
   view.barBitmap = MenuBitMap(view.barRp, ScreenWidth(), kBarHeight);
-  if (!view.barBitmap) return;  // no memory: no menus this time
+  if (!view.barBitmap) return;
   view.owner = &owner;
   SwitchMenu(view, -1);
   const InputState &in = TheDisplay()->input;

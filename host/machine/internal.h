@@ -37,6 +37,9 @@ bool TakeMemory(uint32_t bytes, uint32_t flags);
 void ReleaseMemory(uint32_t bytes, uint32_t flags);
 // Console message of a fault of the program's use of the layer.
 void ReportFault(const std::string &text);
+// A real shortage of memory behind a call that then failed as the platform's
+// would: one line on the error stream (at most one every 2 s) and the status line.
+void ReportShortage(const std::string &text);
 // Messages the layer itself sends (window messages) have a null ReplyPort and
 // were allocated with ::operator new; ReplyMsg deletes them.
 // Ports of the layer's own (windows' user ports), not counted as program memory;

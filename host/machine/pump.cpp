@@ -2,6 +2,7 @@
 // always, the backend's events about every millisecond, a new frame at most 60
 // times a second; a backend with neither is run once a tick while the program sleeps.
 #include <chrono>
+#include <new>
 
 #include "internal.h"
 
@@ -44,7 +45,15 @@ void PollBackend(PumpState &state, Steady::time_point now) {
 void Present(PumpState &state, Steady::time_point now) {
   if (!state.backend->Shows() || now - state.lastFrame < kFrameEvery) return;
   state.lastFrame = now;
-  bool changed = ComposeScreen(state.pixels);
+  bool changed = false;
+  try {
+    changed = ComposeScreen(state.pixels);
+  } catch (const std::bad_alloc &) {
+    // The screen goes on as it was; the frame is shown once there is room.
+    state.pixels.clear();
+    ReportShortage("not enough memory to show the screen");
+    return;
+  }
   if (changed || state.frameTaken)
     state.backend->Present(state.pixels, ScreenWidth(), ScreenHeight());
   state.frameTaken = false;

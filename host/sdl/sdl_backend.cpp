@@ -127,6 +127,10 @@ std::unique_ptr<HostBackend> MakeShownBackend(const Options &options, std::strin
     error = "no display available (use --headless)";
     return nullptr;
   }
+  if (!PrepareDesktopRoom(width * scale, height * scale, width, height, error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   SDL_Window *window = SDL_CreateWindow(
       "Orvi", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

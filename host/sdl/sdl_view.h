@@ -20,6 +20,11 @@ struct SdlView {
   Fit fit;                          // in drawable pixels
 };
 
+// Under a limit on the address space: false with a message when the window's
+// pixels have no room; SDL draws in software when the graphics driver has none.
+bool PrepareDesktopRoom(int windowWidth, int windowHeight, int screenWidth, int screenHeight,
+                        std::string &error);
+
 // Gives the window the program's icon, when it is installed or built beside the
 // executable.
 void SetWindowIcon(SDL_Window *window);

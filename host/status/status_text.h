@@ -10,6 +10,7 @@ namespace host {
 bool WithinPrecision(double re, double im, double spacing);
 constexpr const char *kBeyondPrecision =
     "beyond the precision of doubles: the image no longer shows detail";
+constexpr const char *kDeepPath = "deep zoom: drawn by perturbation from an MPFR reference orbit";
 
 // "Drawing line 12 of 251, 0.4 s"
 std::string DrawingText(int line, int lines, double seconds);

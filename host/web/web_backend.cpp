@@ -80,6 +80,7 @@ class WebBackend : public HostBackend {
         event.x = input.x;
         event.y = input.y;
         event.wheel = input.steps;
+        event.qualifier = input.qualifier;
         events.push_back(event);
         break;
       }
@@ -96,10 +97,11 @@ class WebBackend : public HostBackend {
     InputEvent event{InputKind::Move};
     event.x = input.x;
     event.y = input.y;
+    event.qualifier = input.qualifier;
     events.push_back(event);
     if (input.kind == PageInput::Move) return;
     event.kind = input.kind == PageInput::Down ? InputKind::ButtonDown : InputKind::ButtonUp;
-    event.button = input.right ? Button::Right : Button::Left;
+    event.button = input.button;
     events.push_back(event);
   }
 
@@ -114,12 +116,17 @@ class WebBackend : public HostBackend {
       events.push_back(event);
       return;
     }
+    event.ramiga = ramigaHeld_ > 0;
+    event.qualifier = input.qualifier;
     // The page gives the character as the layout and Shift make it ("+", ">").
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(input.typed)));
-    if (!std::isprint(static_cast<unsigned char>(c)) || !RawKeyOf(c, event.rawKey)) return;
+    if (std::isprint(static_cast<unsigned char>(c)) && RawKeyOf(c, event.rawKey)) {
+      event.shortcut = input.down ? c : 0;
+    } else {
+      event.rawKey = input.rawKey;
+      if (event.rawKey == 0) return;
+    }
     if (!input.down) event.rawKey |= kKeyReleased;
-    event.shortcut = input.down ? c : 0;
-    event.ramiga = ramigaHeld_ > 0;
     events.push_back(event);
   }
 

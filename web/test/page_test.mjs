@@ -1,7 +1,7 @@
 // The browser build in Debian's chromium (headless, driven by puppeteer-core, no
 // browser downloaded): the page is cross-origin isolated, and a user's session
 // (the first image, Magnify by menu, Right-Amiga S, a zoom box, Save Image and
-// Save Parm by menu, Load Parm of a picked file), and the wheel in and out, shows in the canvas, step by
+// Save Parm by menu, Load Parm of a picked file), the wheel and a middle drag, shows in the canvas, step by
 // step, exactly what the native build's headless run of the same session shows,
 // and downloads the very bytes that run saves; a link to the view opens on it;
 // Close ends it cleanly, and no
@@ -32,9 +32,9 @@ function check(ok, what) {
 // The session as the native headless run plays it; "shot" lines name the
 // pictures the page must show after the step before them.
 const zoomMoves = [114, 134, 164, 204];
-// A wheel step towards the user at wheelAt zooms out about the pointer, one away
-// zooms in, as the desktop's wheel does (host/display/wheel.cpp).
-const wheelAt = [150, 60];  // on the edge of the first image's set
+// Where the wheel turns and the middle button drags, on the edge of the first
+// image's set.
+const wheelAt = [150, 60], dragTo = [200, 90];
 const steps = [
   'wait 40', 'screenshot colours.bmp', 'click 172 200', 'wait 10', 'screenshot first.bmp',
   'click 200 5', 'wait 10', 'menu 2 4', 'wait 10', 'screenshot magnified.bmp',
@@ -135,14 +135,18 @@ async function awaitStatus(page, pattern, seconds = 20) {
   return text;
 }
 
-// The wheel, in a page of its own, against a native run of the wheel's script
-// lines: a step towards the user on the first image, then one away.
+// The wheel and the middle button, in a page of its own, against a native run
+// of the same notches and drag as script lines (which the host plays as the
+// desktop's wheel and button): a notch away from the user on the first image,
+// one towards, then a drag with the middle button.
 async function wheelSteps(browser) {
   const dir = join(work, 'wheel');
   spawnSync('mkdir', ['-p', dir]);
   writeFileSync(join(dir, 'wheel.txt'), ['wait 40', 'click 172 200', 'wait 10', 'screenshot first.bmp',
-    `move ${wheelAt[0]} ${wheelAt[1]}`, 'wheel towards', 'wait 20', 'screenshot wheeled.bmp',
-    'wheel away', 'wait 20', 'screenshot reduced.bmp', 'quit'].join('\n') + '\n');
+    `move ${wheelAt[0]} ${wheelAt[1]}`, 'wait 2', 'wheel away', 'wait 20', 'screenshot closer.bmp',
+    'wheel towards', 'wait 20', 'screenshot back.bmp', 'press middle', 'wait 2',
+    `move ${dragTo[0]} ${dragTo[1]}`, 'wait 2', 'release middle', 'wait 20', 'screenshot dragged.bmp',
+    'quit'].join('\n') + '\n');
   spawnSync(nativeOrvi, ['--headless', '--clock', 'fast', '--screen', screen, '--script', 'wheel.txt'], { cwd: dir });
   const errors = [];
   const page = await browser.newPage();
@@ -153,12 +157,19 @@ async function wheelSteps(browser) {
   const at = async (x, y) => page.mouse.move(origin.x + x + 0.5, origin.y + y + 0.5);
   await pause(1500);
   await at(172, 200); await page.mouse.down(); await pause(120); await page.mouse.up();
+  const steps = [
+    ['a notch of the wheel away from the user', 'closer.bmp', async () => { await at(...wheelAt); await page.mouse.wheel({ deltaY: -100 }); }],
+    ['a notch towards the user', 'back.bmp', () => page.mouse.wheel({ deltaY: 100 })],
+    ['a drag with the middle button', 'dragged.bmp', async () => {
+      await page.mouse.down({ button: 'middle' }); await pause(100);
+      await at(...dragTo); await pause(100);
+      await page.mouse.up({ button: 'middle' });
+    }],
+  ];
   if (await awaitSame(page, join(dir, 'first.bmp'), 'the first image, for the wheel')) {
-    await at(...wheelAt);
-    await page.mouse.wheel({ deltaY: 100 });
-    if (await awaitSame(page, join(dir, 'wheeled.bmp'), 'a wheel step towards the user zooms out as the desktop\'s')) {
-      await page.mouse.wheel({ deltaY: -100 });
-      await awaitSame(page, join(dir, 'reduced.bmp'), 'a wheel step away zooms in as the desktop\'s');
+    for (const [what, picture, act] of steps) {
+      await act();
+      if (!await awaitSame(page, join(dir, picture), `${what} acts as the desktop's`)) break;
     }
   }
   check(errors.length === 0, `no errors in the wheel's page${errors.length ? ': ' + errors.join('; ') : ''}`);
@@ -182,6 +193,28 @@ async function sharedLink(page, expected) {
   await awaitSame(linked, join(expected, 'magnified.bmp'), 'a shared link restores the view');
   check(errors.length === 0, `no errors in the linked page${errors.length ? ': ' + errors.join('; ') : ''}`);
   await linked.close();
+}
+
+// The program's own messages on the status line: Load Parm in a browser that
+// keeps no Mand.prm (a context of its own, with empty storage).
+async function programMessage(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  watchErrors(page, errors, true);
+  await page.goto(`http://127.0.0.1:${serverPort}/?args=--screen+${screen}`);
+  await page.waitForFunction(() => window.orviFrames > 0, { timeout: 30000 });
+  const origin = await (await page.$('#screen')).boundingBox();
+  await pause(1500);
+  await page.mouse.click(origin.x + 172.5, origin.y + 200.5, { delay: 120 });
+  await pause(500);
+  await page.keyboard.down('ControlRight');
+  await page.keyboard.press('KeyN');
+  await page.keyboard.up('ControlRight');
+  const status = await awaitStatus(page, /can't be found/);
+  check(status.includes("The file Mand.prm can't be found!"), `the program's message shows on the status line ("${status}")`);
+  check(errors.length === 0, `no errors in the message's page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  await context.close();
 }
 
 // The pages that cannot or must not start the program, each in a page of its own.
@@ -310,6 +343,7 @@ try {
   });
   check(errors.length === 0, `no errors or warnings in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
   await wheelSteps(browser);
+  await programMessage(browser);
   await refusals(browser, server.address().port);
 } finally {
   await browser.close();

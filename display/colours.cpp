@@ -1,15 +1,16 @@
 // The colours shown before the first image, and the screen's colours put back at
 // shutdown.
-#include "palette/show.h"
+#include "display/colours.h"
 
 #include <algorithm>
 
 #include "graphics.h"
 #include "intuition.h"
 
+#include "display/image.h"
 #include "display/windows.h"
-#include "fractal/pixels.h"
 #include "palette/palette.h"
+#include "shared/screen.h"
 
 namespace {
 
