@@ -83,7 +83,7 @@ wx=120 wy=100
 mkdir "$work/expected" "$work/real"
 cat > "$work/replay.txt" << EOF
 wait 40
-click 172 200
+start
 wait 10
 move $wx $wy
 wheel away 4
