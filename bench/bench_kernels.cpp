@@ -26,24 +26,38 @@ const BenchKernel Kernels[] = {
     {"polar2.5", FncFnd, FncFndScalar, 2, 0.5, 1}};
 
 // The views: all inside the set, about a point of its boundary (chosen per
-// power), and the program's start view at two window sizes.
+// power), and the program's start view at two window sizes. For power 2 also
+// the whole images on which a research AVX2 kernel (lock-step blocks of 16
+// pixels, the bound looked at once per 8 steps) was raced: the full set at
+// 256 and 4096, the inside of the main cardioid, and two deep views of the
+// boundary at 4096 and 16384.
 std::vector<BenchView> ViewsFor(const BenchKernel &k) {
   SetBenchView({"", 1, 1, 0, 0, 1, 1}, k.power, k.fraction);
   double bre, bim;
   BenchBoundaryPoint(k.scalar, 2.0, bre, bim);
-  return {
+  std::vector<BenchView> views = {
       {"interior", 1024, 768, 0, 0, 0.3, 1024},
       {"boundary", 1024, 768, bre, bim, 0.01, 1024},
       {"boundary4096", 1024, 768, bre, bim, 0.001, 4096},  // not for the polar kernel
       {"default", 1024, 768, 0, 0, 1024 / 128.0, 32},
       {"default323", 323, 251, 0, 0, 323 / 128.0, 32},
   };
+  if (k.power == 2 && k.fraction == 0) {
+    const double deepRe = -0.743643887037151, deepIm = 0.131825904205330;
+    views.insert(views.end(), {{"race/std256", 1024, 768, -0.75, 0, 3, 256},
+                               {"race/std4096", 1024, 768, -0.75, 0, 3, 4096},
+                               {"race/inside1024", 1024, 768, -0.1, 0, 0.2, 1024},
+                               {"race/deep4096", 1024, 768, deepRe, deepIm, 3e-5, 4096},
+                               {"race/deep16k", 1024, 768, deepRe, deepIm, 1e-5, 16384}});
+  }
+  return views;
 }
 
-// The whole default image, else a band of consecutive rows from the middle,
-// as an image is drawn: shared lines compute the rows after them ahead.
+// The whole default image and the race's images, else a band of consecutive
+// rows from the middle, as an image is drawn: shared lines compute the rows
+// after them ahead.
 std::vector<int32_t> RowsFor(const BenchKernel &k, const BenchView &v) {
-  if (v.name == "default323") return BandRows(v.height, v.height);
+  if (v.name == "default323" || v.name.starts_with("race/")) return BandRows(v.height, v.height);
   if (v.maxCnt <= 32) return BandRows(v.height, 64);
   return BandRows(v.height, k.rowsScale == 1 ? 2 : 64);
 }
@@ -61,6 +75,9 @@ void RegisterKernelBenchmarks() {
       for (BenchPath path : Paths) {
         if (!PathRuns(path)) continue;
         if (path == BenchPath::Auto && v.maxCnt > 32) continue;
+        // The race's images: the AVX2 and AVX-512 lanes against the research kernel.
+        const bool race = v.name.starts_with("race/");
+        if (race && path != BenchPath::Avx2One && path != BenchPath::Avx512One) continue;
         if (k.rowsScale == 1 && v.maxCnt > 1024) continue;
         // The polar kernel has no lanes: the targets differ only in the integer powers.
         if (k.rowsScale == 1 && (path == BenchPath::Avx512One || path == BenchPath::Avx512YmmOne))

@@ -6,6 +6,7 @@
 #include "cybergraphics.h"
 #include "status.h"
 
+#include "core/deep_line.h"
 #include "core/input.h"
 #include "display/image.h"
 #include "display/windows.h"
@@ -20,6 +21,7 @@
 bool (*BetweenLineCheck)() = LineCheck;
 
 LineKernel ChooseKernel() {
+  if (const LineKernel deep = DeepLineKernel()) return deep;
   const LineKernel integer = PowerF != 0.0 ? nullptr : IntegerPowerKernel(Power);
   return integer ? integer : FncFnd;
 }
@@ -96,6 +98,7 @@ void FullSurface() {
   RewindColours();
   TimeStart();
   HostImageFacts(PowerN, MaxCnt, Factor);
+  if (DeepLineKernel()) HostImageDeep();
   HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
 
   while (ytemp < FarEdge) {

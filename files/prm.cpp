@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "display/info.h"
+#include "files/deep_parm.h"
 #include "files/iff.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
@@ -56,7 +57,7 @@ void SaveP() {
   EncodePrm({XCenter, YCenter, HWidth, HHeight, Factor, MaxCnt, Power}, PrmBuf);
   if (OpenWrite("Mand.prm") == 0) {
     WriteFile(PrmBuf, PrmSize);
-    CloseWrite();
+    if (CloseWrite() == 0) SaveDeepParm(PrmBuf, PrmSize);
   }
   FreeBuffer();
 }
@@ -113,6 +114,7 @@ void LoadP() {
     PrmView view;
     if (DecodePrm(PrmBuf, view)) {
       TakeOver(view);
+      LoadDeepParm(PrmBuf, PrmSize);
       WriteStuff();
     } else {
       std::printf("The file Mand.prm holds no usable view!\n");

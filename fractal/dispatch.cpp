@@ -122,8 +122,9 @@ int32_t DriverRow(double y) {
 bool Shared() { return Dispatch.split != SplitRule::Never; }
 
 // A line by a kernel over sources: shared in the stream, which goes on with
-// the rows after it, or alone on this thread. Returns the line.
-const LineJob &ComputeLine(LaneKernel kernel, bool cycles, int32_t batch, LineJob &job) {
+// the rows after it (those the workers post by the rules ahead), or alone on
+// this thread. Returns the line.
+const LineJob &ComputeLine(LineChoice now, const AheadRules &ahead, int32_t batch, LineJob &job) {
   const bool shared = Shared();
   // In a stream the threads come to a line at different times, from the line
   // before: equal small batches, or the first comer's big one holds the line
@@ -131,12 +132,12 @@ const LineJob &ComputeLine(LaneKernel kernel, bool cycles, int32_t batch, LineJo
   const bool many = shared && LineThreads() > 1;
   job.k.batch = many ? batch : job.k.width;
   job.k.shares = many ? job.k.width : 1;
-  if (shared) return StreamLine(job.k, kernel, cycles, job.im, DriverRow(job.im));
+  if (shared) return StreamLine(job.k, now, ahead, job.im, DriverRow(job.im));
   // Lines computed ahead would only take cores from this one.
   CloseStream();
-  job.cycleTest = cycles;
+  job.cycleTest = now.cycleTest;
   LineSource source{&job.k, nullptr, &job, job.number};
-  kernel(source);
+  now.kernel(source);
   return job;
 }
 
@@ -144,15 +145,11 @@ const LineJob &ComputeLine(LaneKernel kernel, bool cycles, int32_t batch, LineJo
 // entries, unless the kernels have stored them already. Notes the line's work
 // for the next decision.
 void Emit(const LineJob &job) {
-  int64_t work = 0, never = 0;
-  for (int32_t k = 0; k < job.k.width; ++k) {
-    if (job.index[k] == NeverEscaped) never += job.k.maxCnt;
-    else work += job.index[k];
-  }
-  Dispatch.lineWork = work + never;
-  Dispatch.neverWork = never;
+  const LineFigures figures = FiguresOf(job);
+  Dispatch.lineWork = figures.work;
+  Dispatch.neverWork = figures.never;
   Dispatch.lineSteps = job.steps.load(std::memory_order_relaxed);
-  Dispatch.lineWidth = job.k.width;
+  Dispatch.lineWidth = figures.width;
   if (BPP >= 2) {
     if (!job.out)
       for (int32_t k = 0; k < job.k.width; ++k) LPixelBuf[k] = ColorTable32[job.index[k]];
@@ -196,16 +193,36 @@ bool ShortOrbits() {
          Dispatch.lineWork < static_cast<int64_t>(VectorFromMeanCount) * Dispatch.lineWidth;
 }
 
-// The target's kernels for this line, with or without the cycle exit; null
-// where the reference's own loop computes it.
-LaneKernel IntegerKernel(KernelTarget target, int power, bool cycles) {
-  const LaneSet &set = ShortOrbits() ? *target->shortOrbits : *target->lanes;
+// The target's kernel of the power after short orbits or not, with the
+// cycle exit or not; null where the reference's own loop computes the line.
+LaneKernel IntegerKernel(KernelTarget target, int power, bool shortOrbits, bool cycles) {
+  const LaneSet &set = shortOrbits ? *target->shortOrbits : *target->lanes;
   return (cycles ? set.cycles : set.plain)[power - LowestKernelPower];
+}
+
+// The driver's rules for the lines the workers post and start while it waits:
+// those of ShortOrbits and of the cycle test's share, on the figures of the
+// line completed last (Auto's plain stretches and judgements follow the lines
+// the driver reaches, too late for those). The scalar target has no plain
+// kernel over a source: its lines take the cycle test.
+AheadRules IntegerRulesAhead(KernelTarget target, int power) {
+  AheadRules rules;
+  for (int shortOrbits = 0; shortOrbits < 2; ++shortOrbits)
+    for (int cycles = 0; cycles < 2; ++cycles) {
+      const LaneKernel kernel = IntegerKernel(target, power, shortOrbits, cycles);
+      rules.choice[shortOrbits][cycles] =
+          kernel ? LineChoice{kernel, cycles == 1}
+                 : LineChoice{IntegerKernel(target, power, shortOrbits, true), true};
+    }
+  rules.shortBelow = Dispatch.split == SplitRule::Auto ? VectorFromMeanCount : 0;
+  rules.worthShare = Dispatch.cycles == CycleRule::Auto ? WorthShare : 0;
+  rules.cycleTest = Dispatch.cycles == CycleRule::Always;
+  return rules;
 }
 
 void IntegerLine(int power, double y) {
   const bool cycles = CycleTestThisLine();
-  const LaneKernel kernel = IntegerKernel(CurrentTarget(), power, cycles);
+  const LaneKernel kernel = IntegerKernel(CurrentTarget(), power, ShortOrbits(), cycles);
   if (!kernel || RightEdge <= 0) {
     ScalarLines[power - LowestKernelPower](y);
     Dispatch.lineSteps = 0;
@@ -215,7 +232,8 @@ void IntegerLine(int power, double y) {
   LineJob job;
   PrepareJob(job, y);
   job.k.power = power;
-  const LineJob &line = ComputeLine(kernel, cycles, IntegerBatch, job);
+  const LineJob &line =
+      ComputeLine({kernel, cycles}, IntegerRulesAhead(CurrentTarget(), power), IntegerBatch, job);
   Emit(line);
   if (line.cycleTest) JudgeCycleTest();
 }
@@ -271,7 +289,7 @@ void FncFnd(double y) {
   LineJob job;
   PrepareJob(job, y);
   SetPolarConstants(job.k);
-  const LineJob &line = ComputeLine(kernel, cycles, PolarBatch, job);
+  const LineJob &line = ComputeLine({kernel, cycles}, EveryLineAhead({kernel, cycles}), PolarBatch, job);
   Emit(line);
   // Where the scalar loop leaves its column counter.
   xtemp = line.k.width;

@@ -30,3 +30,14 @@ void SetPolarConstants(LineConstants &k) {
   k.twoPi = TwoPi;
   k.piD2 = PiD2;
 }
+
+LineFigures FiguresOf(const LineJob &line) {
+  LineFigures f;
+  for (int32_t k = 0; k < line.k.width; ++k) {
+    if (line.index[k] == NeverEscaped) f.never += line.k.maxCnt;
+    else f.work += line.index[k];
+  }
+  f.work += f.never;
+  f.width = line.k.width;
+  return f;
+}

@@ -56,10 +56,12 @@ struct LineJob {
   // kernels also the pixels finished (release: their indices are written).
   alignas(64) std::atomic<int64_t> steps{0};
   std::atomic<int32_t> done{0};
-  // In a stream, the kernel the line was posted for (any kernel of the power
-  // gives its bits: the choice is one of speed) and whether it ends pixels at
-  // the repeat of their orbits. Atomic: a thread may look at a slot that is
-  // being posted again.
+  // In a stream, the kernel the line is computed with (any kernel of the
+  // power gives its bits: the choice is one of speed) and whether it ends
+  // pixels at the repeat of their orbits. A line posted by a worker has no
+  // kernel until a thread starts on it (BindLineKernel): it gets the one the
+  // driver chose last. cycleTest is written before the kernel is released.
+  // Atomic: a thread may look at a slot that is being posted again.
   std::atomic<LaneKernel> kernel{nullptr};
   bool cycleTest = false;
 };
@@ -70,7 +72,10 @@ struct LineJob {
 // the one the render driver asked for are the ones it will ask for next; a
 // line it asks for otherwise ends the stream. Every line has the constants of
 // proto; lines are posted into the slots in turn, number modulo the slots.
-constexpr int StreamSlots = 8;
+// While the driver's line waits for pixels another thread holds (one the
+// system has preempted, say), the others post and compute the rows after the
+// posted ones, as far as the slots reach.
+constexpr int StreamSlots = 64;
 struct LineStream;
 // Where a thread takes its pixels: the constants, the line it takes from now
 // and, with a stream, the lines after it.
@@ -117,11 +122,29 @@ static inline bool TakeBatch(LineSource &s) {
   return true;
 }
 
+// Gives a line posted without a kernel the one the driver's rules choose for
+// the line completed last, unless another thread did so first; returns the
+// line's kernel (fractal/stream.cpp).
+LaneKernel BindLineKernel(LineJob &line);
+// For the thread whose pixels complete a line of number: a line of the
+// stream gives the rules their figures.
+void LineCompleted(const LineJob &line, uint32_t number);
+
+// What a finished line shows: the iterations of its pixels (the never escaped
+// ones at the count) and those of its never escaped ones, and its width.
+struct LineFigures {
+  int64_t work = 0, never = 0;
+  int32_t width = 0;
+};
+LineFigures FiguresOf(const LineJob &line);
+
 // The kernel of the line after the source's own, when one is posted, else null.
 static inline LaneKernel KernelAfter(const LineSource &s) {
   const uint32_t posted = static_cast<uint32_t>(s.stream->word.load(std::memory_order_acquire));
   if (posted - s.number <= 1) return nullptr;
-  return s.stream->slot[(s.number + 1) % StreamSlots].kernel.load(std::memory_order_acquire);
+  LineJob &next = s.stream->slot[(s.number + 1) % StreamSlots];
+  const LaneKernel kernel = next.kernel.load(std::memory_order_acquire);
+  return kernel ? kernel : BindLineKernel(next);
 }
 
 // Moves a stream's source on to the line after its own, when one is posted

@@ -1,12 +1,12 @@
 // The deep engine's lanes over an instruction set's operations O (see
 // perturb_job.h and set_engines.h). Each lane holds one pixel: its iterate m,
-// count and delta, in arrays that the vectors load and store every
-// iteration (m and the count as doubles, which hold them exactly). The
-// iteration is the vectors' alone until a lane has something of its own to
-// do: escape, take a block of the bilinear approximation, save its state
-// for the cycle exit or find it again, reach the count. Those lanes are then
-// served one by one as the scalar loop serves its pixel, and a lane whose
-// pixel is done takes the next one.
+// count and delta (m and the count as doubles, which hold them exactly), in
+// registers while the iteration is the vectors' alone, until a lane has
+// something of its own to do: escape, take a block of the bilinear
+// approximation, save its state for the cycle exit or find it again, reach
+// the count. Then the lanes go to arrays, those lanes are served one by one
+// as the scalar loop serves its pixel, and a lane whose pixel is done takes
+// the next one.
 #pragma once
 #include <cstdint>
 
@@ -117,58 +117,82 @@ struct PerturbLanesOf {
     return plain;
   }
 
+  // The lanes between two events, in registers.
+  struct Regs {
+    D re, im, dcRe, dcIm, m, count, savedM, saveAt, savedRe, savedIm;
+    int live;
+  };
+
+  static Regs Load(const State &s) {
+    Regs r{O::Load(s.re),     O::Load(s.im),     O::Load(s.dcRe),    O::Load(s.dcIm),
+           O::Load(s.m),      O::Load(s.count),  O::Load(s.savedM),  O::Load(s.saveAt),
+           O::Load(s.savedRe), O::Load(s.savedIm), 0};
+    for (int i = 0; i < L; ++i) r.live |= (s.pixel[i] >= 0) << i;
+    return r;
+  }
+
+  static void Spill(const Regs &r, State &s) {
+    O::Store(s.re, r.re);
+    O::Store(s.im, r.im);
+    O::Store(s.m, r.m);
+    O::Store(s.count, r.count);
+    O::Store(s.savedM, r.savedM);
+    O::Store(s.saveAt, r.saveAt);
+    O::Store(s.savedRe, r.savedRe);
+    O::Store(s.savedIm, r.savedIm);
+  }
+
   // One iteration of every lane; false once every lane is idle.
-  static bool Iterate(PerturbJob &job, State &s, int64_t &performed) {
-    int live = 0;
-    for (int i = 0; i < L; ++i) live |= (s.pixel[i] >= 0) << i;
-    if (!live) return false;
-    int32_t at[L];
-    for (int i = 0; i < L; ++i) at[i] = 2 * static_cast<int32_t>(s.m[i]);
-    D re = O::Load(s.re), im = O::Load(s.im), m = O::Load(s.m);
+  static bool Iterate(PerturbJob &job, State &s, Regs &r, int64_t &performed) {
+    if (!r.live) return false;
+    alignas(32) int32_t at[L];
+    O::StoreIndices(at, r.m * O::Set1(2));
     D refRe = O::Gather(job.z, at), refIm = O::Gather(job.z + 1, at);
-    const D zr = refRe + re, zi = refIm + im;
-    const D zz = zr * zr + zi * zi, dd = re * re + im * im;
-    const int escaped = O::MoveMask(O::NotLe(zz, O::Set1(job.limit))) & live;
-    const int ended = O::MoveMask(O::Ge(m, O::Set1(job.end)));
+    const D zr = refRe + r.re, zi = refIm + r.im;
+    const D zz = zr * zr + zi * zi, dd = r.re * r.re + r.im * r.im;
+    const int escaped = O::MoveMask(O::NotLe(zz, O::Set1(job.limit))) & r.live;
+    const int ended = O::MoveMask(O::Ge(r.m, O::Set1(job.end)));
     const typename O::M rebase = O::MaskOf((O::MoveMask(O::Lt(zz, dd)) | ended) & ~escaped);
-    re = O::Select(rebase, zr, re);
-    im = O::Select(rebase, zi, im);
-    m = O::Select(rebase, O::Set1(0), m);
+    r.re = O::Select(rebase, zr, r.re);
+    r.im = O::Select(rebase, zi, r.im);
+    r.m = O::Select(rebase, O::Set1(0), r.m);
     // Z_0 = 0, from where a rebased lane steps.
     refRe = O::Select(rebase, O::Set1(0), refRe);
     refIm = O::Select(rebase, O::Set1(0), refIm);
-    O::Store(s.re, re);
-    O::Store(s.im, im);
-    O::Store(s.m, m);
     int hit = 0, save = 0, fit = 0;
     if (job.cycles) {
-      hit = O::MoveMask(O::And(O::Eq(m, O::Load(s.savedM)),
-                               O::And(O::Eq(re, O::Load(s.savedRe)), O::Eq(im, O::Load(s.savedIm))))) &
-            live & ~escaped;
-      save = O::MoveMask(O::Ge(O::Load(s.count), O::Load(s.saveAt))) & live & ~escaped & ~hit;
+      hit = O::MoveMask(O::And(O::Eq(r.m, r.savedM),
+                               O::And(O::Eq(r.re, r.savedRe), O::Eq(r.im, r.savedIm)))) &
+            r.live & ~escaped;
+      save = O::MoveMask(O::Ge(r.count, r.saveAt)) & r.live & ~escaped & ~hit;
     }
     if (job.blaR2) {
-      for (int i = 0; i < L; ++i) at[i] = static_cast<int32_t>(s.m[i]);
-      fit = O::MoveMask(O::Lt(O::Select(rebase, zz, dd), O::Gather(job.blaR2, at))) & live &
+      O::StoreIndices(at, r.m);
+      fit = O::MoveMask(O::Lt(O::Select(rebase, zz, dd), O::Gather(job.blaR2, at))) & r.live &
             ~escaped & ~hit;
     }
-    int plain = live & ~escaped & ~hit;
+    int plain = r.live & ~escaped & ~hit;
     performed += __builtin_popcount(plain);
-    if (const int events = escaped | hit | save | fit)
+    if (const int events = escaped | hit | save | fit) {
+      Spill(r, s);
       plain = Serve(job, s, events, escaped, hit, save, fit, plain);
-    if (plain) {
-      const Vc<O> d = PerturbStep<N>(Vc<O>{refRe, refIm}, Vc<O>{re, im},
-                                     Vc<O>{O::Load(s.dcRe), O::Load(s.dcIm)});
-      const typename O::M step = O::MaskOf(plain);
-      O::Store(s.re, O::Select(step, d.re, O::Load(s.re)));
-      O::Store(s.im, O::Select(step, d.im, O::Load(s.im)));
-      const D one = O::Select(step, O::Set1(1), O::Set1(0));
-      O::Store(s.m, O::Load(s.m) + one);
-      O::Store(s.count, O::Load(s.count) + one);
+      r = Load(s);
     }
-    int over = O::MoveMask(O::Ge(O::Load(s.count), O::Set1(job.maxCnt)));
-    for (int i = 0; over; ++i, over >>= 1)
-      if ((over & 1) && s.pixel[i] >= 0) Finish(job, s, i, 0xFFFF);
+    if (plain) {
+      const Vc<O> d = PerturbStep<N>(Vc<O>{refRe, refIm}, Vc<O>{r.re, r.im}, Vc<O>{r.dcRe, r.dcIm});
+      const typename O::M step = O::MaskOf(plain);
+      r.re = O::Select(step, d.re, r.re);
+      r.im = O::Select(step, d.im, r.im);
+      const D one = O::Select(step, O::Set1(1), O::Set1(0));
+      r.m = r.m + one;
+      r.count = r.count + one;
+    }
+    if (const int over = O::MoveMask(O::Ge(r.count, O::Set1(job.maxCnt))) & r.live) {
+      Spill(r, s);
+      for (int i = 0; i < L; ++i)
+        if (over >> i & 1) Finish(job, s, i, 0xFFFF);
+      r = Load(s);
+    }
     return true;
   }
 
@@ -176,13 +200,16 @@ struct PerturbLanesOf {
   // for its loads and products.
   static void Run(PerturbJob &job) {
     State s[2];
-    for (State &one : s)
-      for (int i = 0; i < L; ++i) Refill(job, one, i);
+    Regs r[2];
+    for (int k = 0; k < 2; ++k) {
+      for (int i = 0; i < L; ++i) Refill(job, s[k], i);
+      r[k] = Load(s[k]);
+    }
     int64_t performed = 0;
     bool first = true, second = true;
     while (first || second) {
-      if (first) first = Iterate(job, s[0], performed);
-      if (second) second = Iterate(job, s[1], performed);
+      if (first) first = Iterate(job, s[0], r[0], performed);
+      if (second) second = Iterate(job, s[1], r[1], performed);
     }
     job.performed.fetch_add(performed, std::memory_order_relaxed);
   }

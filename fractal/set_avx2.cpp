@@ -59,6 +59,10 @@ struct Avx2 {
   static D Gather(const double *base, const int32_t *at) {
     return _mm256_set_pd(base[at[3]], base[at[2]], base[at[1]], base[at[0]]);
   }
+  // Whole doubles as indices (the deep engine's lanes).
+  static void StoreIndices(int32_t *at, D a) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(at), _mm256_cvttpd_epi32(a));
+  }
 };
 
 }  // namespace

@@ -60,6 +60,10 @@ struct Avx512 {
     return _mm512_set_pd(base[at[7]], base[at[6]], base[at[5]], base[at[4]], base[at[3]],
                          base[at[2]], base[at[1]], base[at[0]]);
   }
+  // Whole doubles as indices (the deep engine's lanes).
+  static void StoreIndices(int32_t *at, D a) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(at), _mm512_cvttpd_epi32(a));
+  }
 };
 
 // The integer lanes alone: the 256-bit target shares the blocks and the

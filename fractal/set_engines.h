@@ -8,7 +8,8 @@
 // O provides the types D (a vector of doubles; +, -, * and / by the
 // operators) and M (a mask of its lanes), Lanes, Vectors(power) (the vectors
 // in flight of the integer lanes with the cycle test and of the blocks), and
-//   Set1, Load (aligned), LoadU, Store, Gather(base, columns)
+//   Set1, Load (aligned), LoadU, Store, Gather(base, columns), StoreIndices
+//   (whole doubles as int32 indices, for Gather)
 //   Select(m, a, b), MoveMask(m), MaskOf(bits), And, Or
 //   Lt, Gt, Le, Ge, Eq (false for NaN), NotLe, Ne (true for NaN), SameBits
 //   SignSet, BitAnd, BitOr, BitXor, AddBits, Shl, Shr, Sqrt (polar_math.h)

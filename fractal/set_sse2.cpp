@@ -50,6 +50,8 @@ struct Sse2 {
   // Lane l all ones where bit l of bits is set.
   static M MaskOf(int bits) { return F(_mm_set_epi64x(bits & 2 ? -1 : 0, bits & 1 ? -1 : 0)); }
   static D Gather(const double *base, const int32_t *at) { return _mm_set_pd(base[at[1]], base[at[0]]); }
+  // Whole doubles as indices (the deep engine's lanes).
+  static void StoreIndices(int32_t *at, D a) { _mm_storel_epi64(reinterpret_cast<__m128i *>(at), _mm_cvttpd_epi32(a)); }
 };
 
 }  // namespace

@@ -169,9 +169,13 @@ struct Tally {
     e.finished += pixels;
     e.steps += steps;
     if ((e.pending -= pixels) > 0) return;
+    const int32_t width = line->k.width;
+    const uint32_t number = line->number;
     line->steps.fetch_add(e.steps, std::memory_order_relaxed);
-    line->done.fetch_add(e.finished, std::memory_order_release);
+    const int32_t finished = e.finished;
     e = Entry{};
+    if (line->done.fetch_add(finished, std::memory_order_acq_rel) + finished == width)
+      LineCompleted(*line, number);
   }
 };
 }  // namespace
@@ -372,6 +376,39 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
   }
 }
 
+// A vector of LookOnceStretch where some lane passed the bound: its stretch is
+// stepped again from the state it began with, to find the step at which each
+// lane first passed it. Past that step the lane stays out (StaysOut), so the
+// step is the number of steps whose sums were still inside. The lanes that
+// escaped there, or reached the maximum first, end with their exact counts
+// in one refill; the others take the stretch's result (x, y). Returns the
+// change in the number of busy lanes.
+template <class I, template <class> class Step>
+int EndEscapes(Pack<I> &p, Vd<I> x, Vd<I> y, Vd<I> limit, Vd<I> maxCnt, const VConstants<I> &k,
+               LineSource &src, Tally &tally) {
+  Vd<I> rx = p.x, ry = p.y, inside{I::Set1(0.0)};
+#pragma GCC unroll 8
+  for (int d = 0; d < DeferSteps; ++d) {
+    const Vd<I> x2 = rx * rx, y2 = ry * ry;
+    inside.v = I::Select(I::NotLe((x2 + y2).v, limit.v), inside.v, I::Set1(d + 1));
+    Step<I>::Next(rx, ry, x2, y2, p.re, p.im, k);
+  }
+  // The count at which each lane passed the bound (the stretch's end for the
+  // others); it escaped there unless it reached the maximum first.
+  const Vd<I> tested = p.count + inside, one{I::Set1(1.0)};
+  const typename I::M passed = I::NotLe(I::Set1(DeferSteps), inside.v);
+  const typename I::M escaped = I::And(passed, I::NotLe(maxCnt.v, tested.v));
+  const typename I::M ended = I::Or(passed, I::Ge((p.count + Vd<I>{I::Set1(DeferSteps - 1)}).v, maxCnt.v));
+  p.x = x;
+  p.y = y;
+  // One past the count tested, as RefillLanes takes it: a lane that reached
+  // the maximum first is taken as tested there.
+  p.count.v = I::Select(escaped, (tested + one).v,
+                        I::Select(ended, (maxCnt + one).v, (p.count + Vd<I>{I::Set1(DeferSteps)}).v));
+  const int endedLanes = I::MoveMask(ended);
+  return endedLanes ? RefillLanes<I, false>(p, endedLanes, I::MoveMask(escaped), src, tally) : 0;
+}
+
 // DeferredStretch without the cycle test, where every lane's orbit stays out
 // once it has passed the bound (StaysOut): the bound is looked at once, at the
 // stretch's last step, which has passed it if any step before it did. The
@@ -379,9 +416,10 @@ void DeferredStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
 // A vector where no lane passed it takes its copies; its lanes that reached
 // the maximum within the stretch end there as never escaped, as the tested
 // loop would have ended them (the steps they ran past it are never looked
-// at). Only a vector where a lane passed the bound is replayed.
+// at). Only a vector where a lane passed the bound is stepped again, to find
+// where (EndEscapes).
 template <class I, template <class> class Step, int N>
-void LookOnceStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
+void LookOnceStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt,
                      const VConstants<I> &k, LineSource &src, Tally &tally, int &busy) {
   Vd<I> x[N], y[N];
 #pragma GCC unroll 8
@@ -411,11 +449,7 @@ void LookOnceStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt, Vd<I> one,
       if (ended) busy += RefillLanes<I, false>(p[v], ended, 0, src, tally);
       continue;
     }
-    for (int d = 0; d < DeferSteps; ++d) {
-      typename I::M escaped;
-      int mask = I::MoveMask(TestedStep<I, Step, false>(p[v], limit, maxCnt, one, k, escaped));
-      if (mask) busy += RefillLanes<I, false>(p[v], mask, I::MoveMask(escaped), src, tally);
-    }
+    busy += EndEscapes<I, Step>(p[v], x[v], y[v], limit, maxCnt, k, src, tally);
   }
 }
 
@@ -444,7 +478,7 @@ void RunLanes(LineSource &src) {
 #pragma GCC unroll 8
       for (int v = 0; v < N; ++v) mayReturn |= p[v].mayReturn;
     if (!Cycles && !mayReturn)
-      LookOnceStretch<I, Step, N>(p, limit, maxCnt, one, k, src, tally, busy);
+      LookOnceStretch<I, Step, N>(p, limit, maxCnt, k, src, tally, busy);
     else
       DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, src, tally, busy);
   }

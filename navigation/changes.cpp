@@ -21,6 +21,7 @@ bool IsItem(uint16_t pick) { return IsPick(MenVal, pick); }
 
 // Scales the view by k about the centre pixel, which keeps its point.
 void ScaleAboutCentre(double k) {
+  MapNextView(HWidth, HHeight, k, HWidth, HHeight);
   TakeScaledView((XCenter - HWidth) * k + HWidth, (YCenter - HHeight) * k + HHeight, Factor * k);
 }
 

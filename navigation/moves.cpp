@@ -13,7 +13,10 @@
 
 void Home() { TakeNewView(HWidth, HHeight, MltPlr); }
 
-void PanBy(int32_t dx, int32_t dy) { TakeNewView(XCenter + dx, YCenter + dy, Factor); }
+void PanBy(int32_t dx, int32_t dy) {
+  MapNextView(0, 0, 1, dx, dy);
+  TakeNewView(XCenter + dx, YCenter + dy, Factor);
+}
 
 // Whole pixels, so that what the two images share is the same pixels.
 void PanStep(int across, int down) {
@@ -23,6 +26,7 @@ void PanStep(int across, int down) {
 }
 
 void ZoomAbout(double col, double line, double k) {
+  MapNextView(col, line, k, col, line);
   TakeNewView((XCenter - col) * k + col, (YCenter - line) * k + line, Factor * k);
 }
 

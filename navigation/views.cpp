@@ -6,9 +6,28 @@
 #include "display/info.h"
 #include "display/windows.h"
 #include "input/messages.h"
+#include "deep/view.h"
 #include "shared/view.h"
 
 namespace {
+
+// The map announced for the next view change.
+struct Map {
+  bool announced = false;
+  double aCol = 0, aRow = 0, k = 1, bCol = 0, bRow = 0;
+};
+Map NextMap;
+
+DoublesView Doubles() { return {XCenter, YCenter, Factor}; }
+
+// The doubles become the view; the deep view follows the announced map.
+void Follow(double xCenter, double yCenter, double factor) {
+  const DoublesView from = Doubles();
+  const Map map = NextMap;
+  NextMap = Map{};
+  SetView(xCenter, yCenter, factor);
+  if (map.announced) DeepViewMapped(from, map.aCol, map.aRow, map.k, map.bCol, map.bRow, Doubles());
+}
 
 // Doubles run out after about a thousand Magnify or Reduce steps (fewer zooms);
 // past that point the view could neither be drawn nor scaled back.
@@ -16,6 +35,7 @@ bool Refused(double xCenter, double yCenter, double factor) {
   if (UsableView(xCenter, yCenter, factor)) return false;
   std::printf("The view can't be scaled any further: it is unchanged.\n");
   ClearCommand();
+  NextMap = Map{};
   return true;
 }
 
@@ -28,8 +48,12 @@ bool SameBits(double a, double b) {
 void TakeScaledView(double xCenter, double yCenter, double factor) {
   if (Refused(xCenter, yCenter, factor)) return;
   SaveView();
-  SetView(xCenter, yCenter, factor);
+  Follow(xCenter, yCenter, factor);
   AskRedraw();
+}
+
+void MapNextView(double aCol, double aRow, double k, double bCol, double bRow) {
+  NextMap = Map{true, aCol, aRow, k, bCol, bRow};
 }
 
 ViewRecord KeptView() { return {XCenter, YCenter, Factor, WWidth, WHeight}; }
@@ -55,7 +79,7 @@ void ShowView(const ViewRecord &view) {
 
 void TakeNewView(double xCenter, double yCenter, double factor) {
   if (Refused(xCenter, yCenter, factor)) return;
-  SetView(xCenter, yCenter, factor);
+  Follow(xCenter, yCenter, factor);
   AskRedraw();
 }
 
@@ -65,6 +89,8 @@ void GetWindowSize() {
   TakeAreaCentre(WWidth, XC, YC);
   // The point at the middle of the area stays at the middle.
   const ViewRecord here = ViewHere(before);
-  SetView(here.xCenter, here.yCenter, here.factor);
+  if (here.width != before.width || here.height != before.height)
+    MapNextView(0, 0, 1, (WWidth - before.width) * 0.5, (WHeight - before.height) * 0.5);
+  Follow(here.xCenter, here.yCenter, here.factor);
   WriteStuff();
 }

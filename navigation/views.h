@@ -8,6 +8,11 @@
 // Makes the scaled view current (after SaveView) and asks for a new image; a view
 // that is not usable is refused with a message, and the image in progress goes on.
 void TakeScaledView(double xCenter, double yCenter, double factor);
+// Announces how the next TakeScaledView or TakeNewView moves the pixels, for
+// the view held deep beside the doubles (deep/view.h): the pixel at (aCol,
+// aRow) goes to (bCol, bRow) and the scale grows k times. Without it the new
+// doubles stand for themselves.
+void MapNextView(double aCol, double aRow, double k, double bCol, double bRow);
 
 // A view as the navigation keys keep it to show again: the view itself and the
 // size of the area it was shown in. Whatever else comes to define a view is

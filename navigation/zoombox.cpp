@@ -156,6 +156,7 @@ void ApplyBox() {
     return;
   }
   double s = XWidth / Box::DeltaX;
+  MapNextView(Box::x1 - BLeft, Box::y1 - BTop, s, 0, 0);
   TakeScaledView((XCenter - (Box::x1 - BLeft)) * s, (YCenter - (Box::y1 - BTop)) * s, s * Factor);
 }
 

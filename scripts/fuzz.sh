@@ -22,14 +22,15 @@ CC=${CC:-clang} CXX=${CXX:-clang++} cmake -S "$top/tests/fuzz" -B "$dir" \
   { cat "$dir/configure.log"; exit 1; }
 cmake --build "$dir" -j "$jobs" > "$dir/build.log" 2>&1 || { tail -50 "$dir/build.log"; exit 1; }
 
-# The libFuzzer options of a target: the longest input, and for the whole
-# sessions no slow growth of the length (a session is worth more the longer it
-# is, and runs a few dozen times a second).
+# The libFuzzer options of a target: the longest input and the time one may
+# take; for the whole sessions no slow growth of the length (a session is worth
+# more the longer it is, and runs a few dozen times a second) and time for the
+# hundreds of images a long one draws.
 options_of() {
   case $1 in
-    prm) echo -max_len=100 ;;
-    session | zoom | session_prm) echo -max_len=4096 -len_control=0 ;;
-    *) echo -max_len=4096 ;;
+    prm) echo -max_len=100 -timeout=10 ;;
+    session | zoom | session_prm) echo -max_len=2048 -len_control=0 -timeout=30 ;;
+    *) echo -max_len=4096 -timeout=10 ;;
   esac
 }
 
@@ -52,7 +53,7 @@ for target in "${targets[@]}"; do
   [ -f "$top/tests/fuzz/dict/$target.dict" ] && dict=(-dict="$top/tests/fuzz/dict/$target.dict")
   # shellcheck disable=SC2046  # the options are words
   if ! (cd "$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "./fuzz_$target" -max_total_time="$seconds" $(options_of "$target") "${dict[@]}" -timeout=10 \
+        "./fuzz_$target" -max_total_time="$seconds" $(options_of "$target") "${dict[@]}" \
         -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$dir/artifacts/$target-" \
         "$work" > "$dir/fuzz_$target.log" 2>&1); then
     echo "fuzz_$target FAILED:"

@@ -25,16 +25,6 @@ fail() {
   for log in "$work"/*.log; do [ -s "$log" ] && sed "s|^|  $(basename "$log"): |" "$log"; done
   exit 1
 }
-title() { xdotool getwindowname "$WID" 2> /dev/null; }
-# Waits (at most $2 tenths of a second) until the title matches the pattern $1.
-await_title() {
-  for _ in $(seq "$2"); do
-    title | grep -Eq "$1" && return 0
-    sleep 0.1
-  done
-  echo "  the title is \"$(title)\""
-  return 1
-}
 await_file() {
   for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
   fail "$1 was not written"
@@ -93,7 +83,7 @@ wx=120 wy=100
 mkdir "$work/expected" "$work/real"
 cat > "$work/replay.txt" << EOF
 wait 40
-click 172 200
+start
 wait 10
 move $wx $wy
 wheel away 4
@@ -171,12 +161,16 @@ sleep 0.5
 kill -0 "$OPID" 2> /dev/null || fail "a click in the bar around the screen closed the drawing window"
 
 # About brings the information window forward and leaves it active; the
-# shortcut still reaches the menus. Past the precision of doubles the title says so.
+# shortcut still reaches the menus. Past the precision of doubles the title says
+# so where the doubles draw (power 8); the powers 2 to 7 are drawn deep there.
 ramiga a
 sleep 0.3
-view_file -0.75 0.1 1e17 256 2 Mand.prm
+view_file -0.75 0.1 1e17 256 8 Mand.prm
 ramiga n
 await_title 'beyond the precision of doubles' 50 || fail "no precision warning"
+view_file -0.75 0.1 1e17 256 2 Mand.prm
+ramiga n
+await_title 'deep zoom: drawn by perturbation' 50 || fail "no deep zoom in the title"
 
 # The information window's close gadget brings the drawing window forward, whose
 # close gadget is then under the pointer.

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Long seeded storms of commands through the executable, one on each kind of
-# (small) screen: menus and shortcuts, clicks, window sizes, zoom boxes of every
-# shape, saves, and Load Parm of a damaged Mand.prm left in the folder. Each
-# ends with Quit, so the program exits normally and, in the sanitized build, the
-# leak checker runs on the whole run (it is on here, though the other shell
-# tests turn it off for the desktop's libraries: a headless run loads none). A
-# storm must end with code 0 after its last line, with nothing reported by the
-# sanitizers or the host's memory accounting.
+# screen (560 x 200, the smallest whose title bar shows every menu): menus and
+# shortcuts, clicks, window sizes, zoom boxes of every shape, saves, and Load
+# Parm of a damaged Mand.prm left in the folder. Each ends with Quit, so the
+# program exits normally and, in the sanitized build, the leak checker runs on
+# the whole run (it is on here, though the other shell tests turn it off for the
+# desktop's libraries: a headless run loads none). A storm must end with code 0
+# after its last line, every line taken (nothing on the error stream: no script
+# line refused, nothing reported by the sanitizers or the host's memory
+# accounting).
 #   bash check_faults_storms.sh <path-to-orvi> <source-dir>
 set -u
 orvi=$(realpath "$1")
@@ -25,7 +27,7 @@ storm() {
 import random, sys
 r = random.Random(int(sys.argv[1]))
 idle = 'wait 5000'
-out = ['wait 50', 'click 100 100']
+out = ['wait 50', 'start']
 for _ in range(int(sys.argv[2])):
     k = r.randrange(100)
     if k < 25:
@@ -35,21 +37,21 @@ for _ in range(int(sys.argv[2])):
         first, items = [(1, 5), (0, 4), (1, 6), (0, 6)][m]
         out.append(f'menu {m} {first + r.randrange(items)}')
     elif k < 60:
-        out.append(f'click {r.randrange(320)} {11 + r.randrange(189)}')
+        out.append(f'click {r.randrange(560)} {11 + r.randrange(189)}')
     elif k < 68:
         out.append(f'resize {60 + r.randrange(280)} {40 + r.randrange(180)}')
     elif k < 75:
         x, y = 4 + r.randrange(57), 11 + r.randrange(62)
         shape = r.randrange(4)
-        end = [(319, 199), (x, y + 10), (x - 1 - r.randrange(x), y + r.randrange(100)),
+        end = [(559, 199), (x, y + 10), (x - 1 - r.randrange(x), y + r.randrange(100)),
                (x + 5 + r.randrange(250), y + r.randrange(120))][shape]
-        out += [idle, r.choice(['menu 2 0', 'key ramiga+z']), 'wait 2', f'move {x} {y}', 'press left',
+        out += [idle, r.choice(['menu Changes/Zoom', 'key ramiga+z']), 'wait 2', f'move {x} {y}', 'press left',
                 'wait 2', f'move {x + 5} {y}', 'wait 2', f'move {end[0]} {end[1]}', 'wait 2', 'release left']
     elif k < 95:
         out.append(f'wait {r.randrange(4)}')
     else:
         out.append(idle)
-out += [idle, 'screenshot last.bmp', 'wait 2', 'menu 0 6']
+out += [idle, 'screenshot last.bmp', 'wait 2', 'menu Project/Quit']
 print('\n'.join(out))
 EOF_PY
 }
@@ -65,7 +67,7 @@ damaged() {
     2) printf "$head$centre"'\x40\x69\x00\x00\x00\x00\x00\x00\x00\x00\x00\x07\x80\x00\x00\x02' ;;
   esac
 }
-screens=(320x200x8 320x200x24 320x200x4)
+screens=(560x200x8 560x200x24 560x200x4)
 pids=()
 for i in 0 1 2; do
   mkdir "$work/$i"
@@ -83,8 +85,7 @@ for i in 0 1 2; do
   what="the storm on ${screens[$i]}"
   [ "$(cat "$work/$i.status")" -eq 0 ] || bad "$what exited with $(cat "$work/$i.status"): $(tail -3 "$work/$i.err")"
   [ -s "$work/$i/last.bmp" ] || bad "$what ended before its last line"
-  grep -qE 'Sanitizer|runtime error' "$work/$i.err" && bad "$what: $(grep -m1 -E 'Sanitizer|runtime error' "$work/$i.err")"
-  grep -q "not released" "$work/$i.err" && bad "$what left memory: $(grep -m1 "not released" "$work/$i.err")"
+  [ -s "$work/$i.err" ] && bad "$what said: $(head -3 "$work/$i.err")"
 done
 [ "$failures" -eq 0 ] && echo "PASS: three storms of 1500 commands ended with Quit and nothing reported"
 exit "$failures"

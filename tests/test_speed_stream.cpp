@@ -4,8 +4,11 @@
 // the threads, the kernel, the colour table) and in whatever order rows come.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_fractal_line.h"
@@ -14,6 +17,7 @@
 #include "fractal/kernels.h"
 #include "fractal/polar.h"
 #include "fractal/stream.h"
+#include "fractal/vector_lanes.h"
 #include "fractal/workers.h"
 
 namespace {
@@ -53,8 +57,15 @@ class SpeedStream : public testing::Test {
     std::vector<uint32_t> got = Row(fast, row);
     const int32_t ahead = StreamLinesAhead();
     ASSERT_EQ(got, Row(scalar, row)) << what << ", row " << row;
-    // The reference did not touch the stream.
-    ASSERT_EQ(StreamLinesAhead(), ahead) << what;
+    // The reference did not end the stream (the workers may have posted more).
+    ASSERT_GE(StreamLinesAhead(), ahead) << what;
+  }
+
+  // After row: the driver's rows ahead, to the image's last row, and any the
+  // workers posted beyond them.
+  static void ExpectRowsAhead(int32_t row, const std::string &what) {
+    EXPECT_GE(StreamLinesAhead(), std::min(StreamAhead, Rows - 1 - row)) << what << ", row " << row;
+    EXPECT_LE(StreamLinesAhead(), Rows - 1 - row) << what << ", row " << row;
   }
 
   KernelLine line;
@@ -68,7 +79,7 @@ TEST_F(SpeedStream, TheRowsAfterTheOneAskedForAreComputedAhead) {
     for (int32_t row = 0; row < Rows; ++row) {
       ExpectRow("in order", UseLibP2, ScalarLineP2, row);
       // Rows ahead, but none past the image's last row.
-      EXPECT_EQ(StreamLinesAhead(), std::min(StreamAhead, Rows - 1 - row)) << "row " << row;
+      ExpectRowsAhead(row, "threads " + std::to_string(threads));
     }
     // An imaginary part that is no row's of the image: nothing to look ahead to.
     ytemp = 3;
@@ -101,8 +112,7 @@ TEST_F(SpeedStream, EveryLineGoesToTheStreamByItself) {
       UsePower(c.power, c.fraction);
       for (int32_t row = 0; row < Rows; ++row) {
         ExpectRow(c.what, c.fast, c.scalar, row);
-        EXPECT_EQ(StreamLinesAhead(), std::min(StreamAhead, Rows - 1 - row))
-            << c.what << ", threads " << threads << ", row " << row;
+        ExpectRowsAhead(row, std::string(c.what) + ", threads " + std::to_string(threads));
       }
     }
   }
@@ -129,6 +139,45 @@ TEST_F(SpeedStream, ACycleTestThatPaysStaysOnOverTheRowsAhead) {
       EXPECT_LT(Dispatch.lineSteps * 2, Dispatch.lineWork) << "threads " << threads << ", row " << row;
     }
   }
+}
+
+// A kernel of the stream's protocol that gives every pixel its column + 1 and
+// keeps the first pixel it takes for a while, as a thread the system has
+// preempted keeps the pixels in its lanes.
+std::atomic<bool> PixelHeld{false};
+void HoldingKernel(LineSource &src) {
+  Tally tally;
+  for (int32_t col; (col = TakeColumn(src, tally)) >= 0;) {
+    LineJob &line = *src.line;
+    if (!PixelHeld.exchange(true)) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    line.index[col] = static_cast<uint16_t>(col + 1);
+    tally.Finished(&line, 0);
+  }
+}
+
+// While one thread holds a pixel of the driver's line, the other threads
+// post the rows after the driver's and compute them, beyond the rows the
+// driver posted, and the driver finds them done.
+TEST_F(SpeedStream, APixelHeldUpDoesNotHoldUpTheOtherThreads) {
+  LimitLineThreads(0);
+  if (LineThreads() < 2) GTEST_SKIP() << "one thread: no other to go on";
+  FarEdge = 200;
+  std::vector<double> re(64, 0.0);
+  LineConstants proto{};
+  proto.re = re.data();
+  proto.width = static_cast<int32_t>(re.size());
+  proto.shares = proto.width;
+  PixelHeld = false;
+  for (int32_t row = 0; row < FarEdge; ++row) {
+    const LineJob &line = StreamLine(proto, {HoldingKernel, false}, EveryLineAhead({HoldingKernel, false}),
+                                     LineY(row), row);
+    for (int32_t col = 0; col < proto.width; ++col)
+      ASSERT_EQ(line.index[col], col + 1) << "row " << row << ", column " << col;
+    if (row == 0) {
+      EXPECT_GT(StreamLinesAhead(), StreamAhead);
+    }
+  }
+  CloseStream();
 }
 
 TEST_F(SpeedStream, RowsInAnyOrderGiveTheReferenceBits) {
@@ -221,7 +270,7 @@ TEST_F(SpeedStream, AnotherKernelOfThePowerKeepsTheRowsAhead) {
   ExpectRow("start", UseLibP2, ScalarLineP2, 0);
   UseCycleExit(CycleRule::Never);
   ExpectRow("without the exit", UseLibP2, ScalarLineP2, 1);
-  EXPECT_EQ(StreamLinesAhead(), StreamAhead);
+  EXPECT_GE(StreamLinesAhead(), StreamAhead);
   UseCycleExit(CycleRule::Always);
   if (TargetRuns(TargetNamed("sse2"))) ForceTarget(TargetNamed("sse2"));
   for (int32_t row = 2; row < Rows; ++row) ExpectRow("with the exit", UseLibP2, ScalarLineP2, row);

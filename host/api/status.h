@@ -14,6 +14,9 @@ void HostStatus(const char *text);
 // image complete.
 void HostImageStarts(double re, double im, double spacing, int32_t lines);
 void HostImageLine(int32_t line);
+// Before HostImageStarts: the image is drawn by the deep path, beyond the
+// precision of doubles but not of its picture.
+void HostImageDeep();
 void HostImageDone();
 // What the image shows, as it begins: its power (with the fraction), maximum
 // count and magnification (pixels a unit); shown beside its progress and time.

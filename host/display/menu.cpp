@@ -39,8 +39,11 @@ void DropBitMap(BitMap *&bm) {
   bm = nullptr;
 }
 
+// Null when there is no memory for it: the menus (or their items) stay hidden
+// this time, and the user is told.
 BitMap *MenuBitMap(RastPort &rp, int width, int height) {
   BitMap *bm = CreateSurfaceBitMap(width, height, ScreenDepth());
+  if (!bm) ReportShortage("not enough memory to show the menus");
   InitRastPort(&rp);
   rp.Layer = nullptr;
   rp.BitMap = bm;
@@ -60,7 +63,7 @@ void ShowItems(MenuView &view) {
   Box box = menu ? ItemsBox(menu) : Box{};
   if (box.Empty()) return;
   view.boxBitmap = MenuBitMap(view.boxRp, box.Width(), box.Height());
-  if (!view.boxBitmap) return;  // no memory: the items stay hidden
+  if (!view.boxBitmap) return;
   view.box = box;
   DrawItems(view, menu);
   ComposeBox(box);
@@ -166,7 +169,7 @@ void ShowMenuStrip(WindowState &owner) {
   MenuView &view = TheDisplay()->menu;
   if (view.owner || !owner.window.MenuStrip) return;
   view.barBitmap = MenuBitMap(view.barRp, ScreenWidth(), kBarHeight);
-  if (!view.barBitmap) return;  // no memory: no menus this time
+  if (!view.barBitmap) return;
   view.owner = &owner;
   SwitchMenu(view, -1);
   const InputState &in = TheDisplay()->input;
@@ -248,6 +251,26 @@ bool MenuItemPosition(int menu, int item, int &x, int &y) {
   Menu *m = d && d->active ? NthMenu(d->active->window.MenuStrip, menu) : nullptr;
   MenuItem *it = NthItem(m, item);
   return it && !Middle(ItemBox(m, it), x, y).Empty();
+}
+
+bool MenuPlaces(const std::string &title, const std::string &item, int &menu, int &index) {
+  Display *d = TheDisplay();
+  menu = index = -1;
+  int n = 0;
+  for (Menu *m = d && d->active ? d->active->window.MenuStrip : nullptr; m; m = m->NextMenu, ++n) {
+    if (!m->MenuName || title != m->MenuName) continue;
+    menu = n;
+    int i = 0;
+    for (MenuItem *it = m->FirstItem; it; it = it->NextItem, ++i) {
+      const auto *text = (it->Flags & ITEMTEXT) ? static_cast<const IntuiText *>(it->ItemFill) : nullptr;
+      if (text && text->IText && item == text->IText) {
+        index = i;
+        return true;
+      }
+    }
+    return false;
+  }
+  return false;
 }
 
 }  // namespace host

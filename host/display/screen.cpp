@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "internal.h"
 
@@ -50,7 +51,9 @@ void FreeDisplay(Display &d) {
   if (d.screen.ViewPort.ColorMap) DestroyColorMap(d.screen.ViewPort.ColorMap);
 }
 
-void SetUpDisplay(Display &d, int width, int height, int depth) {
+// False when a part of the screen could not be had (no memory); what was had is
+// freed by FreeDisplay.
+bool SetUpDisplay(Display &d, int width, int height, int depth) {
   d.font = TextAttr{"topaz.font", 8, 0, 0};
   Screen &s = d.screen;
   s.Width = static_cast<int16_t>(width);
@@ -79,6 +82,7 @@ void SetUpDisplay(Display &d, int width, int height, int depth) {
   InitRastPort(&d.titleRp);
   d.titleRp.BitMap = d.titleBitmap;
   d.backdropRow = CreateSurfaceBitMap(width, 1, depth);
+  return s.ViewPort.ColorMap && d.bitmap && d.titleBitmap && d.backdropRow;
 }
 
 }  // namespace
@@ -110,11 +114,15 @@ bool CreateScreen(int width, int height, int depth, std::string &error) {
     return false;
   }
   auto d = std::make_unique<Display>();
+  bool made = false;
   try {
-    SetUpDisplay(*d, width, height, depth);
+    made = SetUpDisplay(*d, width, height, depth);
   } catch (const std::bad_alloc &) {
+  }
+  if (!made) {
     FreeDisplay(*d);
-    error = "not enough memory for a screen of that size";
+    error = "not enough memory for a screen of " + std::to_string(width) + " x " +
+            std::to_string(height) + " x " + std::to_string(depth);
     return false;
   }
   gDisplay = std::move(d);

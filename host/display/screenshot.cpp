@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <new>
 
 #include "internal.h"
 
@@ -61,15 +62,20 @@ Bytes EncodeBmp(const std::vector<uint32_t> &pixels, int width, int height) {
 bool EncodePng(const std::vector<uint32_t> &pixels, int width, int height, Bytes &out,
                std::string &error) {
   out.clear();
-  PngWriter *png = PngBegin(
-      width, height, {}, ScreenPacking(),
-      [&out](const uint8_t *bytes, size_t count) {
-        out.insert(out.end(), bytes, bytes + count);
-        return true;
-      },
-      error);
+  bool shortage = false;
+  // A shortage here is the writer's failed sink, not an exception through its
+  // packing threads.
+  auto keep = [&out, &shortage](const uint8_t *bytes, size_t count) {
+    try {
+      out.insert(out.end(), bytes, bytes + count);
+    } catch (const std::bad_alloc &) {
+      shortage = true;
+    }
+    return !shortage;
+  };
+  Bytes row(3 * static_cast<size_t>(width));  // before the writer, which must be ended
+  PngWriter *png = PngBegin(width, height, {}, ScreenPacking(), keep, error);
   if (!png) return false;
-  Bytes row(3 * static_cast<size_t>(width));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const uint32_t rgb = pixels[static_cast<size_t>(y) * width + x];
@@ -79,7 +85,9 @@ bool EncodePng(const std::vector<uint32_t> &pixels, int width, int height, Bytes
     }
     if (!PngRow(png, row.data())) break;
   }
-  return PngEnd(png, error);
+  if (PngEnd(png, error)) return true;
+  if (shortage) error = "out of memory";
+  return false;
 }
 
 std::string Ending(const std::string &path) {
@@ -111,9 +119,8 @@ bool WriteWhole(const std::string &path, const Bytes &bytes, std::string &error)
   return true;
 }
 
-}  // namespace
-
-bool Screenshot(const std::string &path, std::string &error) {
+// The picture, encoded whole, then written beside its name and put in place.
+bool TakeScreenshot(const std::string &path, std::string &error) {
   const std::string ending = Ending(path);
   if (ending != "bmp" && ending != "png") {
     error = "a screenshot is a .bmp or .png file, not " + path;
@@ -136,6 +143,17 @@ bool Screenshot(const std::string &path, std::string &error) {
     return false;
   }
   return WriteWhole(path, bytes, error);
+}
+
+}  // namespace
+
+bool Screenshot(const std::string &path, std::string &error) {
+  try {
+    return TakeScreenshot(path, error);
+  } catch (const std::bad_alloc &) {
+    error = "not enough memory for the picture " + path;
+    return false;
+  }
 }
 
 }  // namespace host

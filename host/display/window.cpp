@@ -2,6 +2,7 @@
 // activation, and the messages they receive.
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "internal.h"
 #include "screen.h"
@@ -153,7 +154,11 @@ bool SetWindowBox(WindowState &ws, int left, int top, int width, int height) {
   bool sized = width != w.Width || height != w.Height;
   if (!sized && left == w.LeftEdge && top == w.TopEdge) return false;
   Box old = ws.Bounds();
-  if (sized && !ResizeBitMap(ws, width, height)) return false;
+  if (sized && !ResizeBitMap(ws, width, height)) {
+    ReportShortage("not enough memory for a window of " + std::to_string(width) + " x " +
+                   std::to_string(height) + ": it keeps its size");
+    return false;
+  }
   w.LeftEdge = static_cast<int16_t>(left);
   w.TopEdge = static_cast<int16_t>(top);
   w.Width = static_cast<int16_t>(width);

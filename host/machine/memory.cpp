@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <new>
 
 #include "exec.h"
 #include "internal.h"
@@ -89,7 +90,13 @@ void *NewBlock(uint32_t byteSize, uint32_t flags) {
     ReleaseMemory(byteSize, flags);
     return nullptr;
   }
-  Book().blocks[block] = {byteSize, flags};
+  try {
+    Book().blocks[block] = {byteSize, flags};
+  } catch (const std::bad_alloc &) {  // no room to book it: as if the block were not there
+    std::free(block);
+    ReleaseMemory(byteSize, flags);
+    return nullptr;
+  }
   return block;
 }
 

@@ -2,6 +2,7 @@
 // always, the backend's events about every millisecond, a new frame at most 60
 // times a second; a backend with neither is run once a tick while the program sleeps.
 #include <chrono>
+#include <new>
 
 #include "internal.h"
 
@@ -23,9 +24,13 @@ struct PumpState {
   bool frameTaken = false;
 };
 
+// Never destroyed by the exit handlers: a library that ends the run itself (the
+// X library, once its server has gone) would otherwise have the desktop window
+// taken down on a display that is no longer there, which waits for it for ever.
+// A run that ends as it should puts the backend away in MachineStop.
 PumpState &State() {
-  static PumpState state;
-  return state;
+  static PumpState *state = new PumpState;
+  return *state;
 }
 
 // A backend with events to take or frames to show.
@@ -44,7 +49,15 @@ void PollBackend(PumpState &state, Steady::time_point now) {
 void Present(PumpState &state, Steady::time_point now) {
   if (!state.backend->Shows() || now - state.lastFrame < kFrameEvery) return;
   state.lastFrame = now;
-  bool changed = ComposeScreen(state.pixels);
+  bool changed = false;
+  try {
+    changed = ComposeScreen(state.pixels);
+  } catch (const std::bad_alloc &) {
+    // The screen goes on as it was; the frame is shown once there is room.
+    state.pixels.clear();
+    ReportShortage("not enough memory to show the screen");
+    return;
+  }
   if (changed || state.frameTaken)
     state.backend->Present(state.pixels, ScreenWidth(), ScreenHeight());
   state.frameTaken = false;

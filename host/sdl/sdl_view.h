@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL2/SDL.h>
 
+#include <string>
 #include <vector>
 
 #include "fit.h"
@@ -19,9 +20,27 @@ struct SdlView {
   Fit fit;                          // in drawable pixels
 };
 
+// Under a limit on the address space: false with a message when the window's
+// pixels have no room; SDL draws in software when the graphics driver has none.
+bool PrepareDesktopRoom(int windowWidth, int windowHeight, int screenWidth, int screenHeight,
+                        std::string &error);
+
 // Gives the window the program's icon, when it is installed or built beside the
 // executable.
 void SetWindowIcon(SDL_Window *window);
+
+// The status line drawn under the screen in full screen (sdl_status_bar.cpp),
+// in the rows below view.fit; the text's glyphs are made again when it changes.
+class StatusBar {
+ public:
+  void Draw(SDL_Renderer *renderer, const SdlView &view, const std::string &text);
+  void Release();  // before the renderer goes
+
+ private:
+  SDL_Texture *texture_ = nullptr;
+  std::string shown_;
+  int width_ = 0;
+};
 
 // The screen position under a point of the window in SDL's event coordinates.
 void ToScreen(const SdlView &view, int windowX, int windowY, int &x, int &y);

@@ -35,6 +35,7 @@ struct StatusState {
   Steady::time_point imageStart;
   double lastSeconds = -1;  // the last complete image's time, -1 none
   bool beyond = false;
+  bool deep = false, deepNext = false;  // the deep path draws the image, the next one
   std::string facts, note, activity;
   bool quiet = false;  // the line as composed is for the title only
   std::string shown;
@@ -96,6 +97,7 @@ std::string Compose(StatusState &s, Steady::time_point now) {
     for (const std::string *part : {&s.facts, &s.note})
       if (!part->empty()) text += (text.empty() ? "" : "; ") + *part;
   if (s.beyond) text += (text.empty() ? "" : "; ") + std::string(kBeyondPrecision);
+  if (s.deep) text += (text.empty() ? "" : "; ") + std::string(kDeepPath);
   return text;
 }
 
@@ -151,9 +153,13 @@ void HostStatus(const char *text) { host::Notice(text ? text : "", true); }
 void HostImageStarts(double re, double im, double spacing, int32_t lines) {
   host::StatusState &s = host::Status();
   if (!s.wanted) return;
-  bool beyond = !host::WithinPrecision(re, im, spacing);
+  const bool deep = s.deepNext;
+  s.deepNext = false;
+  bool beyond = !deep && !host::WithinPrecision(re, im, spacing);
   if (beyond && !s.beyond) s.toConsole.push_back(host::kBeyondPrecision);
+  if (deep && !s.deep) s.toConsole.push_back(host::kDeepPath);
   s.beyond = beyond;
+  s.deep = deep;
   s.drawing = true;
   s.note.clear();
   s.imageStart = host::Steady::now();
@@ -162,6 +168,8 @@ void HostImageStarts(double re, double im, double spacing, int32_t lines) {
 }
 
 void HostImageLine(int32_t line) { host::Status().line = line; }
+
+void HostImageDeep() { host::Status().deepNext = true; }
 
 void HostImageDone() {
   host::StatusState &s = host::Status();
@@ -180,7 +188,10 @@ void HostImageNote(const char *text) {
   if (s.wanted) s.note = text ? text : "";
 }
 
+// What the user begins now is worth more than a notice of what came before.
 void HostActivity(const char *text) {
   host::StatusState &s = host::Status();
-  if (s.wanted) s.activity = text ? text : "";
+  if (!s.wanted) return;
+  s.activity = text ? text : "";
+  if (!s.activity.empty()) s.notice.clear();
 }

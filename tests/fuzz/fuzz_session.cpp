@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::Bytes in{data, size};
   const int depth = depths[in.Below(8)];
   std::string script = fuzz::Start();
-  while (in.More()) script += in.Below(10) == 0 ? fuzz::ZoomBox(in, 320, 200) : fuzz::Command(in, 320, 200);
-  fuzz::RunSession(fuzz::SessionOptions(320, 200, depth), script);
+  while (in.More()) script += in.Below(10) == 0 ? fuzz::ZoomBox(in, 560, 200) : fuzz::Command(in, 560, 200);
+  fuzz::RunSession(fuzz::SessionOptions(560, 200, depth), script);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "batch/batch.h"
+#include "core/startup.h"
 #include "session.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -38,15 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FILE *file = std::fopen("Mand.prm", "wb");
   fuzz::Require(file && std::fwrite(prm, 1, length, file) == length && std::fclose(file) == 0,
                 "writing Mand.prm");
-  host::Options options = fuzz::SessionOptions(320, 200, in.Below(2) ? 24 : 8);
+  host::Options options = fuzz::SessionOptions(560, 200, in.Below(2) ? 24 : 8);
   std::string script;
+  ResumeWidth = ResumeHeight = 0;  // what an earlier input's --resume left
   if (head & 0x80) {
     std::string error;
     if (!ResumeView("Mand.prm", options, error)) {
       fuzz::Require(!error.empty() && error.find('\n') == std::string::npos, "--resume's refusal");
       return 0;
     }
-    script = fuzz::Line("resize 100 75");  // the quick window of every session
+    // Once the resumed view's image has begun: the quick window of every session.
+    script = "wait 5\n" + fuzz::Line("resize 100 75");
   } else {
     script = fuzz::Start();
   }
@@ -54,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int kind = in.Below(4);
     if (kind == 0) script += fuzz::Line("menu 0 5");
     else if (kind == 1) script += fuzz::Line("key ramiga+n");
-    else script += fuzz::Command(in, 320, 200);
+    else script += fuzz::Command(in, 560, 200);
   }
   fuzz::RunSession(options, script);
   return 0;

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzz::Bytes in{data, size};
   const int depth = in.Below(2) ? 24 : 8;
   std::string script = fuzz::Start();
-  while (in.More()) script += Between(in) + fuzz::ZoomBox(in, 320, 200);
-  fuzz::RunSession(fuzz::SessionOptions(320, 200, depth), script);
+  while (in.More()) script += Between(in) + fuzz::ZoomBox(in, 560, 200);
+  fuzz::RunSession(fuzz::SessionOptions(560, 200, depth), script);
   return 0;
 }

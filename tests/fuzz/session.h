@@ -6,9 +6,13 @@
 // program's use of the layer. Any breach aborts, so that libFuzzer keeps the input.
 //
 //   fuzz::Bytes in{data, size};             the input's bytes in turn, 0 after the end
-//   script += fuzz::Command(in, 320, 200);  one command, its values from the bytes
-//   script += fuzz::ZoomBox(in, 320, 200);  a whole zoom box, press to release
-//   fuzz::RunSession(fuzz::SessionOptions(320, 200, 8), script);  the session, checked
+//   script += fuzz::Command(in, 560, 200);  one command, its values from the bytes
+//   script += fuzz::ZoomBox(in, 560, 200);  a whole zoom box, press to release
+//   fuzz::RunSession(fuzz::SessionOptions(560, 200, 8), script);  the session, checked
+//
+// 560 x 200 is the smallest screen whose title bar holds every menu's title (a
+// script's menu line needs it); the drawing window is made the smallest at the
+// start, so that the many images of a fuzz run are quick.
 //
 // Every command is followed by a short wait. A zoom box starts once the program
 // is idle (a box opened during an image would read its press too late and wait
@@ -96,7 +100,7 @@ inline std::string Command(Bytes &in, int width, int height) {
     case 5: case 6: case 7: return Line(Shortcut(in));
     case 8: return Line("resize " + Point(60 + in.Below(160), 40 + in.Below(120)));
     case 9: return Line("move " + Point(x, y));
-    case 10: return Line("key " + std::string(1, "qwertyuiop1234567890 zxcv"[in.Below(25)]));
+    case 10: return Line("key " + std::string(1, "qwertyuiop1234567890zxcv"[in.Below(24)]));
     case 11: return Idle();
     default: return "wait " + std::to_string(in.Below(60)) + "\n";
   }
@@ -127,13 +131,11 @@ inline std::string ZoomBox(Bytes &in, int width, int height) {
 
 // What must hold after every line: the view can be drawn and left again, and the
 // count and the power are within the bounds the commands keep.
-inline void RequireDrawableView() {
+inline bool DrawableView() {
   const double bound = (2 * Factor) * (2 * Factor);
-  Require(std::isfinite(Factor) && Factor != 0 && std::isfinite(bound), "Factor is not usable");
-  Require(DX == 1 / Factor, "DX is not 1/Factor");
-  Require(std::isfinite(XCenter) && std::isfinite(YCenter), "the centre is not finite");
-  Require(MaxCnt >= 8 && MaxCnt <= MaxCntBound, "MaxCnt out of 8..65535");
-  Require(Power >= 1 && Power <= 99, "Power out of 1..99");
+  return std::isfinite(Factor) && Factor != 0 && std::isfinite(bound) && DX == 1 / Factor &&
+         std::isfinite(XCenter) && std::isfinite(YCenter) && MaxCnt >= 8 &&
+         MaxCnt <= MaxCntBound && Power >= 1 && Power <= 99;
 }
 
 // The saves go into a folder of the target's own; the console's lines are not
@@ -155,20 +157,23 @@ inline host::Options SessionOptions(int width, int height, int depth) {
   return options;
 }
 
-// The start of a session: the first image, in the smallest drawing window, so
-// that the many images of a fuzz run are quick.
+// The start of a session: the first image, then the smallest drawing window.
 inline const char *Start() { return "wait 5\nclick 60 40\nwait 5\nresize 100 75\nwait 5\n"; }
 
 // The session of options' own script (if any) and then script, ended by Quit.
 inline void RunSession(host::Options options, const std::string &script) {
   options.scriptText += script + Idle() + "quit\n";
   std::string error;
-  Require(host::CheckScript(options, error), "the script made is refused");
-  Require(host::MachineStart(options, error), "machine start");
+  Require(host::CheckScript(options, error), ("the script made is refused: " + error).c_str());
+  Require(host::MachineStart(options, error), ("machine start: " + error).c_str());
   // One thread computes the lines: the same pixels, and no worker spinning
   // beside each of the many short images of a fuzz run.
   LimitLineThreads(1);
-  host::SetScriptObserver([](const std::string &) { RequireDrawableView(); });
+  host::SetScriptObserver([](const std::string &line) {
+    if (!DrawableView()) std::fprintf(stderr, "fuzz: after the line \"%s\": Factor %.17g, XCenter %.17g, YCenter %.17g, MaxCnt %d, Power %d\n",
+                                      line.c_str(), Factor, XCenter, YCenter, MaxCnt, Power);
+    Require(DrawableView(), "the view is not one the program can draw");
+  });
   const int code = OrviMain(0, nullptr);
   host::SetScriptObserver({});
   Require(host::MemoryFaults() == 0, "a block was freed with the wrong size");
