@@ -204,11 +204,7 @@ void Shutdown() {
   RestoreColours();
   FreeLineRaster();
   Delay(25);
-  if (NewColorTable) {
-    FreeMem(NewColorTable, static_cast<uint32_t>(TableSize));
-    NewColorTable = nullptr;
-    ColorTable32 = nullptr;
-  }
+  FreeColourTable();
   FreeImageBuffer();
   ScreensClose();
   CloseTimer();

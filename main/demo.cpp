@@ -22,9 +22,9 @@ namespace {
 // count, doubled three times, shows their detail.
 const char kDemoScript[] =
     "wait 1\n"
-    "click 172 200   # the start click in the drawing window: the first image\n"
+    "start           # the start click in the drawing window: the first image\n"
     "wait 3\n"
-    "menu 2 0        # Changes > Zoom: a box 20 pixels wide in the valley left of the cardioid\n"
+    "menu Changes/Zoom  # a box 20 pixels wide in the valley left of the cardioid\n"
     "wait 1\n"
     "move 59 141\n"
     "wait 1\n"
@@ -34,7 +34,7 @@ const char kDemoScript[] =
     "wait 1\n"
     "release left    # the box is read a tick after the release\n"
     "wait 2\n"
-    "menu 2 0        # Changes > Zoom: a box 30 pixels wide on its spirals\n"
+    "menu Changes/Zoom  # a box 30 pixels wide on its spirals\n"
     "wait 1\n"
     "move 95 191\n"
     "wait 1\n"
@@ -44,28 +44,31 @@ const char kDemoScript[] =
     "wait 1\n"
     "release left    # the box is read a tick after the release\n"
     "wait 2\n"
-    "menu 1 2        # Maximum Count > Double, three times: 256\n"
+    "menu Maximum Count/Double  # three times: 256\n"
     "wait 1\n"
-    "menu 1 2\n"
+    "menu Maximum Count/Double\n"
     "wait 1\n"
-    "menu 1 2\n"
+    "menu Maximum Count/Double\n"
     "wait 1\n"
-    "menu 2 6        # Changes > Palette\n"
+    "menu Changes/Palette\n"
     "wait 1\n"
-    "menu 0 2        # Project > Save Image (bmp)\n"
+    "menu Project/Save Image (bmp)\n"
     "wait 1\n"
-    "menu 0 4        # Project > Save Parm\n"
+    "menu Project/Save Parm\n"
     "wait 1\n"
-    "menu 0 6        # Project > Quit\n";
+    "menu Project/Quit\n";
 
 // What the commands of the demonstration set going, for its report; the
 // pointer's moves and the press that only lead up to a zoom box are left out.
 const char *DemoStep(const std::string &line) {
   static const std::map<std::string, const char *> steps = {
-      {"click 172 200", "the first image"}, {"release left", "Zoom box"},
-      {"menu 1 2", "Double"},               {"menu 2 6", "Palette"},
-      {"menu 0 2", "Save Image (bmp)"},     {"menu 0 4", "Save Parm"},
-      {"menu 0 6", "Quit"}};
+      {"start", "the first image"},
+      {"release left", "Zoom box"},
+      {"menu Maximum Count/Double", "Double"},
+      {"menu Changes/Palette", "Palette"},
+      {"menu Project/Save Image (bmp)", "Save Image (bmp)"},
+      {"menu Project/Save Parm", "Save Parm"},
+      {"menu Project/Quit", "Quit"}};
   auto it = steps.find(line);
   return it == steps.end() ? nullptr : it->second;
 }

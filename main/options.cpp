@@ -203,8 +203,8 @@ std::string OptionsHelp() {
          "  --wheel-reversed     the wheel towards you zooms in, away from you out\n"
          "  --headless           no desktop window (input from --script)\n"
          "  --script FILE        input commands, one a line (wait, move, press,\n"
-         "                       release, click, menu, key, wheel, resize, screenshot,\n"
-         "                       quit)\n"
+         "                       release, click, start, menu, key, wheel, resize,\n"
+         "                       screenshot, quit)\n"
          "  --clock real|fast    real: waits take real time (default); fast: waiting\n"
          "                       is free and the time moves to the next command\n"
          "  --exit-after-script  end the run once the script is over\n"
@@ -222,6 +222,14 @@ std::string OptionsHelp() {
          "                       processor gets\n"
          "  --verbose            show the desktop library's own messages\n"
          "  --help               this text\n";
+}
+
+std::string WindowKeysHelp() {
+  return "In the window, beside the menus: Home the start view, Alt+Left and Alt+Right\n"
+         "back and forward, the arrow keys and the middle button move the view, the\n"
+         "wheel and Shift with the left button zoom about the pointer, F2 saves the\n"
+         "drawing area as Mand-0001.png (the next free number), Escape leaves the zoom\n"
+         "box.\n";
 }
 
 }  // namespace host

@@ -26,17 +26,17 @@ echo "$status" > gallery-open.status
 cat > batch.txt <<'SCRIPT'
 click 100 100      # the first image
 wait 10
-menu 0 5           # Load Parm
+menu Project/Load Parm
 wait 10
 resize 3000 2000   # as large as the screen allows
 wait 10
-menu 0 2           # Save Image (bmp)
+menu Project/Save Image (bmp)
 wait 10
 quit
 SCRIPT
 orvi --headless --clock fast --screen 3000x2000x24 --script batch.txt > batch.log 2>&1
 
 # A poster of a saved view through orvi render.
-printf 'click 100 100\nwait 10\nmenu 0 4\nwait 10\nquit\n' > saveparm.txt
+printf 'click 100 100\nwait 10\nmenu Project/Save Parm\nwait 10\nquit\n' > saveparm.txt
 orvi --headless --clock fast --script saveparm.txt > saveparm.log 2>&1
 orvi render Mand.prm --size 800x600 -q -o render.png > render.log 2>&1

@@ -14,7 +14,7 @@ mkdir -p "$out"
 for script in "$top"/packaging/gallery/*.txt; do
   name=$(basename "$script" .txt)
   mkdir "$out/$name"
-  { cat "$script"; printf 'menu 0 4\nwait 10\nquit\n'; } > "$out/$name/save.txt"
+  { cat "$script"; printf 'menu Project/Save Parm\nwait 10\nquit\n'; } > "$out/$name/save.txt"
   (cd "$out/$name" && "$orvi" --headless --clock fast --script save.txt --exit-after-script \
     > run.log 2>&1) || { echo "the gallery's $name did not end well:"; cat "$out/$name/run.log"; exit 1; }
   [ "$(stat -c %s "$out/$name/Mand.prm")" -eq 48 ] || { echo "$name saved no view"; exit 1; }

@@ -19,9 +19,9 @@ click 100 100
 wait 10
 resize 1180 940
 wait 10
-menu 2 4
+menu Changes/Magnify
 wait 10
-menu 0 2
+menu Project/Save Image (bmp)
 wait 10
 quit
 SCRIPT

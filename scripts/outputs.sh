@@ -20,16 +20,16 @@ trap 'rm -rf "$work"' EXIT
 session_script() {
   cat << 'S'
 wait 5
-click 100 100
+start
 wait 20
-menu 0 2
+menu Project/Save Image (bmp)
 wait 10
-menu 0 3
+menu Project/Save Image (iff)
 wait 10
-menu 0 4
+menu Project/Save Parm
 wait 10
 screenshot s01.png
-menu 2 0
+menu Changes/Zoom
 wait 5
 move 60 80
 wait 2
@@ -42,80 +42,80 @@ wait 2
 release left
 wait 20
 screenshot s02.png
-menu 2 4
+menu Changes/Magnify
 wait 20
 screenshot s03.png
-menu 2 5
+menu Changes/Reduce
 wait 10
-menu 2 5
+menu Changes/Reduce
 wait 20
 screenshot s04.png
-menu 2 1
+menu Changes/Restore
 wait 20
 screenshot s05.png
-menu 2 3
+menu Changes/Power Up
 wait 20
 screenshot s06.png
-menu 2 3
+menu Changes/Power Up
 wait 10
-menu 1 2
+menu Maximum Count/Double
 wait 10
-menu 0 1
+menu Project/Redraw(Same P)
 wait 20
 screenshot s07.png
-menu 2 6
+menu Changes/Palette
 wait 10
-menu 0 1
+menu Project/Redraw(Same P)
 wait 20
 screenshot s08.png
-menu 2 3
+menu Changes/Power Up
 wait 10
-menu 2 3
+menu Changes/Power Up
 wait 10
-menu 2 3
+menu Changes/Power Up
 wait 10
-menu 2 3
+menu Changes/Power Up
 wait 10
-menu 0 1
+menu Project/Redraw(Same P)
 wait 20
 screenshot s09.png
-menu 2 2
+menu Changes/Power Down
 wait 10
-menu 2 2
+menu Changes/Power Down
 wait 10
-menu 2 2
+menu Changes/Power Down
 wait 10
-menu 2 2
+menu Changes/Power Down
 wait 10
-menu 2 2
+menu Changes/Power Down
 wait 10
-menu 3 0
+menu Fractional Power/Set Increment Size to 0.1
 wait 10
-menu 3 4
+menu Fractional Power/Increment Fraction by Size
 wait 10
-menu 3 4
+menu Fractional Power/Increment Fraction by Size
 wait 10
-menu 3 4
+menu Fractional Power/Increment Fraction by Size
 wait 10
-menu 3 4
+menu Fractional Power/Increment Fraction by Size
 wait 10
-menu 3 4
+menu Fractional Power/Increment Fraction by Size
 wait 10
-menu 0 1
+menu Project/Redraw(Same P)
 wait 20
 screenshot s10.png
-menu 0 2
+menu Project/Save Image (bmp)
 wait 10
-menu 0 4
+menu Project/Save Parm
 wait 10
 resize 300 220
 wait 20
 screenshot s11.png
-menu 1 0
+menu Maximum Count/Increase by 8
 wait 10
-menu 0 3
+menu Project/Save Image (iff)
 wait 10
-menu 0 2
+menu Project/Save Image (bmp)
 wait 10
 quit
 S
@@ -138,10 +138,10 @@ mkdir -p "$out/demo"
 # Renders of the start view and of a zoomed one.
 r() { "$orvi" render -q "$@" 2> "$work/render.log" || echo "render $*: $(cat "$work/render.log")" >&2; }
 cd "$work"
-printf 'wait 5\nclick 100 100\nwait 20\nmenu 0 4\nwait 10\nquit\n' > start.txt
+printf 'wait 5\nstart\nwait 20\nmenu Project/Save Parm\nwait 10\nquit\n' > start.txt
 "$orvi" --headless --clock fast --script start.txt --exit-after-script > /dev/null 2>&1 || true
 mv Mand.prm start.prm
-printf 'wait 5\nclick 100 100\nwait 20\nmenu 2 0\nwait 5\nmove 150 100\nwait 2\npress left\nwait 2\nmove 170 100\nwait 2\nmove 200 130\nwait 2\nrelease left\nwait 20\nmenu 2 4\nwait 20\nmenu 1 2\nwait 20\nmenu 0 4\nwait 10\nquit\n' > view.txt
+printf 'wait 5\nstart\nwait 20\nmenu Changes/Zoom\nwait 5\nmove 150 100\nwait 2\npress left\nwait 2\nmove 170 100\nwait 2\nmove 200 130\nwait 2\nrelease left\nwait 20\nmenu Changes/Magnify\nwait 20\nmenu Maximum Count/Double\nwait 20\nmenu Project/Save Parm\nwait 10\nquit\n' > view.txt
 "$orvi" --headless --clock fast --script view.txt --exit-after-script > /dev/null 2>&1 || true
 mv Mand.prm view.prm
 r view.prm -o "$out/r-view.png" --size 900x700
@@ -153,6 +153,9 @@ r start.prm -o "$out/r-pal.png" --size 300x200 --palette 3
 r start.prm -o "$out/r-super.png" --size 200x150 --supersample 3
 r start.prm -o "$out/r-big.png" --size 3000x2000 --count 100
 r "$out/r-view.png" -o "$out/r-again.png" --size 500x400
+r view.prm -o "$out/r-power.png" --size 300x200 --power 2.5
+r view.prm -o "$out/r-smooth.png" --size 300x200 --colouring smooth
+r start.prm -o "$out/r-start16.bmp" --size 300x200 --screen-depth 16
 mkdir -p "$out/zoom"
 r start.prm --to view.prm --frames 6 --size 160x120 -o "$out/zoom/z.png"
 r start.prm --to view.prm --frames 6 --frames 2:3 --size 160x120 -o "$out/zoom/part.png"

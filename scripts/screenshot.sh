@@ -4,7 +4,8 @@
 # drawn. Run from the top folder after a build:
 #   scripts/screenshot.sh [path-to-orvi] [out.png]   (default build/orvi, docs/screenshot.png)
 # Sourced, it gives tests/check_e2e_window.sh the very same commands: x_start,
-# orvi_start, grab, at, await_stable, await_change, start_first_image, x_stop.
+# orvi_start, grab, at, await_stable, await_change, start_first_image, x_stop,
+# and title and await_title for the window's title (the status line).
 # Positions given to them are screen coordinates (the program runs at --scale 1).
 
 # Starts an X server of its own on a free display (Xvfb picks it) and exports DISPLAY.
@@ -66,6 +67,18 @@ differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 
 # Moves the pointer to screen position X, Y.
 at() { xdotool mousemove --window "$WID" "$1" "$2"; }
+
+# The desktop window's title, and a wait (at most $2 tenths of a second) until it
+# matches the pattern $1.
+title() { xdotool getwindowname "$WID" 2> /dev/null; }
+await_title() {
+  for _ in $(seq "$2"); do
+    title | grep -Eq "$1" && return 0
+    sleep 0.1
+  done
+  echo "  the title is \"$(title)\""
+  return 1
+}
 
 # Waits (at most $3 tenths of a second) until the part $1 of the window holds still
 # and shows many colours (not an empty window), and leaves it in the file $2.

@@ -20,9 +20,9 @@ headless() { "$orvi" --headless --clock fast "$@" > run.log 2>&1 || fail "orvi $
 # the edge of the set, saved as Mand.prm.
 cat > zoom.txt << 'EOF'
 wait 40
-click 100 100
+start
 wait 10
-menu 2 0
+menu Changes/Zoom
 wait 10
 move 90 185
 wait 2
@@ -34,7 +34,7 @@ move 130 185
 wait 2
 release left
 wait 10
-menu 0 4
+menu Project/Save Parm
 wait 10
 quit
 EOF
@@ -61,11 +61,11 @@ convert big.bmp big.png || fail "ImageMagick cannot decode Mand.bmp"
 cat > small.txt << 'EOF'
 click 100 100
 wait 10
-menu 0 5
+menu Project/Load Parm
 wait 10
 resize 346 272
 wait 10
-menu 0 2
+menu Project/Save Image (bmp)
 wait 10
 quit
 EOF

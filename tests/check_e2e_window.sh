@@ -60,17 +60,17 @@ area=423x301+4+11  # the drawing area after the size gadget's drag by 100 x 50
 mkdir "$work/real" "$work/replay"
 cat > "$work/replay.txt" << 'EOF'
 wait 40
-click 172 200
+start
 wait 10
 screenshot first.png
 click 200 5
 wait 10
-menu 2 4
+menu Changes/Magnify
 wait 10
 screenshot magnified.png
 key ramiga+s
 wait 10
-menu 2 0
+menu Changes/Zoom
 wait 10
 move 104 61
 wait 2
@@ -90,7 +90,7 @@ screenshot zoomed.png
 resize 445 322
 wait 10
 screenshot resized.png
-menu 0 4
+menu Project/Save Parm
 wait 10
 quit
 EOF

@@ -65,7 +65,7 @@ printf 'wait 5\nmo\x00ve\x01 1 1\n' > nul.txt
 expect 2 'line 2: unknown command "mo\x00ve\x01"' "${fast[@]}" --script nul.txt
 
 # A wait of the longest length, then the last line: at once on the fast clock.
-printf 'wait 5\nclick 100 100\nwait 0x7FFFFFFF\nquit\n' > long.txt
+printf 'wait 5\nstart\nwait 0x7FFFFFFF\nquit\n' > long.txt
 start=$(date +%s)
 expect 0 "" "${fast[@]}" --script long.txt
 [ $(( $(date +%s) - start )) -le 10 ] || bad "wait 0x7FFFFFFF took $(( $(date +%s) - start )) s"
@@ -73,7 +73,7 @@ expect 0 "" "${fast[@]}" --script long.txt
 # Runs whose program waits for what the script never gives: a zoom box whose
 # pointer never moves right of its corner (it polls no window then), and one
 # pressed and never released (it reads the drawing window).
-zoom='wait 5\nclick 100 100\nwait 5\nmenu 2 0\nwait 2\nmove 100 100\npress left\nwait 2\n'
+zoom='wait 5\nstart\nwait 5\nmenu Changes/Zoom\nwait 2\nmove 100 100\npress left\nwait 2\n'
 printf "${zoom}quit\n" > still.txt
 expect 3 "it waits for the pointer or a mouse button" "${fast[@]}" --script still.txt
 printf "${zoom}move 200 100\nwait 2\nquit\n" > held.txt

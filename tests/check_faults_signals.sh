@@ -51,7 +51,7 @@ done
 saves() {  # dir
   {
     printf '%s\n' 'wait 5' 'click 100 100' 'wait 10' 'resize 1500 1000' 'wait 10'
-    for _ in $(seq 200); do printf '%s\n' 'menu 0 2' 'wait 1' 'click 100 5' 'wait 1'; done
+    for _ in $(seq 200); do printf '%s\n' 'menu Project/Save Image (bmp)' 'wait 1' 'click 100 5' 'wait 1'; done
   } > "$1/script"
 }
 for sig in TERM KILL; do
@@ -77,7 +77,7 @@ done
 # A file-size limit: the save fails with its message and the run goes on.
 dir="$work/fsize"
 mkdir "$dir"
-printf '%s\n' 'wait 5' 'click 100 100' 'wait 5' 'menu 0 2' 'wait 5' 'quit' > "$dir/script"
+printf '%s\n' 'wait 5' 'click 100 100' 'wait 5' 'menu Project/Save Image (bmp)' 'wait 5' 'quit' > "$dir/script"
 (cd "$dir" && ulimit -f 10 && run --clock fast --exit-after-script --screen 640x480x8 \
     --script script > console.txt 2>&1)
 status=$?
@@ -90,7 +90,7 @@ only "$dir"
 dir="$work/fifo"
 mkdir "$dir"
 mkfifo "$dir/Mand.prm"
-printf '%s\n' 'wait 5' 'click 100 100' 'wait 5' 'menu 0 5' 'wait 5' 'quit' > "$dir/script"
+printf '%s\n' 'wait 5' 'click 100 100' 'wait 5' 'menu Project/Load Parm' 'wait 5' 'quit' > "$dir/script"
 (cd "$dir" && timeout 20 "$orvi" --headless --clock fast --exit-after-script --screen 640x480x8 \
     --script script > console.txt 2>&1) || bad "Load Parm of a named pipe: the run failed"
 grep -qF "The file Mand.prm can't be opened: Is a named pipe, not a file!" "$dir/console.txt" ||

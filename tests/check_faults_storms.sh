@@ -27,7 +27,7 @@ storm() {
 import random, sys
 r = random.Random(int(sys.argv[1]))
 idle = 'wait 5000'
-out = ['wait 50', 'click 100 100']
+out = ['wait 50', 'start']
 for _ in range(int(sys.argv[2])):
     k = r.randrange(100)
     if k < 25:
@@ -45,13 +45,13 @@ for _ in range(int(sys.argv[2])):
         shape = r.randrange(4)
         end = [(559, 199), (x, y + 10), (x - 1 - r.randrange(x), y + r.randrange(100)),
                (x + 5 + r.randrange(250), y + r.randrange(120))][shape]
-        out += [idle, r.choice(['menu 2 0', 'key ramiga+z']), 'wait 2', f'move {x} {y}', 'press left',
+        out += [idle, r.choice(['menu Changes/Zoom', 'key ramiga+z']), 'wait 2', f'move {x} {y}', 'press left',
                 'wait 2', f'move {x + 5} {y}', 'wait 2', f'move {end[0]} {end[1]}', 'wait 2', 'release left']
     elif k < 95:
         out.append(f'wait {r.randrange(4)}')
     else:
         out.append(idle)
-out += [idle, 'screenshot last.bmp', 'wait 2', 'menu 0 6']
+out += [idle, 'screenshot last.bmp', 'wait 2', 'menu Project/Quit']
 print('\n'.join(out))
 EOF_PY
 }

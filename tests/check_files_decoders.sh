@@ -41,8 +41,8 @@ check_screen() {  # screen twelve files...
   # The start click, a click that makes the drawing window active, Save Image
   # (bmp); the drag bar makes it active again after the Saving window; Save Image
   # (iff), whose pauses count as waiting; the pointer out of the way.
-  printf '%s\n' 'wait 50' 'click 100 100' 'wait 1' 'click 100 100' 'menu 0 2' 'wait 1' \
-    'click 200 5' 'menu 0 3' 'wait 1000' 'move 790 590' 'wait 1' 'screenshot shot.png' 'quit' \
+  printf '%s\n' 'wait 50' 'click 100 100' 'wait 1' 'click 100 100' 'menu Project/Save Image (bmp)' 'wait 1' \
+    'click 200 5' 'menu Project/Save Image (iff)' 'wait 1000' 'move 790 590' 'wait 1' 'screenshot shot.png' 'quit' \
     > "$dir/script"
   (cd "$dir" && timeout 120 "$orvi" --headless --clock fast --screen "$screen" --script script \
       --exit-after-script > console.txt 2>&1) || {

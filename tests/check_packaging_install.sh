@@ -34,7 +34,7 @@ grep -qw avx512f /proc/cpuinfo && grep -qw avx512vl /proc/cpuinfo &&
 # --dir: the files go there, the script is read from where it was named.
 mkdir here out
 printf 'the user'"'"'s parameters\n' > here/Mand.prm
-printf 'click 100 100\nwait 10\nmenu 0 2\nwait 10\nmenu 0 4\nwait 10\nquit\n' > here/save.txt
+printf 'click 100 100\nwait 10\nmenu Project/Save Image (bmp)\nwait 10\nmenu Project/Save Parm\nwait 10\nquit\n' > here/save.txt
 (cd here && timeout 60 "$orvi" --headless --clock fast --script save.txt --dir ../out \
   > ../run.log 2>&1) || bad "the run with --dir failed: $(cat run.log)"
 [ "$(ls out)" = "$(printf 'Mand.bmp\nMand.prm')" ] || bad "--dir ../out holds: $(ls out)"

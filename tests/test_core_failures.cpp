@@ -80,7 +80,7 @@ TEST_P(CoreAllocationFailures, EachEndsCleanlyOrLeavesTheImageRight) {
   char pattern[] = "/tmp/orvi-core-sweep-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   std::string dir = pattern;
-  std::ofstream(dir + "/script.txt") << "wait 50\nclick 100 100\nwait 2\nscreenshot shot.bmp\n";
+  std::ofstream(dir + "/script.txt") << "wait 50\nstart\nwait 2\nscreenshot shot.bmp\n";
 
   Outcome normal = RunOrvi(dir, c.screen, 0);
   ASSERT_EQ(normal.exitCode, 0) << normal.output;

@@ -281,7 +281,7 @@ constexpr const char *CloseClick = "click 5 5";
 // A menu pick is read at the next line end, as a shortcut is; a close click
 // waits in the port until a line end at which a button is held.
 TEST_F(CoreHandlers, APickIsReadAtTheNextLineEndACloseWhenAButtonIsHeld) {
-  Input("menu 1 0");
+  Input("menu Maximum Count/Increase by 8");
   EXPECT_FALSE(LineCheck()) << "a count change lets the image go on";
   EXPECT_EQ(MaxCnt, 40);
   EXPECT_EQ(host::PendingMessages(IntPort), 0);
@@ -333,7 +333,9 @@ TEST_F(CoreHandlers, AShortcutTypedAfterRightAmigaWasSeenActsAtTheNextLineEnd) {
 }
 
 TEST_F(CoreHandlers, AClosedMenuIsIgnoredAndTheNextPickStillCarriedOut) {
-  Input("move 100 100\npress right\nrelease right\nmenu 1 0\nmove 100 100\npress left");
+  Input(
+      "move 100 100\npress right\nrelease right\nmenu Maximum Count/Increase by 8\nmove 100 "
+      "100\npress left");
   EXPECT_FALSE(LineCheck());
   EXPECT_EQ(MaxCnt, 40);
 }
@@ -341,7 +343,7 @@ TEST_F(CoreHandlers, AClosedMenuIsIgnoredAndTheNextPickStillCarriedOut) {
 // A close or a new size read by the second look at the drawing window's port must
 // not be lost: they end the image as when they are read first.
 TEST_F(CoreHandlers, WindowEventsBehindACountChangeStillEndTheImage) {
-  Input("menu 1 0\nresize 400 300\nmove 100 100\npress left");
+  Input("menu Maximum Count/Increase by 8\nresize 400 300\nmove 100 100\npress left");
   EXPECT_TRUE(LineCheck());
   EXPECT_EQ(MaxCnt, 40);
   EXPECT_EQ(MenVal, 0xF820);
@@ -350,7 +352,7 @@ TEST_F(CoreHandlers, WindowEventsBehindACountChangeStillEndTheImage) {
 
   Input("release left");
   Drain();
-  Input("menu 1 0\nquit\nmove 100 100\npress left");
+  Input("menu Maximum Count/Increase by 8\nquit\nmove 100 100\npress left");
   EXPECT_TRUE(LineCheck());
   EXPECT_EQ(MaxCnt, 48);
   EXPECT_EQ(MenVal, 0xF8C0);
@@ -368,12 +370,12 @@ TEST_F(CoreHandlers, ACommandBetweenLinesSaysFromWhichLine) {
     return lines.empty() ? std::string() : lines.back();
   };
   ytemp = 459;
-  Input("menu 1 2");  // Double
+  Input("menu Maximum Count/Double");  // Double
   EXPECT_FALSE(LineCheck());
   EXPECT_NE(shown().find("Count 64 from line 461 down; above it, count 32"), std::string::npos)
       << shown();
   HostImageStarts(0, 0, 1.0 / 128, 251);
-  Input("menu 0 0");  // About
+  Input("menu Project/About");  // About
   EXPECT_FALSE(LineCheck());
   EXPECT_EQ(shown().find("from line"), std::string::npos) << shown();
   host::SetBackend(host::MakeHeadlessBackend());
@@ -385,10 +387,11 @@ TEST_F(CoreHandlers, ARedrawEndsTheImageAndAMaximumCountDoesNot) {
     bool abandon;
     std::function<bool()> done;
   } cases[] = {
-      {"menu 0 1", true, [] { return MenVal == 0xF820; }},  // Redraw(Same P)
-      {"menu 0 6", true, [] { return MenVal == 0xF8C0; }},  // Quit
-      {"menu 1 2", false, [] { return MaxCnt == 64; }},     // Double
-      {"menu 3 0", false, [] { return DeltaP == 0.1; }},    // Set Increment Size to 0.1
+      {"menu Project/Redraw(Same P)", true, [] { return MenVal == 0xF820; }},  // Redraw(Same P)
+      {"menu Project/Quit", true, [] { return MenVal == 0xF8C0; }},            // Quit
+      {"menu Maximum Count/Double", false, [] { return MaxCnt == 64; }},       // Double
+      {"menu Fractional Power/Set Increment Size to 0.1", false,
+       [] { return DeltaP == 0.1; }},  // Set Increment Size to 0.1
   };
   for (const Case &c : cases) {
     Input(std::string(c.pick) + "\nmove 100 100\npress left");

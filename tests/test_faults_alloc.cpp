@@ -32,13 +32,13 @@ void PrintTo(const Session &c, std::ostream *os) { *os << c.name; }
 // Each command gets the waits it needs: a script line after "wait N" arrives
 // once the program has waited N ticks, and the IFF writer waits a tick a row.
 const char kScript[] =
-    "wait 50\nclick 100 100\nwait 1\n"
-    "menu 0 2\nwait 1\n"      // Save Image (bmp)
-    "menu 0 3\nwait 1000\n"   // Save Image (iff), ghosted on true colour
-    "menu 0 4\nwait 1\n"      // Save Parm
-    "menu 0 5\nwait 1\n"      // Load Parm, and its image
+    "wait 50\nstart\nwait 1\n"
+    "menu Project/Save Image (bmp)\nwait 1\n"     // Save Image (bmp)
+    "menu Project/Save Image (iff)\nwait 1000\n"  // Save Image (iff), ghosted on true colour
+    "menu Project/Save Parm\nwait 1\n"            // Save Parm
+    "menu Project/Load Parm\nwait 1\n"            // Load Parm, and its image
     "screenshot shot.bmp\n"
-    "menu 0 6\n";             // Quit
+    "menu Project/Quit\n";  // Quit
 
 // Earlier files, which a save that fails must leave as they are. The parameter
 // file holds a view of its own, so that loading it shows.

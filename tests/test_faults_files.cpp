@@ -23,9 +23,11 @@ const std::vector<std::string> kSaved = {"Mand8.bmp", "Mand.iff", "Mand.prm"};
 
 // The three saves, then a screenshot beside the folder.
 std::string Session(const fs::path &folder) {
-  return "wait 50\nclick 100 100\nwait 1\n"
-         "menu 0 2\nwait 1\nmenu 0 3\nwait 1000\nmenu 0 4\nwait 1\n"
-         "screenshot " + folder.string() + ".shot.bmp\nmenu 0 6\n";
+  return "wait 50\nstart\nwait 1\n"
+         "menu Project/Save Image (bmp)\nwait 1\nmenu Project/Save Image (iff)\nwait 1000\nmenu "
+         "Project/Save Parm\nwait 1\n"
+         "screenshot " +
+         folder.string() + ".shot.bmp\nmenu Project/Quit\n";
 }
 
 class FaultsFiles : public testing::Test {

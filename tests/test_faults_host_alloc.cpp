@@ -21,11 +21,11 @@
 namespace {
 
 const char kSession[] =
-    "wait 50\nclick 100 100\nwait 5\n"
+    "wait 50\nstart\nwait 5\n"
     "move 1 1\nresize 600 400\nwait 5\n"
-    "menu 0 2\nwait 5\n"     // Save Image (bmp)
-    "menu 0 3\nwait 1000\n"  // Save Image (iff)
-    "menu 0 6\n";            // Quit
+    "menu Project/Save Image (bmp)\nwait 5\n"     // Save Image (bmp)
+    "menu Project/Save Image (iff)\nwait 1000\n"  // Save Image (iff)
+    "menu Project/Quit\n";                        // Quit
 
 class FaultsHostAlloc : public testing::TestWithParam<long> {};
 
@@ -78,7 +78,7 @@ TEST_P(FaultsHostAllocAt, TheCommandFailsAsThePlatformsWould) {
       areaWidth = WWidth;
       host::FailHostAllocation(c.nth);
     }
-    if (line == "menu 0 2" && std::string(c.line) == "move 1 1") {
+    if (line == "menu Project/Save Image (bmp)" && std::string(c.line) == "move 1 1") {
       EXPECT_EQ(width, IntWindow->Width) << "the window keeps its size";
       EXPECT_EQ(height, IntWindow->Height);
       EXPECT_EQ(areaWidth, WWidth);
@@ -95,7 +95,7 @@ TEST_P(FaultsHostAllocAt, TheCommandFailsAsThePlatformsWould) {
   // Failures seen while the output was captured are in it.
   if (HasFailure()) std::fputs(said.c_str(), stderr);
   EXPECT_NE(0, width) << "the line never came";
-  if (std::string(c.line) == "menu 0 3") {
+  if (std::string(c.line) == "menu Project/Save Image (iff)") {
     EXPECT_NE(std::string::npos, said.find("Couldn't allocate the 2nd BitMap!")) << said;
   }
   EXPECT_EQ(std::string::npos, said.find("orvi: fault")) << said;
@@ -103,7 +103,9 @@ TEST_P(FaultsHostAllocAt, TheCommandFailsAsThePlatformsWould) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, FaultsHostAllocAt,
                          testing::Values(AtLine{"Resize", "move 1 1", 1},
-                                         AtLine{"SaveIff", "menu 0 3", 2}),
-                         [](const testing::TestParamInfo<AtLine> &info) { return info.param.name; });
+                                         AtLine{"SaveIff", "menu Project/Save Image (iff)", 2}),
+                         [](const testing::TestParamInfo<AtLine> &info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

@@ -33,9 +33,9 @@ class Session {
   explicit Session(uint32_t seed) : random_(seed) {}
 
   std::string Script(int commands) {
-    text_ = "wait 50\nclick 100 100\n";
+    text_ = "wait 50\nstart\n";
     for (int i = 0; i < commands; ++i) Command();
-    return text_ + kIdle + "menu 0 6\n";
+    return text_ + kIdle + "menu Project/Quit\n";
   }
 
  private:
@@ -96,7 +96,7 @@ class Session {
     const int endX = shape == 0 ? 639 : shape == 1 ? x : shape == 2 ? x - 1 - Pick(10) : x + 5 + Pick(200);
     const int endY = shape == 0 ? 479 : y + Pick(100);
     text_ += kIdle;
-    Add(Pick(2) ? "menu 2 0" : "key ramiga+z");
+    Add(Pick(2) ? "menu Changes/Zoom" : "key ramiga+z");
     Add("wait 2\nmove " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nwait 2");
     Add("move " + std::to_string(x + 5) + " " + std::to_string(y) + "\nwait 2");
     Add("move " + std::to_string(endX) + " " + std::to_string(endY) + "\nwait 2\nrelease left");

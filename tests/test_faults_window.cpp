@@ -59,7 +59,7 @@ std::string RepeatIdle(const std::string &line, int times) { return Repeat(line 
 // (x, y). Zoom cannot be cancelled: it takes the pointer's place at the press as
 // the anchor and then waits, a tick at a time, for the 5-pixel move and for the
 // release, so each step must come after the one before has been seen.
-std::string ZoomBox(int x, int y, const std::string &opener = "menu 2 0") {
+std::string ZoomBox(int x, int y, const std::string &opener = "menu Changes/Zoom") {
   return opener + "\nwait 2\nmove 100 100\npress left\nwait 2\nmove 105 100\nwait 2\nmove " +
          std::to_string(x) + " " + std::to_string(y) + "\nwait 2\nrelease left\n";
 }
@@ -79,30 +79,45 @@ const Area kStart{0, 0, 345, 272};
 // A resize takes the message that follows its run of new-size messages and keeps
 // only that message's class, so a command right behind a resize is lost (as
 // the program always did); the sessions let the program read a resize before
-// they give the next command. "menu 0 1" then starts the image during which
+// they give the next command. "menu Project/Redraw(Same P)" then starts the image during which
 // the following shortcuts arrive.
 std::vector<WindowCase> Cases() {
-  const std::string small = "resize 100 75\n" + kIdle + "menu 0 1\n";
+  const std::string small = "resize 100 75\n" + kIdle + "menu Project/Redraw(Same P)\n";
   const std::string smallIdle = "resize 100 75\n" + kIdle;
   std::vector<WindowCase> cases = {
       {"SmallestWindow", "resize 20 20\n", "resize 100 75\n", {0, 0, 100, 75}},
       {"WholeScreen", "resize 5000 5000\n", "resize 640 480\n", {0, 0, 640, 480}},
-      {"ResizedTwiceDuringAnImage", "resize 200 150\nresize 400 300\n", "resize 400 300\n",
+      {"ResizedTwiceDuringAnImage",
+       "resize 200 150\nresize 400 300\n",
+       "resize 400 300\n",
        {0, 0, 400, 300}},
-      {"DraggedAgainstTheCorner", "move 100 5\npress left\nmove 5000 5000\nrelease left\n",
-       "move 100 5\npress left\nmove 5000 5000\nrelease left\n", {295, 208, 345, 272}},
+      {"DraggedAgainstTheCorner",
+       "move 100 5\npress left\nmove 5000 5000\nrelease left\n",
+       "move 100 5\npress left\nmove 5000 5000\nrelease left\n",
+       {295, 208, 345, 272}},
       {"ZoomBoxReleasedFarOutside", ZoomBox(5000, 5000), ZoomBox(639, 479), kStart},
       {"ZoomBoxOfNoWidth", ZoomBox(100, 300), "", kStart},
-      {"ZoomBoxAfterAResize", "resize 150 120\n" + kIdle + "menu 0 1\n" + ZoomBox(130, 90, "key ramiga+z"),
+      {"ZoomBoxAfterAResize",
+       "resize 150 120\n" + kIdle + "menu Project/Redraw(Same P)\n" +
+           ZoomBox(130, 90, "key ramiga+z"),
        "resize 150 120\n" + kIdle + ZoomBox(130, 90),
        {0, 0, 150, 120}},
-      {"CountDoubledToItsBound", small + Repeat("key ramiga+d", 12),
-       smallIdle + RepeatIdle("key ramiga+d", 12), {0, 0, 100, 75}, true},
-      {"PowerUpTo99", small + Repeat("key ramiga+<", 97), smallIdle + RepeatIdle("key ramiga+<", 97),
-       {0, 0, 100, 75}, true},
-      {"PowerDownTo1", small + "key ramiga+.\nkey ramiga+^\n" + Repeat("key ramiga+>", 3),
-       smallIdle + RepeatIdle("key ramiga+.", 1) + RepeatIdle("key ramiga+^", 1) + RepeatIdle("key ramiga+>", 3),
-       {0, 0, 100, 75}, true},
+      {"CountDoubledToItsBound",
+       small + Repeat("key ramiga+d", 12),
+       smallIdle + RepeatIdle("key ramiga+d", 12),
+       {0, 0, 100, 75},
+       true},
+      {"PowerUpTo99",
+       small + Repeat("key ramiga+<", 97),
+       smallIdle + RepeatIdle("key ramiga+<", 97),
+       {0, 0, 100, 75},
+       true},
+      {"PowerDownTo1",
+       small + "key ramiga+.\nkey ramiga+^\n" + Repeat("key ramiga+>", 3),
+       smallIdle + RepeatIdle("key ramiga+.", 1) + RepeatIdle("key ramiga+^", 1) +
+           RepeatIdle("key ramiga+>", 3),
+       {0, 0, 100, 75},
+       true},
       {"EveryCommand", Lines(EveryCommand(), false), Lines(EveryCommand(), true), kStart, true},
   };
   // The true-colour screen writes the finished image at once, not line by line.
@@ -116,8 +131,9 @@ std::vector<WindowCase> Cases() {
 }
 
 Bytes FinalArea(const std::string &lines, const WindowCase &c, std::string &output) {
-  const std::string script = "wait 50\nclick 100 100\n" + lines + kIdle + (c.redraw ? "menu 0 1\n" + kIdle : "") +
-                             "screenshot shot.bmp\nmenu 0 6\n";
+  const std::string script = "wait 50\nstart\n" + lines + kIdle +
+                             (c.redraw ? "menu Project/Redraw(Same P)\n" + kIdle : "") +
+                             "screenshot shot.bmp\nmenu Project/Quit\n";
   std::filesystem::path folder = faults::FreshFolder("window");
   faults::Run run = faults::RunOrvi(folder, script, "--screen " + c.screen, 120);
   std::filesystem::remove_all(folder);

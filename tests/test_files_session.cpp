@@ -21,7 +21,7 @@
 namespace {
 
 // The start click and the first image.
-constexpr const char *Begin = "wait 50\nclick 100 100\nwait 100\n";
+constexpr const char *Begin = "wait 50\nstart\nwait 100\n";
 
 // A menu pick, after a click on the drawing window's drag bar makes it the
 // active window again.

@@ -116,6 +116,8 @@ TEST(MachineScriptCheck, EveryCommandOfTheLanguageIsAccepted) {
       "release right\n"
       "click 0x20 30\n"
       "menu 0 6\n"
+      "menu Fractional Power/Set Increment Size to 0.1\n"
+      "start\n"
       "key s\n"
       "key ramiga+S\n"
       "key ramiga++\n"
@@ -142,7 +144,10 @@ TEST(MachineScriptCheck, ABadLineIsNamedByItsNumber) {
       {"click 10 y\n", "line 1:"},
       {"press thumb\n", "line 1: the button is left, right or middle"},
       {"press ramiga+left\n", "line 1:"},
-      {"menu 0\n", "line 1:"},
+      {"menu 0\n", "line 1: menu takes 2 arguments (or MENU/ITEM as the menus show them)"},
+      {"menu Changes/\n", "line 1: a menu by name is MENU/ITEM, as the menus show them"},
+      {"menu /Magnify\n", "line 1: a menu by name is MENU/ITEM"},
+      {"start now\n", "line 1: start takes 0 arguments"},
       {"key\n", "line 1:"},
       {"key ab\n", "line 1:"},
       {"key ramiga+\n", "line 1:"},

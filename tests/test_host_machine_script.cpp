@@ -1,6 +1,7 @@
-// Script lines as a user's hands: menus picked with the right button, shortcuts
-// with Right-Amiga, the size gadget dragged, the close gadget, and the end of a
-// script with --exit-after-script.
+// Script lines as a user's hands: menus picked with the right button (by place
+// or by the labels they show), shortcuts with Right-Amiga, the start click, the
+// size gadget dragged, the close gadget, and the end of a script with
+// --exit-after-script.
 #include <cstring>
 
 #include "automation.h"
@@ -116,8 +117,9 @@ TEST_F(MachineScript, MenusAndShortcutsPickTheirItems) {
     uint16_t code;
   };
   const Case cases[] = {
-      {"menu 0 0", 0xF800}, {"menu 0 2", 0xF840},     {"menu 1 1", 0xF821},
-      {"key ramiga+s", 0xF820}, {"key ramiga+U", 0xF801}, {"key ramiga+q", 0xF840},
+      {"menu 0 0", 0xF800},           {"menu 0 2", 0xF840},          {"menu 1 1", 0xF821},
+      {"key ramiga+s", 0xF820},       {"key ramiga+U", 0xF801},      {"key ramiga+q", 0xF840},
+      {"menu Project/About", 0xF800}, {"menu Project/Quit", 0xF840}, {"menu Count / Down", 0xF821},
   };
   for (const Case &c : cases) {
     host::QueueScript(c.line);
@@ -127,6 +129,46 @@ TEST_F(MachineScript, MenusAndShortcutsPickTheirItems) {
   host::QueueScript("key s\nmenu 5 0\nmenu 1 7\n");
   EXPECT_EQ(Drain(window), (std::vector<Received>{{IDCMP_MENUPICK, MENUNULL}}))
       << "an item that is not there closes the menu without a choice";
+}
+
+// A name the strip does not show picks nothing and says which name it lacks.
+TEST_F(MachineScript, AMenuNameNotShownPicksNothing) {
+  Start("");
+  OpenProgramWindow();
+  const struct {
+    const char *line, *said;
+  } cases[] = {
+      {"menu Edit/About", "the active window has no menu \"Edit\""},
+      {"menu Project/Save Image", "the menu \"Project\" has no item \"Save Image\""},
+      {"menu project/about", "the active window has no menu \"project\""},
+  };
+  for (const auto &c : cases) {
+    testing::internal::CaptureStderr();
+    host::QueueScript(c.line);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(c.said), std::string::npos) << c.line;
+    EXPECT_TRUE(Drain(window).empty()) << c.line;
+  }
+}
+
+// The start click lands in the middle of the inner area of the window with the
+// menus, whichever window is active: 345 x 272 at (0, 20) is 323 x 251 inside
+// from (4, 31).
+TEST_F(MachineScript, StartClicksInTheMiddleOfTheWindowWithTheMenus) {
+  Start("");
+  window = OpenOn(0, 20, 345, 272, 0x20100F, IDCMP_MOUSEBUTTONS, "Drawing");
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(SetMenuStrip(window, strip.First()));
+  Window *info = OpenOn(400, 20, 200, 100, 0x0F | WFLG_ACTIVATE, IDCMP_MOUSEBUTTONS, "Info");
+  ASSERT_NE(info, nullptr);
+  host::QueueScript("start");
+  int x = 0, y = 0;
+  host::PointerPosition(x, y);
+  EXPECT_EQ(x, 4 + 161);
+  EXPECT_EQ(y, 20 + 11 + 125);
+  EXPECT_EQ(Drain(window), (std::vector<Received>{{IDCMP_MOUSEBUTTONS, SELECTDOWN},
+                                                  {IDCMP_MOUSEBUTTONS, SELECTUP}}));
+  EXPECT_TRUE(Drain(info).empty());
+  CloseWindow(info);
 }
 
 TEST_F(MachineScript, ResizeDragsTheSizeGadgetToTheAskedSize) {

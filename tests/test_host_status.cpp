@@ -60,10 +60,13 @@ TEST_F(StatusFiles, SavedTextGivesThePicturesSizeFromItsHeader) {
   std::vector<unsigned char> iff = {'F', 'O', 'R', 'M', 0, 0, 0, 40, 'I', 'L', 'B', 'M',
                                     'B', 'M', 'H', 'D', 0, 0, 0, 20, 0x01, 0x43, 0x00, 0xFB};
   iff.resize(40, 0);
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                    'I', 'H', 'D', 'R', 0, 0, 0x01, 0x43, 0, 0, 0x00, 0xFB};
   std::vector<unsigned char> prm(48, 0x40);
   const std::string where = " in " + dir.string();
   EXPECT_EQ(host::SavedText(Write("Mand8.bmp", bmp)), "Saved Mand8.bmp (989 x 729)" + where);
   EXPECT_EQ(host::SavedText(Write("Mand.iff", iff)), "Saved Mand.iff (323 x 251)" + where);
+  EXPECT_EQ(host::SavedText(Write("Mand-0001.png", png)), "Saved Mand-0001.png (323 x 251)" + where);
   EXPECT_EQ(host::SavedText(Write("Mand.prm", prm)), "Saved Mand.prm" + where);
   EXPECT_EQ(host::SavedText(Write("short.bmp", {'B', 'M', 0})), "Saved short.bmp" + where);
   EXPECT_EQ(host::SavedText(Write("Mand.iff", iff), true),

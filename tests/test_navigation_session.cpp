@@ -78,7 +78,7 @@ TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
     farPoint = PointAt(col + 64, line + 64.0 * WHeight / WWidth);
   });
   std::vector<Step> rest = {
-      {"menu 2 0", nullptr},
+      {"menu Changes/Zoom", nullptr},
       {"wait 2", nullptr},
       {Move(100, 100), nullptr},
       {"press left", nullptr},
@@ -91,7 +91,7 @@ TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
        }},
       {"release left", nullptr},
       {"wait 3", nullptr},
-      {"menu 2 1",
+      {"menu Changes/Restore",
        [&] {
          zoomed = Current();
          EXPECT_EQ(64, Box::DeltaX);
@@ -102,16 +102,21 @@ TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
          EXPECT_NEAR(farPoint.im, PointAt(WWidth, WHeight).im, 1e-12);
        }},
       {"wait 3", nullptr},
-      {"menu 2 4", [&] { EXPECT_EQ(start, Current()) << "Restore did not return exactly"; }},
+      {"menu Changes/Magnify",
+       [&] { EXPECT_EQ(start, Current()) << "Restore did not return exactly"; }},
       {"wait 3", nullptr},
-      {"menu 2 4",
+      {"menu Changes/Magnify",
        [&] {
          EXPECT_EQ(256, Factor);
          EXPECT_EQ(start.x, XCenter) << "the centre pixel keeps the origin";
          EXPECT_EQ(start.y, YCenter);
        }},
       {"wait 3", nullptr},
-      {"menu 2 5", [&] { EXPECT_EQ(512, Factor); EXPECT_EQ(1.0 / 512, DX); }},
+      {"menu Changes/Reduce",
+       [&] {
+         EXPECT_EQ(512, Factor);
+         EXPECT_EQ(1.0 / 512, DX);
+       }},
       {"wait 3", nullptr},
   };
   steps.insert(steps.end(), rest.begin(), rest.end());
@@ -138,7 +143,7 @@ TEST(NavigationSession, AResizeDuringTheZoomIsNotLost) {
     anchorPoint = PointAt(100 - IntWindow->LeftEdge - BLeft, 100 - IntWindow->TopEdge - BTop);
   });
   std::vector<Step> rest = {
-      {"menu 2 0", nullptr},
+      {"menu Changes/Zoom", nullptr},
       {"wait 2", nullptr},
       {"resize 400 300", nullptr},
       {"wait 2", nullptr},
@@ -172,17 +177,18 @@ TEST(NavigationSession, PowerLimitsAndPaletteOptions) {
     firstTable = table();
   });
   std::vector<Step> rest = {
-      {"menu 2 2", nullptr},
+      {"menu Changes/Power Down", nullptr},
       {"wait 3", nullptr},
-      {"menu 3 0", [&] { EXPECT_EQ(2, Power); }},  // increment size 0.1
+      {"menu Fractional Power/Set Increment Size to 0.1",
+       [&] { EXPECT_EQ(2, Power); }},  // increment size 0.1
       {"wait 3", nullptr},
-      {"menu 3 4", nullptr},  // fraction up by 0.1
+      {"menu Fractional Power/Increment Fraction by Size", nullptr},  // fraction up by 0.1
       {"wait 3", nullptr},
-      {"menu 2 2", [&] { EXPECT_NE(0, PowerF); }},
+      {"menu Changes/Power Down", [&] { EXPECT_NE(0, PowerF); }},
       {"wait 3", nullptr},
-      {"menu 2 2", [&] { EXPECT_EQ(1, Power); }},
+      {"menu Changes/Power Down", [&] { EXPECT_EQ(1, Power); }},
       {"wait 3", nullptr},
-      {"menu 2 3",
+      {"menu Changes/Power Up",
        [&] {
          EXPECT_EQ(1, Power);
          // Reaching 99 with Power Up would draw 97 images first.
@@ -193,7 +199,7 @@ TEST(NavigationSession, PowerLimitsAndPaletteOptions) {
   steps.insert(steps.end(), rest.begin(), rest.end());
   const int expected[] = {4, 5, 0, 1, 2, 3};
   for (int i = 0; i < 6; i++) {
-    steps.push_back({"menu 2 6", [&, i] {
+    steps.push_back({"menu Changes/Palette", [&, i] {
                        if (i == 0) {
                          EXPECT_EQ(9, Power);
                          return;
@@ -228,15 +234,17 @@ TEST(NavigationSession, PowerCommandsLeaveTheInformationWindowActive) {
     EXPECT_EQ(2, Power);
   });
   std::vector<Step> rest = {
-      {"menu 2 3", nullptr},  // Power Up
+      {"menu Changes/Power Up", nullptr},  // Power Up
       {"wait 3", nullptr},
-      {Move(1, 1), [&] {
+      {Move(1, 1),
+       [&] {
          EXPECT_EQ(3, Power);
          infoActive("Power Up");
        }},
       {"key ramiga+>", nullptr},  // Power Down by its shortcut
       {"wait 3", nullptr},
-      {Move(2, 2), [&] {
+      {Move(2, 2),
+       [&] {
          EXPECT_EQ(2, Power);
          infoActive("Power Down");
        }},

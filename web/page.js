@@ -55,7 +55,7 @@ function resumeScript(view) {
   const [screenWidth, screenHeight] = screenSize();
   const width = Math.min(Math.floor(2 * data.getFloat64(16)) + 1 + 22, screenWidth);
   const height = Math.min(Math.floor(2 * data.getFloat64(24)) + 1 + 21, screenHeight);
-  return `wait 10\nclick 172 200\nwait 10\nresize ${width} ${height}\nwait 10\nmenu 0 5\n`;
+  return `wait 10\nstart\nwait 10\nresize ${width} ${height}\nwait 10\nmenu Project/Load Parm\n`;
 }
 
 function programArguments() {

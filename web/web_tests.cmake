@@ -25,6 +25,7 @@ set(ORVI_WEB_LEFT_OUT
   FilesIff.TrueColourScreenIsRefused FilesIff.EachFailedAllocationEndsTheSaveCleanly
   FilesPrm.UnusableFilesChangeNothing FilesPrm.MissingOrUnreadableFileChangesNothing
   FilesPrm.SaveThatCannotCreateTheFileSaysSo FilesPrm.FailedBufferAllocationChangesNothing
-  FilesSession.LoadParmWithoutAFileKeepsTheView FilesSession.LoadParmOfADamagedFileKeepsTheView)
+  FilesSession.LoadParmWithoutAFileKeepsTheView FilesSession.LoadParmOfADamagedFileKeepsTheView
+  MachineScript.AMenuNameNotShownPicksNothing)
 list(JOIN ORVI_WEB_LEFT_OUT ":" ORVI_WEB_LEFT_OUT)
 set(ORVI_WEB_TEST_FILTER "${ORVI_WEB_SUITES}:-${ORVI_WEB_LEFT_OUT}")

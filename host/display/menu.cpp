@@ -253,6 +253,27 @@ bool MenuItemPosition(int menu, int item, int &x, int &y) {
   return it && !Middle(ItemBox(m, it), x, y).Empty();
 }
 
+bool MenuPlaces(const std::string &title, const std::string &item, int &menu, int &index) {
+  Display *d = TheDisplay();
+  menu = index = -1;
+  int n = 0;
+  for (Menu *m = d && d->active ? d->active->window.MenuStrip : nullptr; m; m = m->NextMenu, ++n) {
+    if (!m->MenuName || title != m->MenuName) continue;
+    menu = n;
+    int i = 0;
+    for (MenuItem *it = m->FirstItem; it; it = it->NextItem, ++i) {
+      const auto *text =
+          (it->Flags & ITEMTEXT) ? static_cast<const IntuiText *>(it->ItemFill) : nullptr;
+      if (text && text->IText && item == text->IText) {
+        index = i;
+        return true;
+      }
+    }
+    return false;
+  }
+  return false;
+}
+
 }  // namespace host
 
 bool SetMenuStrip(Window *window, Menu *menu) {

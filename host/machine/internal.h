@@ -240,6 +240,14 @@ void PointerPosition(int &x, int &y);
 // coordinates; false when the active window has no such menu, item or gadget.
 bool MenuTitlePosition(int menu, int &x, int &y);
 bool MenuItemPosition(int menu, int item, int &x, int &y);
+// The places of the active window's menu and item whose labels read title and
+// item, as the strip shows them; false when it has none of that title (menu is
+// then -1) or the menu no item of that label.
+bool MenuPlaces(const std::string &title, const std::string &item, int &menu, int &index);
+// The middle pixel of the inner area of the front-most window that carries a
+// menu strip (the program's drawing window), in screen coordinates; false when
+// no window has one.
+bool MenuWindowMiddle(int &x, int &y);
 bool SizeGadgetPosition(int &x, int &y);  // the active window's size gadget
 // The active window's outer position and size.
 bool ActiveWindowBox(int &left, int &top, int &width, int &height);

@@ -24,9 +24,13 @@ struct PumpState {
   bool frameTaken = false;
 };
 
+// Never destroyed by the exit handlers: a library that ends the run itself (the
+// X library, once its server has gone) would otherwise have the desktop window
+// taken down on a display that is no longer there, which waits for it for ever.
+// A run that ends as it should puts the backend away in MachineStop.
 PumpState &State() {
-  static PumpState state;
-  return state;
+  static PumpState *state = new PumpState;
+  return *state;
 }
 
 // A backend with events to take or frames to show.

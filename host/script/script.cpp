@@ -70,9 +70,16 @@ bool ParseNumber(const std::string &token, int64_t max, int64_t &value) {
   return true;
 }
 
+std::string Trim(const std::string &text) {
+  const char *blanks = " \t\r\n";
+  size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
 class LineParser {
  public:
-  LineParser(const std::string &text, ScriptLine &line) : line_(line) {
+  LineParser(const std::string &text, ScriptLine &line) : text_(text), line_(line) {
     std::istringstream in(text);
     for (std::string word; in >> word;) words_.push_back(word);
   }
@@ -90,9 +97,12 @@ class LineParser {
     if (command == "press" || command == "release")
       return Op(command == "press" ? ScriptOp::Press : ScriptOp::Release) &&
              Args(1, reason) && WhichButton(reason);
+    if (command == "start") return Op(ScriptOp::Start) && Args(0, reason);
+    if (command == "menu" && text_.find('/') != std::string::npos)
+      return Op(ScriptOp::Menu) && MenuNames(reason);
     if (command == "menu")
-      return Op(ScriptOp::Menu) && Args(2, reason) && Int(1, 30, line_.a, reason) &&
-             Int(2, 62, line_.b, reason);
+      return Op(ScriptOp::Menu) && Args(2, reason, " (or MENU/ITEM as the menus show them)") &&
+             Int(1, 30, line_.a, reason) && Int(2, 62, line_.b, reason);
     if (command == "key") return Op(ScriptOp::Key) && Args(1, reason) && Key(reason);
     if (command == "wheel") return Op(ScriptOp::Wheel) && Wheel(reason);
     if (command == "resize")
@@ -109,10 +119,22 @@ class LineParser {
     return true;
   }
 
-  bool Args(size_t count, std::string &reason) {
+  bool Args(size_t count, std::string &reason, const char *otherwise = "") {
     if (words_.size() == count + 1) return true;
     reason = words_[0] + " takes " + std::to_string(count) +
-             (count == 1 ? " argument" : " arguments");
+             (count == 1 ? " argument" : " arguments") + otherwise;
+    return false;
+  }
+
+  // "menu Changes/Magnify": the title and the item's label, each as the strip
+  // shows it (inner spaces kept), split at the first slash.
+  bool MenuNames(std::string &reason) {
+    const std::string path = Trim(text_.substr(std::strlen("menu")));
+    const size_t slash = path.find('/');
+    line_.title = Trim(path.substr(0, slash));
+    line_.item = Trim(path.substr(slash + 1));
+    if (!line_.title.empty() && !line_.item.empty()) return true;
+    reason = "a menu by name is MENU/ITEM, as the menus show them (menu Changes/Magnify)";
     return false;
   }
 
@@ -191,16 +213,10 @@ class LineParser {
     return true;
   }
 
+  std::string text_;
   ScriptLine &line_;
   std::vector<std::string> words_;
 };
-
-std::string Trim(const std::string &text) {
-  const char *blanks = " \t\r\n";
-  size_t first = text.find_first_not_of(blanks);
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
 
 }  // namespace
 

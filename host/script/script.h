@@ -9,7 +9,19 @@
 
 namespace host {
 
-enum class ScriptOp { Move, Press, Release, Click, Menu, Key, Wheel, Resize, Screenshot, Quit };
+enum class ScriptOp {
+  Move,
+  Press,
+  Release,
+  Click,
+  Start,
+  Menu,
+  Key,
+  Wheel,
+  Resize,
+  Screenshot,
+  Quit
+};
 
 struct ScriptLine {
   int64_t dueMicros = 0;  // waited time at which it applies
@@ -17,6 +29,7 @@ struct ScriptLine {
   std::string text;       // the line without its comment, for messages and observers
   ScriptOp op = ScriptOp::Quit;
   int a = 0, b = 0;       // x y, menu item, width height, or the wheel's notches
+  std::string title, item;  // a menu line by name: the labels the strip shows
   Button button = Button::Left;
   uint8_t rawKey = 0;
   char shortcut = 0;

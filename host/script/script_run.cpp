@@ -85,13 +85,38 @@ void Wheel(const ScriptLine &line) {
   Deliver(event);
 }
 
-void Menu(const ScriptLine &line) {
+void Click(int x, int y) {
+  MoveTo(x, y);
+  Buttons(InputKind::ButtonDown, Button::Left);
+  Buttons(InputKind::ButtonUp, Button::Left);
+}
+
+// The start click: in the middle of the window where the program waits for it.
+void Start(const ScriptLine &line) {
   int x = 0, y = 0;
+  if (!MenuWindowMiddle(x, y)) return Say(line, "no window carries the program's menus");
+  Click(x, y);
+}
+
+// A menu line by name picks what the same line by number would.
+bool Places(const ScriptLine &line, int &menu, int &item) {
+  menu = line.a;
+  item = line.b;
+  if (line.title.empty() || MenuPlaces(line.title, line.item, menu, item)) return true;
+  const std::string title = "\"" + Printable(line.title) + "\"";
+  Say(line, menu < 0 ? "the active window has no menu " + title
+                     : "the menu " + title + " has no item \"" + Printable(line.item) + "\"");
+  return false;
+}
+
+void Menu(const ScriptLine &line) {
+  int x = 0, y = 0, menu = 0, item = 0;
   FocusWindowWith(WindowNeed::Menus);
-  if (!MenuTitlePosition(line.a, x, y)) return Say(line, "the active window has no such menu");
+  if (!Places(line, menu, item)) return;
+  if (!MenuTitlePosition(menu, x, y)) return Say(line, "the active window has no such menu");
   MoveTo(x, y);
   Buttons(InputKind::ButtonDown, Button::Right);
-  if (!MenuItemPosition(line.a, line.b, x, y)) {
+  if (!MenuItemPosition(menu, item, x, y)) {
     Say(line, "the menu has no such item");
   } else {
     MoveTo(x, y);
@@ -118,10 +143,8 @@ void Apply(const ScriptLine &line) {
     case ScriptOp::Release:
       return Buttons(line.op == ScriptOp::Press ? InputKind::ButtonDown : InputKind::ButtonUp,
                      line.button, line.qualifier);
-    case ScriptOp::Click:
-      MoveTo(line.a, line.b);
-      Buttons(InputKind::ButtonDown, Button::Left);
-      return Buttons(InputKind::ButtonUp, Button::Left);
+    case ScriptOp::Click: return Click(line.a, line.b);
+    case ScriptOp::Start: return Start(line);
     case ScriptOp::Menu:
       return Menu(line);
     case ScriptOp::Key:

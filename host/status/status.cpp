@@ -188,7 +188,10 @@ void HostImageNote(const char *text) {
   if (s.wanted) s.note = text ? text : "";
 }
 
+// What the user begins now is worth more than a notice of what came before.
 void HostActivity(const char *text) {
   host::StatusState &s = host::Status();
-  if (s.wanted) s.activity = text ? text : "";
+  if (!s.wanted) return;
+  s.activity = text ? text : "";
+  if (!s.activity.empty()) s.notice.clear();
 }

@@ -38,6 +38,11 @@ bool PictureSize(const std::string &path, long &width, long &height) {
     height = std::labs(static_cast<int32_t>(Little(head, 22)));
     return true;
   }
+  if (head.size() >= 24 && std::memcmp(head.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+    width = static_cast<long>(Big16(head, 16) << 16 | Big16(head, 18));
+    height = static_cast<long>(Big16(head, 20) << 16 | Big16(head, 22));
+    return true;
+  }
   if (head.size() < 12 || std::memcmp(head.data(), "FORM", 4) != 0 ||
       std::memcmp(head.data() + 8, "ILBM", 4) != 0)
     return false;

@@ -19,7 +19,7 @@ std::string DoneText(double seconds);
 // once it is large: "2.15e9").
 std::string FactsText(double power, int count, double magnification);
 // "Saved Mand8.bmp (989 x 729) in /path" for a file just completed: the size from
-// the picture's own header (BMP, IFF ILBM), none for other files. Where saves
+// the picture's own header (BMP, IFF ILBM, PNG), none for other files. Where saves
 // are offered as downloads (the page), "...: offered as a download" instead.
 std::string SavedText(const std::string &path, bool download = false);
 

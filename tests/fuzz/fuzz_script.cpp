@@ -29,14 +29,18 @@ void CheckLine(const host::ScriptLine &line) {
     case ScriptOp::Click:
       Require(line.a >= 0 && line.a <= 0xFFFF && line.b >= 0 && line.b <= 0xFFFF);
       break;
-    case ScriptOp::Menu:
-      Require(line.a >= 0 && line.a <= 30 && line.b >= 0 && line.b <= 62);
+    case ScriptOp::Menu:  // by number, or by the labels the strip shows
+      Require(!line.title.empty() ? !line.item.empty()
+                                  : line.a >= 0 && line.a <= 30 && line.b >= 0 && line.b <= 62);
       break;
     case ScriptOp::Resize:
       Require(line.a >= 0 && line.a <= 16384 && line.b >= 0 && line.b <= 16384);
       break;
-    case ScriptOp::Key:
-      Require(line.shortcut != 0 && (line.rawKey & host::kKeyReleased) == 0);
+    case ScriptOp::Key:  // a character's key, or a key by its name (no character)
+      Require((line.shortcut != 0 || line.rawKey != 0) && (line.rawKey & host::kKeyReleased) == 0);
+      break;
+    case ScriptOp::Wheel:
+      Require(line.a != 0 && line.a >= -100 && line.a <= 100);
       break;
     case ScriptOp::Screenshot:
       Require(!line.file.empty());

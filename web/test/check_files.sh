@@ -16,13 +16,13 @@ fail() { echo "FAIL: $*"; status=1; }
 
 cat > "$work/session.txt" << 'EOF_SCRIPT'
 wait 40
-click 172 200
+start
 wait 10
-menu 0 2
+menu Project/Save Image (bmp)
 wait 10
-menu 0 3
+menu Project/Save Image (iff)
 wait 10
-menu 0 4
+menu Project/Save Parm
 wait 10
 screenshot shot.png
 screenshot shot.bmp
@@ -30,21 +30,21 @@ quit
 EOF_SCRIPT
 cat > "$work/polar.txt" << 'EOF_SCRIPT'
 wait 40
-click 172 200
+start
 wait 10
-menu 3 0
+menu Fractional Power/Set Increment Size to 0.1
 wait 10
-menu 3 4
+menu Fractional Power/Increment Fraction by Size
 wait 10
-menu 1 2
+menu Maximum Count/Double
 wait 10
-menu 1 2
+menu Maximum Count/Double
 wait 10
-menu 1 2
+menu Maximum Count/Double
 wait 10
-menu 0 1
+menu Project/Redraw(Same P)
 wait 10
-menu 0 2
+menu Project/Save Image (bmp)
 wait 10
 quit
 EOF_SCRIPT

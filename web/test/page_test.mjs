@@ -36,12 +36,12 @@ const zoomMoves = [114, 134, 164, 204];
 // image's set.
 const wheelAt = [150, 60], dragTo = [200, 90];
 const steps = [
-  'wait 40', 'screenshot colours.bmp', 'click 172 200', 'wait 10', 'screenshot first.bmp',
-  'click 200 5', 'wait 10', 'menu 2 4', 'wait 10', 'screenshot magnified.bmp',
+  'wait 40', 'screenshot colours.bmp', 'start', 'wait 10', 'screenshot first.bmp',
+  'click 200 5', 'wait 10', 'menu Changes/Magnify', 'wait 10', 'screenshot magnified.bmp',
   'key ramiga+s', 'wait 10', 'quit-if-first',
-  'menu 2 0', 'wait 10', 'move 104 61', 'wait 2', 'press left', 'wait 2',
+  'menu Changes/Zoom', 'wait 10', 'move 104 61', 'wait 2', 'press left', 'wait 2',
   ...zoomMoves.flatMap((x) => [`move ${x} 61`, 'wait 2']), 'release left', 'wait 10',
-  'screenshot zoomed.bmp', 'menu 0 2', 'wait 10', 'menu 0 4', 'wait 10', 'quit',
+  'screenshot zoomed.bmp', 'menu Project/Save Image (bmp)', 'wait 10', 'menu Project/Save Parm', 'wait 10', 'quit',
 ];
 
 // Two native runs: one that ends after the shortcut's save (the page's first
@@ -54,7 +54,7 @@ function native(name, upToShortcut) {
   for (const line of steps) {
     if (line === 'quit-if-first') {
       if (!upToShortcut) continue;
-      lines.push('menu 0 4', 'wait 10', 'quit');  // and the magnified view's Mand.prm
+      lines.push('menu Project/Save Parm', 'wait 10', 'quit');  // and the magnified view's Mand.prm
       break;
     }
     lines.push(line);
@@ -142,7 +142,7 @@ async function awaitStatus(page, pattern, seconds = 20) {
 async function wheelSteps(browser) {
   const dir = join(work, 'wheel');
   spawnSync('mkdir', ['-p', dir]);
-  writeFileSync(join(dir, 'wheel.txt'), ['wait 40', 'click 172 200', 'wait 10', 'screenshot first.bmp',
+  writeFileSync(join(dir, 'wheel.txt'), ['wait 40', 'start', 'wait 10', 'screenshot first.bmp',
     `move ${wheelAt[0]} ${wheelAt[1]}`, 'wait 2', 'wheel away', 'wait 20', 'screenshot closer.bmp',
     'wheel towards', 'wait 20', 'screenshot back.bmp', 'press middle', 'wait 2',
     `move ${dragTo[0]} ${dragTo[1]}`, 'wait 2', 'release middle', 'wait 20', 'screenshot dragged.bmp',
