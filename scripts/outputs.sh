@@ -153,7 +153,7 @@ r start.prm -o "$out/r-pal.png" --size 300x200 --palette 3
 r start.prm -o "$out/r-super.png" --size 200x150 --supersample 3
 r start.prm -o "$out/r-big.png" --size 3000x2000 --count 100
 r "$out/r-view.png" -o "$out/r-again.png" --size 500x400
-r view.prm -o "$out/r-power.png" --size 300x200 --power 2.5
+r start.prm -o "$out/r-power.png" --size 300x200 --power 2.5
 r view.prm -o "$out/r-smooth.png" --size 300x200 --colouring smooth
 r start.prm -o "$out/r-start16.bmp" --size 300x200 --screen-depth 16
 mkdir -p "$out/zoom"
