@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/render.h"
+#include "fractal/columns.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
@@ -153,6 +154,9 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   rows.rgb.resize(3 * static_cast<size_t>(rows.width));
   PenColours(rows);
   BeginImageSeenAt(view.factor);
+  // Columns within an eighth of a pixel of the view, at any width: the window's
+  // own images keep the running sum.
+  UseColumnRule(ColumnRule::WithinEighth);
   rows.smooth = settings.colouring == Colouring::Smooth;
   if (rows.smooth) {
     ShowIndices(true);
@@ -165,6 +169,7 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   ComputeSeconds = std::chrono::duration<double>(Clock::now() - start).count() - SinkSeconds;
   if (rows.smooth) EndSmooth();
   ShowIndices(false);
+  UseColumnRule(ColumnRule::RunningSum);
   // The workers sleep between images; a row computed ahead is of no use now.
   CloseStream();
   return drawn;
