@@ -50,9 +50,14 @@ const ScalarLine ScalarLines[KernelPowers] = {ScalarLineP2, ScalarLineP3, Scalar
 // Pixels a thread takes at a time. The lines flow into the next ones, so a
 // line's end need not be even: 32 pixels (several per lane) halved the time
 // spent taking pixels against 8, where every thread fought for the counter.
-// The polar lanes too fought for it one pixel at a time: a batch of 16 (the
-// 512-bit lanes full) drew power 2.5 on 15 threads 1.6-1.9x faster than 1.
-constexpr int32_t IntegerBatch = 32;
+// With 48 lanes in flight a thread (6 vectors of 8), 32 had every thread hold
+// pixels of nearly every line, so that one the system preempted held up the
+// driver's; 256 drew the full set at 256 and 4096 and the seahorse at 4096 on
+// 15 threads 1.7-2.1x faster than 32 on this loaded machine (load 37-40), on
+// 4 threads 1.2-1.6x, the start view 1.2x. The polar lanes too fought for the
+// counter one pixel at a time: a batch of 16 (the 512-bit lanes full) drew
+// power 2.5 on 15 threads 1.6-1.9x faster than 1.
+constexpr int32_t IntegerBatch = 256;
 constexpr int32_t PolarBatch = 16;
 
 // The job with everything but the real parts and the batch, for a line of
