@@ -105,6 +105,9 @@ bool TakeView(const ImageView &view, const ImageSettings &settings, std::string 
       view.power > PowerHigh || !(view.powerF >= 0 && view.powerF < 1))
     return Refuse("the count or the power is out of range", error);
   SetView(x, y, factor);
+  // The image's own centre pixel: where doubles stop holding its picture is
+  // judged there (shared/precision.h), and the deep path's view lies about it.
+  SetCentrePixel((settings.width * n) >> 1, (settings.height * n) >> 1);
   SetCount(view.count);
   SetPower(view.power);
   SetFraction(view.powerF);
