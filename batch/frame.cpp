@@ -17,6 +17,11 @@ double Scaled(double origin, double from, double to, double s) {
   return (origin - from) * s + to;
 }
 
+DeepCentre DeepOf(const Frame &f) {
+  return f.deep.Held() ? f.deep
+                       : DoublesCentre(f.xCenter, f.yCenter, f.factor, f.centreX, f.centreY);
+}
+
 }  // namespace
 
 Frame FitFrame(const Frame &source, int width, int height) {
@@ -30,6 +35,7 @@ Frame FitFrame(const Frame &source, int width, int height) {
   fitted.factor = s == 1.0 ? source.factor : source.factor * s;
   fitted.xCenter = Scaled(source.xCenter, source.centreX, fitted.centreX, s);
   fitted.yCenter = Scaled(source.yCenter, source.centreY, fitted.centreY, s);
+  if (source.deep.Held()) fitted.deep = ScaledCentre(source.deep, s);
   return fitted;
 }
 
@@ -52,5 +58,6 @@ Frame ZoomFrame(const Frame &start, const Frame &end, int k, int frames) {
   };
   frame.xCenter = along(start.xCenter, end.xCenter);
   frame.yCenter = along(start.yCenter, end.yCenter);
+  if (start.deep.Held() || end.deep.Held()) frame.deep = ZoomCentre(DeepOf(start), DeepOf(end), t);
   return frame;
 }

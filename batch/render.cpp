@@ -97,7 +97,9 @@ bool Settle(const RenderJob &job, Plan &plan) {
 
 bool Prepare(const RenderJob &job, Plan &plan) {
   std::string error;
-  if (!ReadSource(job.input, plan.start, error)) return Refuse(error);
+  if (!job.centreRe.empty() ? !CentreSource(job, plan.start, error)
+                            : !ReadSource(job.input, plan.start, error))
+    return Refuse(error);
   ShowNotes(job.input, plan.start);
   if (!job.endInput.empty()) {
     if (!ReadSource(job.endInput, plan.end, error)) return Refuse(error);
@@ -140,6 +142,7 @@ ImageView ViewOf(const Frame &frame, const Source &drawn) {
   view.powerF = frame.powerF;
   view.palette = drawn.palette;
   view.depth = drawn.depth;
+  view.deep = frame.deep;
   return view;
 }
 

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
-#include "files/prm.h"
 #include "dos.h"
+
+#include "deep/view.h"
+#include "files/deep_parm.h"
+#include "files/prm.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -25,6 +30,20 @@ double WindowCentre(double centre, const char *axis, Source &source) {
   return taken;
 }
 
+// The view held deep beside a parameter file (NAME.deep beside NAME.prm, as
+// Save Parm writes Mand.deep beside Mand.prm) when it belongs to its bytes:
+// text, from files/deep_parm.h's DeepParmView.
+void TakeDeep(const std::string &text, const std::string &why, const std::string &beside,
+              Source &source) {
+  Frame &f = source.frame;
+  const DoublesView doubles{f.xCenter, f.yCenter, f.factor};
+  if (!text.empty() && DeepViewKeep(text, doubles))
+    DeepViewCentre(doubles, f.centreX, f.centreY, f.deep.re, f.deep.im, f.deep.mag);
+  else if (!text.empty() || !why.empty())
+    source.notes.push_back(beside + " " + (why.empty() ? "is damaged" : why) +
+                           ": the view is the doubles' alone");
+}
+
 bool ReadPrmFile(BPTR file, const std::string &path, Source &source, std::string &error) {
   uint8_t bytes[PrmSize] = {};
   int32_t got = 0, n = 1;
@@ -42,7 +61,11 @@ bool ReadPrmFile(BPTR file, const std::string &path, Source &source, std::string
   PrmView view;
   int32_t count = 0;
   int16_t power = 0;
-  if (!DecodePrm(bytes, view, &count, &power)) {
+  std::string why;
+  const std::string beside = std::filesystem::path(path).replace_extension(".deep").string();
+  const std::string deep = DeepParmView(beside.c_str(), bytes, PrmSize, why);
+  if (!DecodePrm(bytes, view, &count, &power) ||
+      (deep.empty() && !ViewStandsAlone(view.xCenter, view.yCenter, view.factor))) {
     error = path + " holds no usable view";
     return false;
   }
@@ -60,6 +83,7 @@ bool ReadPrmFile(BPTR file, const std::string &path, Source &source, std::string
   f.power = view.power;
   f.centreX = WindowCentre(view.hWidth, "column", source);
   f.centreY = WindowCentre(view.hHeight, "row", source);
+  TakeDeep(deep, why, beside, source);
   return true;
 }
 
@@ -87,10 +111,32 @@ bool ReadPngFile(BPTR file, const std::string &path, Source &source, std::string
   source.depth = view.depth;
   source.supersample = view.supersample;
   source.smooth = view.smooth;
+  if (view.deep.Held() && !ReadDeepCentre(view.deep.re, view.deep.im, view.deep.mag, f.deep, why)) {
+    error = path + " holds a deep view of orvi's that is not one: " + why;
+    return false;
+  }
   return true;
 }
 
 }  // namespace
+
+bool CentreSource(const RenderJob &job, Source &source, std::string &error) {
+  source = Source{};
+  Frame &f = source.frame;
+  f.width = job.width;
+  f.height = job.height;
+  f.centreX = job.width >> 1;
+  f.centreY = job.height >> 1;
+  f.count = job.count ? job.count : CentreCount;
+  f.power = static_cast<int16_t>(job.power ? job.power : 2);
+  f.powerF = job.powerF;
+  if (!ReadDeepCentre(job.centreRe, job.centreIm, job.magnification, f.deep, error)) return false;
+  if (!CentreDoubles(f.deep, f.centreX, f.centreY, f.xCenter, f.yCenter, f.factor)) {
+    error = "the magnification " + job.magnification + " is past the range of doubles";
+    return false;
+  }
+  return true;
+}
 
 bool ReadSource(const std::string &path, Source &source, std::string &error) {
   source = Source{};
@@ -127,5 +173,6 @@ PngText ViewText(const Frame &frame, const Source &drawn) {
   view.depth = drawn.depth;
   view.supersample = drawn.supersample;
   view.smooth = drawn.smooth;
+  view.deep = frame.deep;
   return ViewChunks(view);
 }

@@ -47,6 +47,15 @@ TEST(BatchCommand, OptionsTakeTheirValues) {
   EXPECT_EQ(zoom.first, 10);
   EXPECT_EQ(zoom.last, 19);
   EXPECT_EQ(zoom.fps, 29.97);
+  // A deep view in place of a file: the centre's parts may be negative.
+  RenderJob deep;
+  ASSERT_TRUE(Parse({"--centre", "-0.75", "-1e-3", "--magnification", "2.5e1000", "--size", "64x48",
+                     "-o", "d.png"},
+                    deep, error))
+      << error;
+  EXPECT_EQ(deep.centreRe, "-0.75");
+  EXPECT_EQ(deep.centreIm, "-1e-3");
+  EXPECT_EQ(deep.magnification, "2.5e1000");
 }
 
 // The power's fraction is the double nearest what is written after the point.
@@ -85,7 +94,8 @@ TEST(BatchCommand, MistakesAreNamed) {
       {{"-o", "x.png", "--power", "-2"}, "--power"},
       {{"-o", "x.png", "--power", "99.99999999999999999"}, "--power"},
       {{"-o", "x.png", "--fps", "0"}, "--fps"},
-      {{"-o", "x.png", "--colouring", "smooth", "--colouring", "table"}, "--colouring is given twice"},
+      {{"-o", "x.png", "--colouring", "smooth", "--colouring", "table"},
+       "--colouring is given twice"},
       {{"-o", "x.png", "--colouring", "Smooth"}, "--colouring is smooth or table"},
       {{"-o", "a.png", "-o", "b.png"}, "-o is given twice"},
       {{"-o", "a.png", "--count", "64", "--count", "64"}, "--count is given twice"},
@@ -101,6 +111,17 @@ TEST(BatchCommand, MistakesAreNamed) {
       {{"-o", "x.png", "--frames", "5"}, "--to END"},
       {{"-o", "x.png", "--to", "e", "--frames", "5", "--frames", "3:5"}, "frames 0 to 4"},
       {{"-o", "x.png", "--to", "e", "--frames", "5", "--frames", "3:2"}, "A <= B"},
+      {{"-o", "x.png", "--size", "9x9", "--centre", "0", "1"},
+       "--magnification M give a view together"},
+      {{"-o", "x.png", "--size", "9x9", "--magnification", "1e9"}, "give a view together"},
+      {{"-o", "x.png", "--size", "9x9", "--centre", "0"},
+       "--centre needs the real and the imaginary"},
+      {{"v.prm", "-o", "x.png", "--size", "9x9", "--centre", "0", "1", "--magnification", "9"},
+       "leave out the file v.prm"},
+      {{"-o", "x.png", "--centre", "0", "1", "--magnification", "9"}, "give the image's size"},
+      {{"-o", "x.png", "--size", "9x9", "--centre", "0", "1", "--centre", "0", "1",
+        "--magnification", "9"},
+       "--centre is given twice"},
   };
   for (const Case &c : cases) {
     RenderJob job;
