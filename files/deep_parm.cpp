@@ -6,7 +6,6 @@
 
 #include "dos.h"
 
-#include "core/deep_line.h"
 #include "deep/view.h"
 #include "files/iff.h"
 #include "shared/view.h"
