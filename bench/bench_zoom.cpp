@@ -1,8 +1,10 @@
 // Continuous zoom through the program, as a held button has it: each step and
 // the image it asks for, against the image of one view drawn again and again.
-// Their ratio is what a step costs beyond its image; the steps a second are the
-// images a second a user can see at most (the desktop's frames aside). The zoom
-// turns back every few steps, so that the view stays about the one timed alone.
+// The steps a second are the images a second a user can see at most (the
+// desktop's frames aside); their time over the image alone's is what the steps
+// cost, with what the views zoomed into cost more or less (the start view's
+// centre lies inside the set, which grows as the zoom goes in). The zoom turns
+// back every few steps, so that the views stay about the one timed alone.
 #include <string>
 
 #include "bench_view.h"

@@ -1,5 +1,6 @@
 // Save Image (iff), and the file helpers and Saving window that every writer shares.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "dos.h"
@@ -43,6 +44,9 @@ void CloseTmpRast();
 // 0 on success, -1 on failure; every failure is reported on the console with the
 // file's name and the reason, and a failed file never replaces an earlier one.
 int32_t OpenWrite(const char *name);
+// A new file under the first of prefix0001suffix ... prefix9999suffix that no
+// file has (the name it took in name), which never takes the place of one.
+int32_t OpenWriteNumbered(const char *prefix, const char *suffix, char *name, size_t size);
 int32_t WriteFile(const uint8_t *buffer, int32_t length);
 int32_t CloseWrite();
 

@@ -1,4 +1,5 @@
 // What every file writer shares: the file operations and the Saving window.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,21 @@ int32_t OpenWrite(const char *name) {
   WriteFault = false;
   FileHandle = Open(name, MODE_NEWFILE);
   if (FileHandle) return 0;
+  ReportFault("create", false);
+  return -1;
+}
+
+// A name that is there is passed over; any other failure ends the search.
+int32_t OpenWriteNumbered(const char *prefix, const char *suffix, char *name, size_t size) {
+  constexpr int Last = 9999;
+  for (int n = 1; n <= Last; n++) {
+    std::snprintf(name, size, "%s%04d%s", prefix, n, suffix);
+    FileName = name;
+    WriteFault = false;
+    FileHandle = Open(name, MODE_NEWONLY);
+    if (FileHandle) return 0;
+    if (IoErr() != EEXIST) break;
+  }
   ReportFault("create", false);
   return -1;
 }

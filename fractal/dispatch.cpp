@@ -50,9 +50,14 @@ const ScalarLine ScalarLines[KernelPowers] = {ScalarLineP2, ScalarLineP3, Scalar
 // Pixels a thread takes at a time. The lines flow into the next ones, so a
 // line's end need not be even: 32 pixels (several per lane) halved the time
 // spent taking pixels against 8, where every thread fought for the counter.
-// The polar lanes too fought for it one pixel at a time: a batch of 16 (the
-// 512-bit lanes full) drew power 2.5 on 15 threads 1.6-1.9x faster than 1.
-constexpr int32_t IntegerBatch = 32;
+// With 48 lanes in flight a thread (6 vectors of 8), 32 had every thread hold
+// pixels of nearly every line, so that one the system preempted held up the
+// driver's; 256 drew the full set at 256 and 4096 and the seahorse at 4096 on
+// 15 threads 1.7-2.1x faster than 32 on this loaded machine (load 37-40), on
+// 4 threads 1.2-1.6x, the start view 1.2x. The polar lanes too fought for the
+// counter one pixel at a time: a batch of 16 (the 512-bit lanes full) drew
+// power 2.5 on 15 threads 1.6-1.9x faster than 1.
+constexpr int32_t IntegerBatch = 256;
 constexpr int32_t PolarBatch = 16;
 
 // The job with everything but the real parts and the batch, for a line of
@@ -75,7 +80,7 @@ void PrepareJob(LineJob &job, double im) {
 // worker waits while the main thread forms them, so this is a part of each
 // line that no core shares. The lines computed ahead read them: their stream
 // ends first.
-enum class ReForm { None, IntegerColumns, Quotients };
+enum class ReForm { None, RunningSum, WithinEighth, Quotients };
 struct ReSource {
   ReForm form = ReForm::None;
   int32_t width = 0;
@@ -88,7 +93,7 @@ bool LineReCurrent(ReForm form, int32_t width) {
   // Compared as bits: a changed sign of zero or a NaN gives other columns.
   auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
   if (s.form == form && s.width == width && same(s.xCenter, XCenter) && same(s.factor, Factor) &&
-      (form != ReForm::IntegerColumns || same(s.dx, DX)))
+      (form == ReForm::Quotients || same(s.dx, DX)))
     return true;
   CloseStream();
   LineReSource = {form, width, XCenter, Factor, DX};
@@ -96,9 +101,12 @@ bool LineReCurrent(ReForm form, int32_t width) {
   return false;
 }
 
-// The columns of the integer kernels' scalar loop, as fractal/columns.h forms them.
+// The columns of the integer kernels' scalar loop, as fractal/columns.h forms
+// them by the rule of the image.
 void FillIntegerColumns(int32_t width) {
-  if (LineReCurrent(ReForm::IntegerColumns, width)) return;
+  const ReForm form =
+      CurrentColumnRule() == ColumnRule::RunningSum ? ReForm::RunningSum : ReForm::WithinEighth;
+  if (LineReCurrent(form, width)) return;
   IntegerColumns(LineRe.data(), width);
 }
 

@@ -72,9 +72,10 @@ struct LineJob {
 // the one the render driver asked for are the ones it will ask for next; a
 // line it asks for otherwise ends the stream. Every line has the constants of
 // proto; lines are posted into the slots in turn, number modulo the slots.
-// While the driver's line waits for pixels another thread holds (one the
-// system has preempted, say), the others post and compute the rows after the
-// posted ones, as far as the slots reach.
+// Threads that have found nothing to take for a while (the driver, or a
+// thread that holds the last pixels of its line, preempted by the system,
+// say) post and compute the rows after the posted ones, as far as the slots
+// reach.
 constexpr int StreamSlots = 64;
 struct LineStream;
 // Where a thread takes its pixels: the constants, the line it takes from now

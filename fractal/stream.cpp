@@ -77,23 +77,18 @@ int32_t RowAfterNewest() {
 // follow the lines.
 constexpr auto PostAfter = std::chrono::microseconds(200);
 
-// Whether the driver's line is posted and unfinished. Under PostLock.
-bool DriverWaits() {
-  const uint32_t claimed = Stream.claimed.load(std::memory_order_acquire);
-  if (NextNumber == claimed) return false;
-  const LineJob &driverLine = Stream.slot[claimed % StreamSlots];
-  return driverLine.done.load(std::memory_order_acquire) != driverLine.k.width;
-}
-
 // For any thread whose lanes ran out of posted lines: posts the next row, its
-// kernel to be chosen as a thread starts on it, while the driver's line is
-// posted and unfinished and a slot is free. Returns whether it posted one.
-bool PostWhileTheDriverWaits() {
+// kernel to be chosen as a thread starts on it, while a slot is free and the
+// driver's next line is posted (one it has not yet posted may be another than
+// the one after the newest). The driver may be the thread held up, between
+// two of its lines. Returns whether it posted one.
+bool PostTheNextRow() {
   std::lock_guard<std::mutex> hold(PostLock);
-  if ((Stream.word.load(std::memory_order_relaxed) & StreamClosed) || !DriverWaits()) return false;
+  if (Stream.word.load(std::memory_order_relaxed) & StreamClosed) return false;
   // The slot of the line the driver has in hand (claimed - 1) stays its own
   // until it asks for the next.
-  if (NextNumber - Stream.claimed.load(std::memory_order_acquire) >= StreamSlots - 1) return false;
+  const uint32_t claimed = Stream.claimed.load(std::memory_order_acquire);
+  if (NextNumber == claimed || NextNumber - claimed >= StreamSlots - 1) return false;
   const int32_t row = RowAfterNewest();
   if (row < 0) return false;
   Post(RowIm[row], row, nullptr, false);
@@ -135,7 +130,7 @@ void ServeStream(void *) {
     const LaneKernel next = KernelAfter(src);
     if (next && next != src.running) continue;
     const auto changed = [&] { return Stream.word.load(std::memory_order_acquire) != word; };
-    if (!DoneWithinPostAfter(changed) && !PostWhileTheDriverWaits()) AwaitChange(Stream.word, word);
+    if (!DoneWithinPostAfter(changed) && !PostTheNextRow()) AwaitChange(Stream.word, word);
   }
 }
 
@@ -207,7 +202,7 @@ void ComputeTowards(LineJob &line) {
       src.running = next;
       continue;
     }
-    if (DoneWithinPostAfter([&] { return LineDone(&line); }) || !PostWhileTheDriverWaits()) return;
+    if (DoneWithinPostAfter([&] { return LineDone(&line); }) || !PostTheNextRow()) return;
   }
 }
 

@@ -12,9 +12,9 @@
 // while the lines after it may be light ones the workers finish in no time:
 // with two lines ahead they stood idle a tenth of the time on a view of the
 // boundary. Lines ahead but not begun cost nothing when the stream ends.
-// Threads that run out of posted lines while the driver's line is unfinished
-// post further rows themselves, up to the stream's slots, whose kernels are
-// chosen as the threads start on them.
+// Threads that have had nothing to take for a while post further rows
+// themselves, up to the stream's slots, whose kernels are chosen as the
+// threads start on them.
 constexpr int32_t StreamAhead = 6;
 
 // A kernel for lines of the stream, and whether it has the cycle test.

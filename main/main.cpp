@@ -40,7 +40,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   if (help) {
-    std::fputs((host::OptionsHelp() + BatchHelp()).c_str(), stdout);
+    std::fputs((host::OptionsHelp() + BatchHelp() + host::WindowKeysHelp()).c_str(), stdout);
     return 0;
   }
   if (options.version) {

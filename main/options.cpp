@@ -224,4 +224,12 @@ std::string OptionsHelp() {
          "  --help               this text\n";
 }
 
+std::string WindowKeysHelp() {
+  return "In the window, beside the menus: Home the start view, Alt+Left and Alt+Right\n"
+         "back and forward, the arrow keys and the middle button move the view, the\n"
+         "wheel and Shift with the left button zoom about the pointer, F2 saves the\n"
+         "drawing area as Mand-0001.png (the next free number), Escape leaves the zoom\n"
+         "box.\n";
+}
+
 }  // namespace host

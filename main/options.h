@@ -10,5 +10,7 @@ namespace host {
 // "--help" sets help.
 bool ParseOptions(int argc, char **argv, Options &options, bool &help, std::string &error);
 std::string OptionsHelp();
+// The keys and buttons of the window beside its menus, for the end of --help.
+std::string WindowKeysHelp();
 
 }  // namespace host

@@ -32,6 +32,8 @@ namespace {
 int32_t PaceSteps;
 double PaceShown;
 
+bool Zooming() { return HoldMode == HoldZoomIn || HoldMode == HoldZoomOut; }
+
 const char *ZoomWay() { return HoldMode == HoldZoomIn ? "in" : "out"; }
 
 void StartPace(double now) {
@@ -72,7 +74,8 @@ void PanToPointer() {
 
 // The time since the last step sets the step, so that the zoom keeps its pace
 // whatever the images cost. A clock that has not moved (the images took no
-// time) waits a tick, so that the step has a length and input can come.
+// time) waits a tick, so that the step has a length and input can come. At the
+// end of the range of doubles the zoom stops, said once.
 void ZoomStep() {
   double now = SystemSeconds();
   if (now <= HoldLast) {
@@ -86,7 +89,12 @@ void ZoomStep() {
   AreaPixel(IntWindow->MouseX, IntWindow->MouseY, col, line);
   const double sign = HoldMode == HoldZoomIn ? 1.0 : -1.0;
   ZoomAbout(col, line, std::exp2(sign * HoldRate * step));
-  if (MenVal == CodeRedraw) JoinHistory();
+  if (MenVal == CodeRedraw) {
+    JoinHistory();
+    return;
+  }
+  HostActivity("");
+  HoldMode = HoldNone;
 }
 
 // A middle button held still becomes a zoom; moved, a drag. The button is
@@ -116,24 +124,23 @@ void HoldStart(int16_t mode, uint16_t button, int16_t x, int16_t y) {
   HoldView = KeptView();
   HoldSince = HoldLast = SystemSeconds();
   EndHistoryRun();
-  if (mode == HoldZoomIn || mode == HoldZoomOut) StartPace(HoldSince);
+  if (Zooming()) StartPace(HoldSince);
 }
 
 void HoldEnd() {
   if (HoldMode == HoldPan && PointerMoved(HoldShownX, HoldShownY)) PanToPointer();
-  if (HoldMode == HoldZoomIn || HoldMode == HoldZoomOut) HostActivity("");
+  if (Zooming()) HostActivity("");
   HoldMode = HoldNone;
 }
 
 bool HoldBusy() {
-  if (HoldMode == HoldZoomIn || HoldMode == HoldZoomOut) return true;
-  return HoldMode == HoldPan && PointerMoved(HoldShownX, HoldShownY);
+  return Zooming() || (HoldMode == HoldPan && PointerMoved(HoldShownX, HoldShownY));
 }
 
 void HoldStep() {
   if (HoldMode == HoldWaiting) Decide();
   if (HoldMode == HoldPan && PointerMoved(HoldShownX, HoldShownY))
     PanToPointer();
-  else if (HoldMode == HoldZoomIn || HoldMode == HoldZoomOut)
+  else if (Zooming())
     ZoomStep();
 }

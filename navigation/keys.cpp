@@ -3,6 +3,7 @@
 
 #include "intuition.h"
 
+#include "files/export_png.h"
 #include "input/messages.h"
 #include "navigation/history.h"
 #include "navigation/hold.h"
@@ -37,6 +38,7 @@ const KeyCommand Keys[] = {
     {RAWKEY_DOWN, Alt::Either, PanDown},
     {RAWKEY_WHEEL_AWAY, Alt::Either, WheelIn},
     {RAWKEY_WHEEL_TOWARDS, Alt::Either, WheelOut},
+    {RAWKEY_F2, Alt::Either, ExportPng},  // Export PNG
 };
 
 bool Matches(const KeyCommand &key, uint16_t code, bool alt) {

@@ -7,6 +7,7 @@
 //   the wheel away / towards     zoom in / out by 2^(1/4) about the pointer
 //   the middle button            dragged: Pan with the pointer; held still: zoom
 //   Shift / Ctrl + left button   continuous zoom in / out (navigation/hold.h)
+//   F2                           Export PNG (files/export_png.h)
 //
 // Escape leaves the zoom box (navigation/zoombox.cpp) and does nothing else.
 #pragma once

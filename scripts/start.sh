@@ -3,11 +3,12 @@
 # display, else the headless demo. Extra arguments go to the program.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
-# Only the program: the tests are scripts/test.sh's to build. The first build
-# takes a while, and a silent terminal looks like a hang.
+# Only what the program needs to build and run: the tests are scripts/test.sh's
+# (it installs and builds the rest). The first build takes a while, and a silent
+# terminal looks like a hang.
+"$top/scripts/setup.sh" build
 echo "Building build/orvi (the first time takes a minute or two)..."
-ORVI_TARGET=orvi "$top/scripts/build.sh" build > /dev/null
+ORVI_TARGET=orvi "$top/scripts/build.sh" build -DBUILD_TESTING=OFF > /dev/null
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$top/build/orvi" "$@"
 else

@@ -16,30 +16,8 @@ jobs=${ORVI_JOBS:-$(nproc)}
 # Debian's emscripten finds the optimizer's acorn only here.
 export NODE_PATH=/usr/share/nodejs
 
-# Debian packages for the commands that are missing (the desktop build needs none).
-install_for() {
-  local missing=()
-  while [ $# -gt 0 ]; do
-    command -v "$1" > /dev/null || missing+=("$2")
-    shift 2
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  # Another installation may hold the lock for a moment.
-  for attempt in 1 2 3 4 5 6; do
-    $sudo apt-get update -qq &&
-      DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" && return 0
-    echo "apt-get failed (attempt $attempt); retrying" >&2
-    sleep 10
-  done
-  return 1
-}
-
 build() {
-  install_for emcc emscripten node nodejs
+  "$top/scripts/setup.sh" web
   # Node's own fetch breaks the loading of the wasm file under node (the tests).
   emcmake cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" \
@@ -48,7 +26,7 @@ build() {
 }
 
 browser_setup() {
-  install_for chromium chromium npm npm
+  "$top/scripts/setup.sh" browser
   (cd "$top/web/test" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent)
 }
 

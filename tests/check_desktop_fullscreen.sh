@@ -2,8 +2,9 @@
 # Full screen on a desktop with a window manager (a private Xvfb server with
 # openbox, which full-screen requests need): F11 fills the 1280 x 1024 display
 # with the 640 x 480 screen at twice its size, a click lands on the screen pixel
-# shown under it (the start click), F11 gives the window back its size and
-# Alt+Enter fills the display again.
+# shown under it (the start click), the status line shows in the bar below the
+# screen, F11 gives the window back its size and Alt+Enter fills the display
+# again.
 #   bash check_desktop_fullscreen.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
@@ -57,9 +58,21 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$changed" ] || fail "the click in full screen did not start the first image"
+# With no title to show it, the status line is in the bar below the screen; the
+# bar above stays black.
+convert -size 1280x32 xc:black "$work/black.png"
+shown=""
+for _ in $(seq 50); do
+  grab "$work/below.png" 1280x32+0+992
+  [ "$(differing "$work/below.png" "$work/black.png")" -gt 100 ] && { shown=1; break; }
+  sleep 0.1
+done
+[ -n "$shown" ] || fail "no status line in the bar below the screen"
+grab "$work/above.png" 1280x32+0+0
+[ "$(differing "$work/above.png" "$work/black.png")" = 0 ] || fail "the bar above the screen is not black"
 
 xdotool key F11
 await_size 640x480 || fail "F11 did not give the window its size back"
 xdotool key alt+Return
 await_size 1280x1024 || fail "Alt+Enter did not fill the display"
-echo "PASS: F11 and Alt+Enter switch full screen, which shows the screen scaled and takes clicks on it"
+echo "PASS: F11 and Alt+Enter switch full screen, which shows the screen scaled, takes clicks on it and the status line below it"

@@ -25,16 +25,6 @@ fail() {
   for log in "$work"/*.log; do [ -s "$log" ] && sed "s|^|  $(basename "$log"): |" "$log"; done
   exit 1
 }
-title() { xdotool getwindowname "$WID" 2> /dev/null; }
-# Waits (at most $2 tenths of a second) until the title matches the pattern $1.
-await_title() {
-  for _ in $(seq "$2"); do
-    title | grep -Eq "$1" && return 0
-    sleep 0.1
-  done
-  echo "  the title is \"$(title)\""
-  return 1
-}
 await_file() {
   for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
   fail "$1 was not written"

@@ -62,6 +62,8 @@ view/Mand.prm --frames 5 --size 400x300 -o kept.png|--to
 view/Mand.prm --size 400x300 -o kept.png -o other.png|-o is given twice
 view/Mand.prm --size 400x300 --colouring smooth -o kept.bmp|--colouring smooth writes PNG files only
 view/Mand.prm --size 400x300 --colouring wavy -o kept.png|--colouring is smooth or table
+view/Mand.prm --size 40000x40000 -o kept.bmp|a BMP file holds at most 4 GiB
+view/Mand.prm --size 65536x10 --screen-depth 8 -o kept.iff|an IFF image is at most 65535 x 65535
 view/Mand.prm --to view/Mand.prm --frames 3 --size 40x30 --video v.avi|--video makes .mp4 or .mkv
 EOF2
 said=$("$orvi" render --size 0x1 2>&1)

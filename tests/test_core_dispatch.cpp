@@ -101,8 +101,7 @@ Outcome Between(size_t from, size_t to) {
 // image, and a click that makes the drawing window the active one again (start-up
 // activates the information window). The idle loop takes one message a tick, so
 // the waits leave it time to take every button message.
-const std::string Opening =
-    "wait 50\nstart\nwait 2\nclick 100 100\nwait 5\nmove 1000 1\n";
+const std::string Opening = "wait 50\nstart\nwait 2\nclick 100 100\nwait 5\nmove 1000 1\n";
 
 struct Session {
   ScenarioResult result;
@@ -182,9 +181,9 @@ TEST_P(CoreDispatch, InputHasItsEffect) {
   const DispatchCase &c = GetParam();
   EnterFreshFolder();
   WriteParameterFile();
-  std::string group = c.betweenLines
-                          ? std::string("menu Project/Redraw(Same P)\n") + c.command + "\nmove 100 100\npress left\n"
-                          : std::string(c.command) + "\n";
+  std::string group = c.betweenLines ? std::string("menu Project/Redraw(Same P)\n") + c.command +
+                                           "\nmove 100 100\npress left\n"
+                                     : std::string(c.command) + "\n";
   std::string tail = c.betweenLines ? "wait 5\nrelease left\n" : "";
   // Past the half second that shutdown waits: an ended program never sees it.
   Session s = RunSession(group + "wait 5\n" + tail + "wait 40\nmove 1000 2\n");
@@ -250,7 +249,8 @@ std::vector<DispatchCase> Cases() {
       {"BetweenMaximumCount", true, "menu Maximum Count/Increase by 8", 1, 0, false, count40},
       {"BetweenMagnify", true, "menu Changes/Magnify", 2, 1, false, magnified},
       {"BetweenPowerUp", true, "menu Changes/Power Up", 1, 0, false, powerUp},
-      {"BetweenFractionalPower", true, "menu Fractional Power/Set Increment Size to 0.1", 1, 0, false, sizeSet},
+      {"BetweenFractionalPower", true, "menu Fractional Power/Set Increment Size to 0.1", 1, 0,
+       false, sizeSet},
       {"BetweenCloseGadget", true, "quit", 1, 1, true, nullptr},
       {"BetweenNewSize", true, "resize 400 300", 2, 1, false, resized},
       {"BetweenLeftButton", true, "", 1, 0, false, unchanged},
@@ -263,9 +263,12 @@ std::vector<DispatchCase> Cases() {
       {"IdleMaximumCount", false, "menu Maximum Count/Increase by 8", 1, 0, false, count40},
       {"IdleMagnify", false, "menu Changes/Magnify", 1, 0, false, magnified},
       {"IdlePowerUp", false, "menu Changes/Power Up", 1, 0, false, powerUp},
-      {"IdleFractionalPower", false, "menu Fractional Power/Set Increment Size to 0.1", 0, 0, false, sizeSet},
-      {"IdleFractionThenRedraw", false, "menu Fractional Power/Set Increment Size to 0.1\nmenu Fractional Power/Increment Fraction by Size\nwait 1\nmenu Project/Redraw(Same P)", 1, 0, false,
-       newPower},
+      {"IdleFractionalPower", false, "menu Fractional Power/Set Increment Size to 0.1", 0, 0, false,
+       sizeSet},
+      {"IdleFractionThenRedraw", false,
+       "menu Fractional Power/Set Increment Size to 0.1\nmenu Fractional Power/Increment Fraction "
+       "by Size\nwait 1\nmenu Project/Redraw(Same P)",
+       1, 0, false, newPower},
       {"IdleCloseGadget", false, "quit", 0, 0, true, nullptr},
       {"IdleThreeNewSizes", false, "resize 400 300\nresize 420 310\nresize 440 320", 1, 0, false,
        resizedThrice},
@@ -302,9 +305,10 @@ TEST(CoreDispatchInfoClose, WhileIdleTheDrawingWindowIsActivated) {
 // Three closes queue at the information window; the idle loop takes one a pass,
 // so one is still waiting when the Redraw's image reaches its first line end.
 TEST(CoreDispatchInfoClose, BetweenLinesTheImageGoesOn) {
-  Session s = RunSession("menu Project/About\nwait 1\n" + InfoClose + InfoClose + InfoClose +
-                         "wait 1\nmenu Project/Redraw(Same P)\nmove 100 250\npress left\nwait 1\nrelease left\n"
-                         "wait 1\nmove 1000 2\n");
+  Session s = RunSession(
+      "menu Project/About\nwait 1\n" + InfoClose + InfoClose + InfoClose +
+      "wait 1\nmenu Project/Redraw(Same P)\nmove 100 250\npress left\nwait 1\nrelease left\n"
+      "wait 1\nmove 1000 2\n");
   ASSERT_TRUE(s.after.seen);
   Outcome o = Between(s.before.checks, s.after.checks);
   EXPECT_TRUE(o.sawInfoMessage) << "a close was read between two lines";

@@ -333,7 +333,9 @@ TEST_F(CoreHandlers, AShortcutTypedAfterRightAmigaWasSeenActsAtTheNextLineEnd) {
 }
 
 TEST_F(CoreHandlers, AClosedMenuIsIgnoredAndTheNextPickStillCarriedOut) {
-  Input("move 100 100\npress right\nrelease right\nmenu Maximum Count/Increase by 8\nmove 100 100\npress left");
+  Input(
+      "move 100 100\npress right\nrelease right\nmenu Maximum Count/Increase by 8\nmove 100 "
+      "100\npress left");
   EXPECT_FALSE(LineCheck());
   EXPECT_EQ(MaxCnt, 40);
 }
@@ -372,7 +374,7 @@ TEST_F(CoreHandlers, ACommandBetweenLinesSaysFromWhichLine) {
   EXPECT_FALSE(LineCheck());
   EXPECT_NE(shown().find("Count 64 from line 461 down; above it, count 32"), std::string::npos)
       << shown();
-  HostImageStarts(0, 0, 1.0 / 128, 251);
+  HostImageStarts(251, HostImageKind::Doubles);
   Input("menu Project/About");  // About
   EXPECT_FALSE(LineCheck());
   EXPECT_EQ(shown().find("from line"), std::string::npos) << shown();
@@ -386,9 +388,10 @@ TEST_F(CoreHandlers, ARedrawEndsTheImageAndAMaximumCountDoesNot) {
     std::function<bool()> done;
   } cases[] = {
       {"menu Project/Redraw(Same P)", true, [] { return MenVal == 0xF820; }},  // Redraw(Same P)
-      {"menu Project/Quit", true, [] { return MenVal == 0xF8C0; }},  // Quit
-      {"menu Maximum Count/Double", false, [] { return MaxCnt == 64; }},     // Double
-      {"menu Fractional Power/Set Increment Size to 0.1", false, [] { return DeltaP == 0.1; }},    // Set Increment Size to 0.1
+      {"menu Project/Quit", true, [] { return MenVal == 0xF8C0; }},            // Quit
+      {"menu Maximum Count/Double", false, [] { return MaxCnt == 64; }},       // Double
+      {"menu Fractional Power/Set Increment Size to 0.1", false,
+       [] { return DeltaP == 0.1; }},  // Set Increment Size to 0.1
   };
   for (const Case &c : cases) {
     Input(std::string(c.pick) + "\nmove 100 100\npress left");

@@ -307,7 +307,8 @@ TEST_P(CoreFirstClick, OnlyClickQuitAndCloseEndTheColourDisplay) {
 INSTANTIATE_TEST_SUITE_P(Inputs, CoreFirstClick,
                          ::testing::Values(WaitCase{"CloseGadget", "quit", true},
                                            WaitCase{"ProjectQuit", "menu Project/Quit", true},
-                                           WaitCase{"MaximumCount", "menu Maximum Count/Increase by 8", false},
+                                           WaitCase{"MaximumCount",
+                                                    "menu Maximum Count/Increase by 8", false},
                                            WaitCase{"Resize", "resize 400 300", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
@@ -350,14 +351,16 @@ class CoreCoprocessor : public ::testing::TestWithParam<FlagsCase> {};
 TEST_P(CoreCoprocessor, WarningFollowsQuitWithoutACoprocessor) {
   const FlagsCase &c = GetParam();
   bool seen = false, warned = false;
-  ProgramRun run = RunWith(std::string(Start) + "click 100 100\nwait 2\nclick 100 100\nmenu Project/Quit\nwait 5\nmove 1000 1\n",
-                    "1024x768x24",
-                    [&](const std::string &line) {
-                      if (line != "move 1000 1") return;
-                      seen = InfoWindow != nullptr;
-                      warned = seen && ShowsWarning();
-                    },
-                    {"--attn-flags", std::to_string(c.flags)});
+  ProgramRun run =
+      RunWith(std::string(Start) +
+                  "click 100 100\nwait 2\nclick 100 100\nmenu Project/Quit\nwait 5\nmove 1000 1\n",
+              "1024x768x24",
+              [&](const std::string &line) {
+                if (line != "move 1000 1") return;
+                seen = InfoWindow != nullptr;
+                warned = seen && ShowsWarning();
+              },
+              {"--attn-flags", std::to_string(c.flags)});
   ASSERT_TRUE(seen) << "the information window is still open five ticks after Quit";
   EXPECT_EQ(warned, c.warns);
   EXPECT_EQ(run.checksAt["move 1000 1"], 251) << "the program ran normally before";

@@ -33,12 +33,12 @@ void PrintTo(const Session &c, std::ostream *os) { *os << c.name; }
 // once the program has waited N ticks, and the IFF writer waits a tick a row.
 const char kScript[] =
     "wait 50\nstart\nwait 1\n"
-    "menu Project/Save Image (bmp)\nwait 1\n"      // Save Image (bmp)
-    "menu Project/Save Image (iff)\nwait 1000\n"   // Save Image (iff), ghosted on true colour
-    "menu Project/Save Parm\nwait 1\n"      // Save Parm
-    "menu Project/Load Parm\nwait 1\n"      // Load Parm, and its image
+    "menu Project/Save Image (bmp)\nwait 1\n"     // Save Image (bmp)
+    "menu Project/Save Image (iff)\nwait 1000\n"  // Save Image (iff), ghosted on true colour
+    "menu Project/Save Parm\nwait 1\n"            // Save Parm
+    "menu Project/Load Parm\nwait 1\n"            // Load Parm, and its image
     "screenshot shot.bmp\n"
-    "menu Project/Quit\n";             // Quit
+    "menu Project/Quit\n";  // Quit
 
 // Earlier files, which a save that fails must leave as they are. The parameter
 // file holds a view of its own, so that loading it shows.

@@ -24,8 +24,10 @@ const std::vector<std::string> kSaved = {"Mand8.bmp", "Mand.iff", "Mand.prm"};
 // The three saves, then a screenshot beside the folder.
 std::string Session(const fs::path &folder) {
   return "wait 50\nstart\nwait 1\n"
-         "menu Project/Save Image (bmp)\nwait 1\nmenu Project/Save Image (iff)\nwait 1000\nmenu Project/Save Parm\nwait 1\n"
-         "screenshot " + folder.string() + ".shot.bmp\nmenu Project/Quit\n";
+         "menu Project/Save Image (bmp)\nwait 1\nmenu Project/Save Image (iff)\nwait 1000\nmenu "
+         "Project/Save Parm\nwait 1\n"
+         "screenshot " +
+         folder.string() + ".shot.bmp\nmenu Project/Quit\n";
 }
 
 class FaultsFiles : public testing::Test {

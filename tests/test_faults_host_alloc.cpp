@@ -25,7 +25,7 @@ const char kSession[] =
     "move 1 1\nresize 600 400\nwait 5\n"
     "menu Project/Save Image (bmp)\nwait 5\n"     // Save Image (bmp)
     "menu Project/Save Image (iff)\nwait 1000\n"  // Save Image (iff)
-    "menu Project/Quit\n";            // Quit
+    "menu Project/Quit\n";                        // Quit
 
 class FaultsHostAlloc : public testing::TestWithParam<long> {};
 
@@ -104,6 +104,8 @@ TEST_P(FaultsHostAllocAt, TheCommandFailsAsThePlatformsWould) {
 INSTANTIATE_TEST_SUITE_P(Commands, FaultsHostAllocAt,
                          testing::Values(AtLine{"Resize", "move 1 1", 1},
                                          AtLine{"SaveIff", "menu Project/Save Image (iff)", 2}),
-                         [](const testing::TestParamInfo<AtLine> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<AtLine> &info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

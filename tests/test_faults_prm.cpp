@@ -47,9 +47,9 @@ Bytes Encode(const Fields &f) {
 
 const char kScript[] =
     "wait 50\nstart\nwait 1\n"
-    "menu Project/Load Parm\nwait 1\n"        // Load Parm and its image
-    "key ramiga+u\nwait 1\n"    // Magnify
-    "key ramiga+e\nwait 1\n"    // Reduce
+    "menu Project/Load Parm\nwait 1\n"  // Load Parm and its image
+    "key ramiga+u\nwait 1\n"            // Magnify
+    "key ramiga+e\nwait 1\n"            // Reduce
     "screenshot shot.bmp\nmenu Project/Quit\n";
 
 struct Outcome {

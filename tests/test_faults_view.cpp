@@ -31,8 +31,9 @@ const char kRefused[] = "The view can't be scaled any further: it is unchanged.\
 
 // A zoom box pressed at (100, 100) and dragged 10 pixels to the right: the
 // drawing area of 323 pixels becomes 32.3 times narrower.
-const std::vector<std::string> kSmallBox = {"menu Changes/Zoom", "wait 2", "move 100 100", "press left",
-                                            "wait 1", "move 110 100", "wait 2", "release left"};
+const std::vector<std::string> kSmallBox = {
+    "menu Changes/Zoom", "wait 2", "move 100 100", "press left", "wait 1",
+    "move 110 100",      "wait 2", "release left"};
 
 std::vector<std::string> Repeat(const std::string &line, int times) {
   return std::vector<std::string>(times, line);

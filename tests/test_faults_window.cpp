@@ -87,22 +87,37 @@ std::vector<WindowCase> Cases() {
   std::vector<WindowCase> cases = {
       {"SmallestWindow", "resize 20 20\n", "resize 100 75\n", {0, 0, 100, 75}},
       {"WholeScreen", "resize 5000 5000\n", "resize 640 480\n", {0, 0, 640, 480}},
-      {"ResizedTwiceDuringAnImage", "resize 200 150\nresize 400 300\n", "resize 400 300\n",
+      {"ResizedTwiceDuringAnImage",
+       "resize 200 150\nresize 400 300\n",
+       "resize 400 300\n",
        {0, 0, 400, 300}},
-      {"DraggedAgainstTheCorner", "move 100 5\npress left\nmove 5000 5000\nrelease left\n",
-       "move 100 5\npress left\nmove 5000 5000\nrelease left\n", {295, 208, 345, 272}},
+      {"DraggedAgainstTheCorner",
+       "move 100 5\npress left\nmove 5000 5000\nrelease left\n",
+       "move 100 5\npress left\nmove 5000 5000\nrelease left\n",
+       {295, 208, 345, 272}},
       {"ZoomBoxReleasedFarOutside", ZoomBox(5000, 5000), ZoomBox(639, 479), kStart},
       {"ZoomBoxOfNoWidth", ZoomBox(100, 300), "", kStart},
-      {"ZoomBoxAfterAResize", "resize 150 120\n" + kIdle + "menu Project/Redraw(Same P)\n" + ZoomBox(130, 90, "key ramiga+z"),
+      {"ZoomBoxAfterAResize",
+       "resize 150 120\n" + kIdle + "menu Project/Redraw(Same P)\n" +
+           ZoomBox(130, 90, "key ramiga+z"),
        "resize 150 120\n" + kIdle + ZoomBox(130, 90),
        {0, 0, 150, 120}},
-      {"CountDoubledToItsBound", small + Repeat("key ramiga+d", 12),
-       smallIdle + RepeatIdle("key ramiga+d", 12), {0, 0, 100, 75}, true},
-      {"PowerUpTo99", small + Repeat("key ramiga+<", 97), smallIdle + RepeatIdle("key ramiga+<", 97),
-       {0, 0, 100, 75}, true},
-      {"PowerDownTo1", small + "key ramiga+.\nkey ramiga+^\n" + Repeat("key ramiga+>", 3),
-       smallIdle + RepeatIdle("key ramiga+.", 1) + RepeatIdle("key ramiga+^", 1) + RepeatIdle("key ramiga+>", 3),
-       {0, 0, 100, 75}, true},
+      {"CountDoubledToItsBound",
+       small + Repeat("key ramiga+d", 12),
+       smallIdle + RepeatIdle("key ramiga+d", 12),
+       {0, 0, 100, 75},
+       true},
+      {"PowerUpTo99",
+       small + Repeat("key ramiga+<", 97),
+       smallIdle + RepeatIdle("key ramiga+<", 97),
+       {0, 0, 100, 75},
+       true},
+      {"PowerDownTo1",
+       small + "key ramiga+.\nkey ramiga+^\n" + Repeat("key ramiga+>", 3),
+       smallIdle + RepeatIdle("key ramiga+.", 1) + RepeatIdle("key ramiga+^", 1) +
+           RepeatIdle("key ramiga+>", 3),
+       {0, 0, 100, 75},
+       true},
       {"EveryCommand", Lines(EveryCommand(), false), Lines(EveryCommand(), true), kStart, true},
   };
   // The true-colour screen writes the finished image at once, not line by line.
@@ -116,7 +131,8 @@ std::vector<WindowCase> Cases() {
 }
 
 Bytes FinalArea(const std::string &lines, const WindowCase &c, std::string &output) {
-  const std::string script = "wait 50\nstart\n" + lines + kIdle + (c.redraw ? "menu Project/Redraw(Same P)\n" + kIdle : "") +
+  const std::string script = "wait 50\nstart\n" + lines + kIdle +
+                             (c.redraw ? "menu Project/Redraw(Same P)\n" + kIdle : "") +
                              "screenshot shot.bmp\nmenu Project/Quit\n";
   std::filesystem::path folder = faults::FreshFolder("window");
   faults::Run run = faults::RunOrvi(folder, script, "--screen " + c.screen, 120);

@@ -29,6 +29,32 @@ TEST(DesktopFit, LargestWholeFactorOrSmoothFitCentred) {
   }
 }
 
+// In full screen the status line keeps a strip at the bottom: a bar below the
+// picture as high as the strip leaves the fit as it is, a lower one makes the
+// picture fit above the strip.
+TEST(DesktopFit, TheStatusLinesStripStaysFreeOfThePicture) {
+  struct Case {
+    int width, height, outWidth, outHeight;
+    host::Fit fit;
+  } cases[] = {
+      {640, 480, 1280, 1024, {0, 32, 1280, 960}},   // the bar below: 32 rows
+      {1024, 768, 1920, 1080, {448, 156, 1024, 768}},
+      {1024, 768, 1024, 768, {8, 0, 1008, 756}},    // no bar: shrunk above the strip
+      {640, 480, 1280, 970, {320, 239, 640, 480}},  // 5 rows below: the whole factor 1
+  };
+  for (const Case &c : cases) {
+    const int strip = host::StatusStrip(c.outHeight);
+    EXPECT_EQ(strip, 12) << c.outHeight;
+    host::Fit f = host::FitAboveStrip(c.width, c.height, c.outWidth, c.outHeight, false, strip);
+    EXPECT_EQ(f.x, c.fit.x) << c.outWidth << "x" << c.outHeight;
+    EXPECT_EQ(f.y, c.fit.y) << c.outWidth << "x" << c.outHeight;
+    EXPECT_EQ(f.width, c.fit.width) << c.outWidth << "x" << c.outHeight;
+    EXPECT_EQ(f.height, c.fit.height) << c.outWidth << "x" << c.outHeight;
+    EXPECT_GE(c.outHeight - (f.y + f.height), strip);
+  }
+  EXPECT_EQ(host::StatusStrip(2160), 36) << "three rows of text pixels a font pixel on 4K";
+}
+
 TEST(DesktopFit, EveryOutputPixelOfAScreenPixelMapsBackToIt) {
   host::Fit f = host::FitPicture(640, 480, 1400, 1000, false);
   for (int sx : {0, 1, 172, 639})

@@ -137,6 +137,33 @@ TEST_F(MachineFiles, ANewFileTakesTheTargetsPlaceOnlyAtClose) {
   EXPECT_EQ(done.back().bytes, 11);
 }
 
+// MODE_NEWONLY never takes the place of anything: a name that is there is
+// refused at Open, one taken while the file is written at Close, where the new
+// file is lost and what took the name stays.
+TEST_F(MachineFiles, ANewOnlyFileNeverTakesAPlace) {
+  Put(Path("taken.png"), "the user's");
+  ASSERT_EQ(::symlink("nowhere", Path("link.png").c_str()), 0);
+  for (const char *name : {"taken.png", "link.png"}) {
+    EXPECT_EQ(Open(Path(name).c_str(), MODE_NEWONLY), 0) << name;
+    EXPECT_EQ(IoErr(), EEXIST) << name;
+  }
+  BPTR file = Open(Path("free.png").c_str(), MODE_NEWONLY);
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(Write(file, "new", 3), 3);
+  EXPECT_TRUE(Close(file));
+  EXPECT_EQ(Get(Path("free.png")), "new");
+
+  file = Open(Path("raced.png").c_str(), MODE_NEWONLY);
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(Write(file, "new", 3), 3);
+  Put(Path("raced.png"), "came first");
+  EXPECT_FALSE(Close(file));
+  EXPECT_EQ(IoErr(), EEXIST);
+  EXPECT_EQ(Get(Path("raced.png")), "came first");
+  EXPECT_EQ(Get(Path("taken.png")), "the user's");
+  ExpectOnly({"taken.png", "link.png", "free.png", "raced.png"});
+}
+
 // A save replaces the file: its mode and owner stay, a hard link to the old
 // file keeps the old contents.
 TEST_F(MachineFiles, AReplacedFileKeepsItsModeAndOwner) {

@@ -117,10 +117,9 @@ TEST_F(MachineScript, MenusAndShortcutsPickTheirItems) {
     uint16_t code;
   };
   const Case cases[] = {
-      {"menu 0 0", 0xF800}, {"menu 0 2", 0xF840},     {"menu 1 1", 0xF821},
-      {"key ramiga+s", 0xF820}, {"key ramiga+U", 0xF801}, {"key ramiga+q", 0xF840},
-      {"menu Project/About", 0xF800}, {"menu Project/Quit", 0xF840},
-      {"menu Count / Down", 0xF821},
+      {"menu 0 0", 0xF800},           {"menu 0 2", 0xF840},          {"menu 1 1", 0xF821},
+      {"key ramiga+s", 0xF820},       {"key ramiga+U", 0xF801},      {"key ramiga+q", 0xF840},
+      {"menu Project/About", 0xF800}, {"menu Project/Quit", 0xF840}, {"menu Count / Down", 0xF821},
   };
   for (const Case &c : cases) {
     host::QueueScript(c.line);

@@ -19,25 +19,6 @@
 
 namespace {
 
-TEST(StatusText, PrecisionEndsAFewLastPlacesAboveTheSpacing) {
-  struct Case {
-    double re, im, spacing;
-    bool within;
-  } cases[] = {
-      {-0.75, 0.1, 1.0 / 128, true},
-      {-0.75, 0.1, 1e-15, true},   // ulp(0.75) is 1.1e-16
-      {-0.75, 0.1, 3e-16, false},
-      {0.0, -1.5, 1e-15, true},    // the larger coordinate decides
-      {0.0, -1.5, 5e-16, false},
-      {0.0, 0.0, 1e-300, true},    // about the origin doubles have room
-      {1e6, 0.0, 1e-9, true},     // ulp(1e6) is 1.2e-10
-      {1e6, 0.0, 1e-10, false},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(host::WithinPrecision(c.re, c.im, c.spacing), c.within)
-        << c.re << " " << c.im << " " << c.spacing;
-}
-
 class StatusFiles : public ::testing::Test {
  protected:
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
@@ -60,10 +41,13 @@ TEST_F(StatusFiles, SavedTextGivesThePicturesSizeFromItsHeader) {
   std::vector<unsigned char> iff = {'F', 'O', 'R', 'M', 0, 0, 0, 40, 'I', 'L', 'B', 'M',
                                     'B', 'M', 'H', 'D', 0, 0, 0, 20, 0x01, 0x43, 0x00, 0xFB};
   iff.resize(40, 0);
+  std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                    'I', 'H', 'D', 'R', 0, 0, 0x01, 0x43, 0, 0, 0x00, 0xFB};
   std::vector<unsigned char> prm(48, 0x40);
   const std::string where = " in " + dir.string();
   EXPECT_EQ(host::SavedText(Write("Mand8.bmp", bmp)), "Saved Mand8.bmp (989 x 729)" + where);
   EXPECT_EQ(host::SavedText(Write("Mand.iff", iff)), "Saved Mand.iff (323 x 251)" + where);
+  EXPECT_EQ(host::SavedText(Write("Mand-0001.png", png)), "Saved Mand-0001.png (323 x 251)" + where);
   EXPECT_EQ(host::SavedText(Write("Mand.prm", prm)), "Saved Mand.prm" + where);
   EXPECT_EQ(host::SavedText(Write("short.bmp", {'B', 'M', 0})), "Saved short.bmp" + where);
   EXPECT_EQ(host::SavedText(Write("Mand.iff", iff), true),
@@ -85,7 +69,7 @@ TEST(StatusLine, ABackendThatShowsItGetsNoticesConsoleLinesAndProgress) {
 
   lines.clear();
   host::SetBackend(std::make_unique<StatusLines>(&lines));
-  HostImageStarts(-0.75, 0.1, 1e-17, 251);
+  HostImageStarts(251, HostImageKind::BeyondDoubles);
   HostImageLine(11);
   host::Pump();
   host::SetBackend(nullptr);
@@ -122,7 +106,7 @@ TEST(StatusLine, TheImagesFactsNotesAndActivityJoinItsProgress) {
   };
   host::SetBackend(std::make_unique<StatusLines>(&lines));
   HostImageFacts(3, 64, 256);
-  HostImageStarts(-0.75, 0.1, 1.0 / 256, 251);
+  HostImageStarts(251, HostImageKind::Doubles);
   HostImageLine(99);
   HostImageNote("Power 3 from line 101 down; above it, power 2");
   show();
@@ -133,7 +117,7 @@ TEST(StatusLine, TheImagesFactsNotesAndActivityJoinItsProgress) {
   show();
   HostStatus("Zoom box left: the view is unchanged");
   show();
-  HostImageStarts(-0.75, 0.1, 1.0 / 256, 251);  // the next image has no note
+  HostImageStarts(251, HostImageKind::Doubles);  // the next image has no note
   HostImageDone();
   HostStatus("");
   show();

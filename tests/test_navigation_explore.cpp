@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,9 +15,10 @@
 
 #include "scenario.h"
 
+#include "files/prm.h"
+#include "navigation/history.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
-#include "navigation/history.h"
 
 namespace {
 
@@ -158,6 +160,36 @@ TEST(NavigationExplore, TheLeftButtonWithShiftOrCtrlZoomsContinuously) {
                     EXPECT_EQ(3, HistLen) << "the start and one entry a hold";
                     EXPECT_EQ(start.factor, LastFactor) << "Restore's view is its own";
                   }}}));
+}
+
+// At the end of the range of doubles a continuous zoom stops and says so once,
+// however long the button stays down.
+TEST(NavigationExplore, AContinuousZoomStopsAtTheRangeOfDoubles) {
+  const std::string folder = testing::TempDir() + "explore_limit";
+  std::filesystem::create_directories(folder);
+  PrmView near{161, 125, 161, 125, 6e153, 32, 2};
+  uint8_t bytes[PrmSize];
+  EncodePrm(near, bytes);
+  std::ofstream(folder + "/Mand.prm", std::ios::binary)
+      .write(reinterpret_cast<const char *>(bytes), PrmSize);
+  std::filesystem::current_path(folder);  // the program reads Mand.prm where it runs
+  const ScenarioResult result =
+      RunSteps(Then(FirstImage(nullptr), {{"key ramiga+n", nullptr},
+                                          {"wait 10", nullptr},
+                                          {"move 100 100", nullptr},
+                                          {"press shift+left", nullptr},
+                                          {"wait 100", nullptr},
+                                          {"release left",
+                                           [] {
+                                             EXPECT_TRUE(UsableView(XCenter, YCenter, Factor));
+                                             EXPECT_GT(Factor, 6e153);
+                                           }},
+                                          {"wait 5", nullptr},
+                                          {"quit", nullptr}}));
+  size_t said = 0;
+  for (size_t at = 0; (at = result.console.find("can't be scaled", at)) != std::string::npos; ++at)
+    ++said;
+  EXPECT_EQ(1u, said) << result.console;
 }
 
 TEST(NavigationExplore, TheReversedWheelZoomsInTowardsTheUser) {

@@ -102,7 +102,8 @@ TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
          EXPECT_NEAR(farPoint.im, PointAt(WWidth, WHeight).im, 1e-12);
        }},
       {"wait 3", nullptr},
-      {"menu Changes/Magnify", [&] { EXPECT_EQ(start, Current()) << "Restore did not return exactly"; }},
+      {"menu Changes/Magnify",
+       [&] { EXPECT_EQ(start, Current()) << "Restore did not return exactly"; }},
       {"wait 3", nullptr},
       {"menu Changes/Magnify",
        [&] {
@@ -111,7 +112,11 @@ TEST(NavigationSession, ZoomRestoreMagnifyReduce) {
          EXPECT_EQ(start.y, YCenter);
        }},
       {"wait 3", nullptr},
-      {"menu Changes/Reduce", [&] { EXPECT_EQ(512, Factor); EXPECT_EQ(1.0 / 512, DX); }},
+      {"menu Changes/Reduce",
+       [&] {
+         EXPECT_EQ(512, Factor);
+         EXPECT_EQ(1.0 / 512, DX);
+       }},
       {"wait 3", nullptr},
   };
   steps.insert(steps.end(), rest.begin(), rest.end());
@@ -174,7 +179,8 @@ TEST(NavigationSession, PowerLimitsAndPaletteOptions) {
   std::vector<Step> rest = {
       {"menu Changes/Power Down", nullptr},
       {"wait 3", nullptr},
-      {"menu Fractional Power/Set Increment Size to 0.1", [&] { EXPECT_EQ(2, Power); }},  // increment size 0.1
+      {"menu Fractional Power/Set Increment Size to 0.1",
+       [&] { EXPECT_EQ(2, Power); }},  // increment size 0.1
       {"wait 3", nullptr},
       {"menu Fractional Power/Increment Fraction by Size", nullptr},  // fraction up by 0.1
       {"wait 3", nullptr},
@@ -230,13 +236,15 @@ TEST(NavigationSession, PowerCommandsLeaveTheInformationWindowActive) {
   std::vector<Step> rest = {
       {"menu Changes/Power Up", nullptr},  // Power Up
       {"wait 3", nullptr},
-      {Move(1, 1), [&] {
+      {Move(1, 1),
+       [&] {
          EXPECT_EQ(3, Power);
          infoActive("Power Up");
        }},
       {"key ramiga+>", nullptr},  // Power Down by its shortcut
       {"wait 3", nullptr},
-      {Move(2, 2), [&] {
+      {Move(2, 2),
+       [&] {
          EXPECT_EQ(2, Power);
          infoActive("Power Down");
        }},

@@ -6,13 +6,16 @@
 
 constexpr int32_t MODE_OLDFILE = 1005;  // an existing file, for reading
 constexpr int32_t MODE_NEWFILE = 1006;  // a new file, replacing one of that name
+constexpr int32_t MODE_NEWONLY = 1007;  // a new file under a name nothing has
 
 using BPTR = intptr_t;  // a file handle; 0 is none
 
 // MODE_NEWFILE writes into a fresh file beside the target; Close puts it in the
 // target's place only when every Write succeeded, so a failed save never leaves a
 // half-written file where a good one was (a symbolic link is replaced, not
-// followed). Returns 0 on failure, with the reason in IoErr().
+// followed). MODE_NEWONLY writes the same way but never takes the place of
+// anything: Open fails (EEXIST) when the name is there, and so does Close when
+// something took it meanwhile. Returns 0 on failure, with the reason in IoErr().
 BPTR Open(const char *name, int32_t accessMode);
 // Bytes moved, or -1 on an error (reason in IoErr()).
 int32_t Read(BPTR file, void *buffer, int32_t length);

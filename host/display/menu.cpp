@@ -262,7 +262,8 @@ bool MenuPlaces(const std::string &title, const std::string &item, int &menu, in
     menu = n;
     int i = 0;
     for (MenuItem *it = m->FirstItem; it; it = it->NextItem, ++i) {
-      const auto *text = (it->Flags & ITEMTEXT) ? static_cast<const IntuiText *>(it->ItemFill) : nullptr;
+      const auto *text =
+          (it->Flags & ITEMTEXT) ? static_cast<const IntuiText *>(it->ItemFill) : nullptr;
       if (text && text->IText && item == text->IText) {
         index = i;
         return true;

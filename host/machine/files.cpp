@@ -49,8 +49,10 @@ BPTR NoFile(int error) {
 // once complete; elsewhere it is written under a hidden temporary name.
 class HostFile {
  public:
-  HostFile(int fd, std::string target, std::string fresh, bool unnamed = false)
-      : fd_(fd), target_(std::move(target)), fresh_(std::move(fresh)), unnamed_(unnamed) {
+  HostFile(int fd, std::string target, std::string fresh, bool unnamed = false,
+           bool replaces = true)
+      : fd_(fd), target_(std::move(target)), fresh_(std::move(fresh)), unnamed_(unnamed),
+        replaces_(replaces) {
     if (!unnamed_ && !fresh_.empty()) NoteTemporary(fresh_);
   }
   ~HostFile() {
@@ -104,7 +106,7 @@ class HostFile {
     if (error_ == 0 && ::fsync(fd_) != 0) error_ = errno;
     if (error_ == 0 && unnamed_) error_ = GiveName();
     if (CloseFd() != 0 && error_ == 0) error_ = errno;
-    if (error_ == 0 && ::rename(fresh_.c_str(), target_.c_str()) != 0) error_ = errno;
+    if (error_ == 0) error_ = PutInPlace();
     if (error_ != 0) {
       Fail(error_);
       return false;
@@ -124,6 +126,23 @@ class HostFile {
     fd_ = -1;
     return result;
   }
+
+  // A rename takes the place of whatever has the target's name; a link takes
+  // none (EEXIST), and the fresh name goes once the target has the file. A file
+  // system without links (FAT, the browser's) is given the rename once the name
+  // is seen free.
+  int PutInPlace() {
+    if (replaces_) return Rename();
+    if (::link(fresh_.c_str(), target_.c_str()) == 0) {
+      ::unlink(fresh_.c_str());
+      return 0;
+    }
+    struct stat there{};
+    if (errno == EEXIST || ::lstat(target_.c_str(), &there) == 0) return EEXIST;
+    return Rename();
+  }
+
+  int Rename() { return ::rename(fresh_.c_str(), target_.c_str()) == 0 ? 0 : errno; }
 
   // Links the unnamed file under a fresh hidden name beside its target (a link
   // cannot replace a file; the rename then does); 0 or the reason it failed.
@@ -177,6 +196,7 @@ class HostFile {
   std::string target_;
   std::string fresh_;  // the new file while it is written; empty for reading
   bool unnamed_;       // fresh_ is its folder: the file has no name yet
+  bool replaces_;      // it may take the place of a file of its name
   int error_ = 0;
   long long written_ = 0;
 };
@@ -256,8 +276,9 @@ int CreationError(int error, const std::string &folder) {
   return error;
 }
 
-BPTR OpenNew(const char *name) {
+BPTR OpenNew(const char *name, bool replaces) {
   struct stat old{};
+  if (!replaces && ::lstat(name, &old) == 0) return NoFile(EEXIST);
   if (int error = Replaceable(name, old)) return NoFile(error);
   std::string target = name;
   std::string folder = HostFile::FolderOf(target);
@@ -270,7 +291,7 @@ BPTR OpenNew(const char *name) {
     fd = ::mkstemp(fresh.data());
   }
   if (fd < 0) return NoFile(CreationError(errno, folder));
-  auto file = std::make_unique<HostFile>(fd, target, fresh, unnamed);
+  auto file = std::make_unique<HostFile>(fd, target, fresh, unnamed, replaces);
   if (int error = TakeOver(fd, old)) return NoFile(error);
   return Keep(std::move(file));
 }
@@ -292,7 +313,8 @@ void DropUnfinishedFiles() { OpenFiles().clear(); }
 BPTR Open(const char *name, int32_t accessMode) {
   if (!name || !*name) return host::NoFile(name ? ENOENT : EINVAL);
   if (accessMode == MODE_OLDFILE) return host::OpenExisting(name);
-  if (accessMode == MODE_NEWFILE) return host::OpenNew(name);
+  if (accessMode == MODE_NEWFILE || accessMode == MODE_NEWONLY)
+    return host::OpenNew(name, accessMode == MODE_NEWFILE);
   return host::NoFile(EINVAL);
 }
 

@@ -10,7 +10,17 @@
 namespace host {
 
 enum class ScriptOp {
-  Move, Press, Release, Click, Start, Menu, Key, Wheel, Resize, Screenshot, Quit
+  Move,
+  Press,
+  Release,
+  Click,
+  Start,
+  Menu,
+  Key,
+  Wheel,
+  Resize,
+  Screenshot,
+  Quit
 };
 
 struct ScriptLine {

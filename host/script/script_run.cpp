@@ -143,10 +143,8 @@ void Apply(const ScriptLine &line) {
     case ScriptOp::Release:
       return Buttons(line.op == ScriptOp::Press ? InputKind::ButtonDown : InputKind::ButtonUp,
                      line.button, line.qualifier);
-    case ScriptOp::Click:
-      return Click(line.a, line.b);
-    case ScriptOp::Start:
-      return Start(line);
+    case ScriptOp::Click: return Click(line.a, line.b);
+    case ScriptOp::Start: return Start(line);
     case ScriptOp::Menu:
       return Menu(line);
     case ScriptOp::Key:

@@ -25,6 +25,14 @@ Fit FitPicture(int width, int height, int outWidth, int outHeight, bool smooth) 
   return fit;
 }
 
+int StatusStrip(int outHeight) { return 12 * std::max(1, outHeight / 600); }
+
+Fit FitAboveStrip(int width, int height, int outWidth, int outHeight, bool smooth, int strip) {
+  Fit fit = FitPicture(width, height, outWidth, outHeight, smooth);
+  if (outHeight - (fit.y + fit.height) >= strip || outHeight <= strip) return fit;
+  return FitPicture(width, height, outWidth, outHeight - strip, smooth);
+}
+
 void OutputToPicture(const Fit &fit, int width, int height, double ox, double oy, int &x,
                      int &y) {
   if (fit.width <= 0 || fit.height <= 0) {

@@ -32,6 +32,7 @@ class SdlBackend : public HostBackend {
   }
 
   ~SdlBackend() override {
+    bar_.Release();
     SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(view_.window);
@@ -47,8 +48,11 @@ class SdlBackend : public HostBackend {
   bool ShowsStatus() const override { return true; }
   bool EchoesStatus() const override { return true; }
 
+  // In full screen the title shows nowhere: the line goes under the screen.
   void ShowStatus(const std::string &line) override {
     SDL_SetWindowTitle(view_.window, line.empty() ? "Orvi" : ("Orvi: " + line).c_str());
+    status_ = line;
+    if (FullScreen()) FrameTaken();
   }
 
   void Present(const std::vector<uint32_t> &pixels, int width, int) override {
@@ -58,16 +62,25 @@ class SdlBackend : public HostBackend {
     const Fit &f = view_.fit;
     SDL_Rect where{f.x, f.y, f.width, f.height};
     SDL_RenderCopy(renderer_, texture_, nullptr, &where);
+    if (FullScreen()) bar_.Draw(renderer_, view_, status_.empty() ? "Orvi" : status_);
     SDL_RenderPresent(renderer_);
   }
 
  private:
   // The window's drawable size in pixels, and the screen's place in it. A whole
   // factor copies pixels; any other size is filtered.
+  bool FullScreen() const {
+    return (SDL_GetWindowFlags(view_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+
+  // The window's drawable size in pixels, and the screen's place in it (above
+  // the status line's strip in full screen). A whole factor copies pixels; any
+  // other size is filtered.
   void Refit() {
     SDL_GetRendererOutputSize(renderer_, &view_.outWidth, &view_.outHeight);
-    view_.fit = FitPicture(view_.screenWidth, view_.screenHeight, view_.outWidth,
-                           view_.outHeight, smooth_);
+    const int strip = FullScreen() ? StatusStrip(view_.outHeight) : 0;
+    view_.fit = FitAboveStrip(view_.screenWidth, view_.screenHeight, view_.outWidth,
+                              view_.outHeight, smooth_, strip);
     bool whole = view_.fit.width % view_.screenWidth == 0 &&
                  view_.fit.height % view_.screenHeight == 0;
     SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -95,6 +108,8 @@ class SdlBackend : public HostBackend {
   SDL_Texture *texture_;
   SdlKeys keys_;
   bool smooth_ = false;
+  std::string status_;
+  StatusBar bar_;
 };
 
 }  // namespace

@@ -29,6 +29,19 @@ bool PrepareDesktopRoom(int windowWidth, int windowHeight, int screenWidth, int 
 // executable.
 void SetWindowIcon(SDL_Window *window);
 
+// The status line drawn under the screen in full screen (sdl_status_bar.cpp),
+// in the rows below view.fit; the text's glyphs are made again when it changes.
+class StatusBar {
+ public:
+  void Draw(SDL_Renderer *renderer, const SdlView &view, const std::string &text);
+  void Release();  // before the renderer goes
+
+ private:
+  SDL_Texture *texture_ = nullptr;
+  std::string shown_;
+  int width_ = 0;
+};
+
 // The screen position under a point of the window in SDL's event coordinates.
 void ToScreen(const SdlView &view, int windowX, int windowY, int &x, int &y);
 

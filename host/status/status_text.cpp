@@ -12,15 +12,6 @@
 namespace host {
 namespace {
 
-// Pixels closer than this many units in the last place round onto each other's
-// coordinates: the image shows blocks and bands, not the set.
-constexpr double kLastPlaces = 4;
-
-double LastPlace(double x) {
-  x = std::fabs(x);
-  return std::nextafter(x, INFINITY) - x;
-}
-
 uint32_t Little(const std::vector<unsigned char> &b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
@@ -38,6 +29,11 @@ bool PictureSize(const std::string &path, long &width, long &height) {
     height = std::labs(static_cast<int32_t>(Little(head, 22)));
     return true;
   }
+  if (head.size() >= 24 && std::memcmp(head.data(), "\x89PNG\r\n\x1a\n", 8) == 0) {
+    width = static_cast<long>(Big16(head, 16) << 16 | Big16(head, 18));
+    height = static_cast<long>(Big16(head, 20) << 16 | Big16(head, 22));
+    return true;
+  }
   if (head.size() < 12 || std::memcmp(head.data(), "FORM", 4) != 0 ||
       std::memcmp(head.data() + 8, "ILBM", 4) != 0)
     return false;
@@ -51,11 +47,6 @@ bool PictureSize(const std::string &path, long &width, long &height) {
 }
 
 }  // namespace
-
-bool WithinPrecision(double re, double im, double spacing) {
-  double place = std::fmax(LastPlace(re), LastPlace(im));
-  return std::fabs(spacing) >= kLastPlaces * place;
-}
 
 std::string DrawingText(int line, int lines, double seconds) {
   char text[96];

@@ -5,9 +5,6 @@
 
 namespace host {
 
-// Whether pixels `spacing` apart can still be told apart around re, im: the
-// spacing is a few units in the last place of the centre's coordinates or more.
-bool WithinPrecision(double re, double im, double spacing);
 constexpr const char *kBeyondPrecision =
     "beyond the precision of doubles: the image no longer shows detail";
 constexpr const char *kDeepPath = "deep zoom: drawn by perturbation from an MPFR reference orbit";
@@ -19,7 +16,7 @@ std::string DoneText(double seconds);
 // once it is large: "2.15e9").
 std::string FactsText(double power, int count, double magnification);
 // "Saved Mand8.bmp (989 x 729) in /path" for a file just completed: the size from
-// the picture's own header (BMP, IFF ILBM), none for other files. Where saves
+// the picture's own header (BMP, IFF ILBM, PNG), none for other files. Where saves
 // are offered as downloads (the page), "...: offered as a download" instead.
 std::string SavedText(const std::string &path, bool download = false);
 
