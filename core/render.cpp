@@ -14,6 +14,7 @@
 #include "fractal/pixels.h"
 #include "input/messages.h"
 #include "palette/palette.h"
+#include "shared/precision.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
 #include "timing/timer.h"
@@ -98,8 +99,9 @@ void FullSurface() {
   RewindColours();
   TimeStart();
   HostImageFacts(PowerN, MaxCnt, Factor);
-  if (DeepLineKernel()) HostImageDeep();
-  HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
+  HostImageStarts(FarEdge, DeepLineKernel()    ? HostImageKind::Deep
+                           : DoublesHoldView() ? HostImageKind::Doubles
+                                               : HostImageKind::BeyondDoubles);
 
   while (ytemp < FarEdge) {
     HostImageLine(ytemp);

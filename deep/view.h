@@ -12,13 +12,6 @@
 #include <cstdint>
 #include <string>
 
-// The magnification from which a view is drawn deep and kept so in a parameter
-// file. Measured: shallow images of spirals of powers 2, 3 and 5 at 10^10 and
-// 10^11 pixels a unit still had every count of brute force in MPFR (as far as
-// double arithmetic can: 99.96-99.98 % for power 5), at 10^12 0.02-0.3 % of the
-// pixels were wrong, and more at each step after.
-constexpr double DeepFromFactor = 0x1p36;
-
 // The view of the doubles x, y (the pixel position of the origin) and f (the
 // magnification).
 struct DoublesView {

@@ -8,6 +8,7 @@
 
 #include "deep/view.h"
 #include "files/iff.h"
+#include "shared/precision.h"
 #include "shared/view.h"
 
 namespace {
@@ -43,7 +44,7 @@ std::string ReadDeep() {
 }  // namespace
 
 void SaveDeepParm(const uint8_t *prm, int32_t size) {
-  if (!(Factor > DeepFromFactor)) return;
+  if (DoublesHoldView()) return;
   const std::string view = DeepViewText({XCenter, YCenter, Factor});
   if (view.empty()) return;
   const std::string text = std::string(FirstLine) + "\nprm " + HexOf(prm, size) + "\nview " + view + "\n";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/render.h"
+#include "fractal/columns.h"
 #include "display/windows.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
@@ -104,6 +105,9 @@ bool TakeView(const ImageView &view, const ImageSettings &settings, std::string 
       view.power > PowerHigh || !(view.powerF >= 0 && view.powerF < 1))
     return Refuse("the count or the power is out of range", error);
   SetView(x, y, factor);
+  // The image's own centre pixel: where doubles stop holding its picture is
+  // judged there (shared/precision.h), and the deep path's view lies about it.
+  SetCentrePixel((settings.width * n) >> 1, (settings.height * n) >> 1);
   SetCount(view.count);
   SetPower(view.power);
   SetFraction(view.powerF);
@@ -153,6 +157,9 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   rows.rgb.resize(3 * static_cast<size_t>(rows.width));
   PenColours(rows);
   BeginImageSeenAt(view.factor);
+  // Columns within an eighth of a pixel of the view, at any width: the window's
+  // own images keep the running sum.
+  UseColumnRule(ColumnRule::WithinEighth);
   rows.smooth = settings.colouring == Colouring::Smooth;
   if (rows.smooth) {
     ShowIndices(true);
@@ -165,6 +172,7 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   ComputeSeconds = std::chrono::duration<double>(Clock::now() - start).count() - SinkSeconds;
   if (rows.smooth) EndSmooth();
   ShowIndices(false);
+  UseColumnRule(ColumnRule::RunningSum);
   // The workers sleep between images; a row computed ahead is of no use now.
   CloseStream();
   return drawn;

@@ -10,6 +10,7 @@
 #include "machine.h"
 
 #include "display/windows.h"
+#include "fractal/columns.h"
 #include "fractal/kernels.h"
 #include "fractal/pixels.h"
 #include "fractal/polar.h"
@@ -162,6 +163,25 @@ TEST(ImageDraw, RowsAreTheReferenceKernelsRowsOfTheView) {
     EXPECT_EQ(drawn.pens.empty(), c.depth > 8);
     StopMachine();
   }
+}
+
+// An image for a caller takes its columns by the rule of such images (each
+// column within an eighth of a pixel of its place, fractal/columns.h), and the
+// window's own images get the running sum back after it.
+TEST(ImageDraw, ImagesForCallersTakeTheirColumnsRule) {
+  StartMachine(24);
+  ImageView view;
+  std::vector<ColumnRule> seen;
+  std::string error;
+  EXPECT_TRUE(DrawImage(view, Sized(30, 3, 1),
+                        [&](const ImageRow &) {
+                          seen.push_back(CurrentColumnRule());
+                          return true;
+                        },
+                        error));
+  EXPECT_EQ(seen, std::vector<ColumnRule>(3, ColumnRule::WithinEighth));
+  EXPECT_EQ(CurrentColumnRule(), ColumnRule::RunningSum);
+  StopMachine();
 }
 
 // Supersampled, the kernels run on the view that many times larger, with the
