@@ -203,7 +203,7 @@ long_image() {
   ramiga n
   # Lines drawn and seconds taken so far tell how long the rest will take, once
   # a few lines are done (the resized image before it may still be drawn): it must
-  # leave three times the $2 ms and $3 lines a command may take during the image,
+  # leave twice the $2 ms and $3 lines a command may take during the image,
   # so that a command taken then is told from one kept until the image's end.
   local now="" long=""
   line=0 lines=0 seconds=0
@@ -212,7 +212,7 @@ long_image() {
     if echo "$now" | grep -Eq '^Orvi: Drawing line [0-9]+ of [0-9]+, [0-9.]+ s'; then
       read -r line lines seconds < <(echo "$now" | sed -E 's/^Orvi: Drawing line ([0-9]+) of ([0-9]+), ([0-9.]+) s.*/\1 \2 \3/')
       awk -v a="$line" -v n="$lines" -v t="$seconds" -v base="$2" -v per="$3" \
-        'BEGIN { exit !(a > 2 && t >= 0.2 && (n - a) * t / a > 3 * (base / 1000 + per * t / a)) }' &&
+        'BEGIN { exit !(a > 2 && t >= 0.2 && (n - a) * t / a > 2 * (base / 1000 + per * t / a)) }' &&
         { long=1; break; }
     fi
     sleep 0.1
@@ -221,12 +221,12 @@ long_image() {
   line_ms=$(awk -v a="$line" -v t="$seconds" 'BEGIN { printf "%d", t * 1000 / a }')
 }
 
-# A second to take it, a few lines more where lines are slow, the workers' batches
-# of the rows ahead that the ending waits for (a sanitizer build on a loaded machine
-# took 2.6 s where the ending alone took 0.5 s), and what the program's ending took
-# above; the image must have far longer than that still to go.
-quit_allowed() { echo $((ending + 2500 + 8 * line_ms)); }
-long_image shortcut $((ending + 2500)) 8
+# A second to take it, what the program's ending took above, and lines more for
+# the workers' batches of the rows ahead that the ending waits for (a sanitizer
+# build on a loaded machine took 2.6 s where the ending alone took 0.5 s and a line
+# 75 ms); the image must have far longer than that still to go.
+quit_allowed() { echo $((ending + 1000 + 30 * line_ms)); }
+long_image shortcut $((ending + 1000)) 30
 xdotool keydown Control_R
 sleep 0.2
 started=$(date +%s%N)
