@@ -36,6 +36,9 @@ Frame FitFrame(const Frame &source, int width, int height) {
   fitted.xCenter = Scaled(source.xCenter, source.centreX, fitted.centreX, s);
   fitted.yCenter = Scaled(source.yCenter, source.centreY, fitted.centreY, s);
   if (source.deep.Held()) fitted.deep = ScaledCentre(source.deep, s);
+  if (fitted.deep.Held() && PastDoubles(fitted.deep))
+    CentreDoubles(fitted.deep, fitted.centreX, fitted.centreY, fitted.xCenter, fitted.yCenter,
+                  fitted.factor);
   return fitted;
 }
 
@@ -58,6 +61,12 @@ Frame ZoomFrame(const Frame &start, const Frame &end, int k, int frames) {
   };
   frame.xCenter = along(start.xCenter, end.xCenter);
   frame.yCenter = along(start.yCenter, end.yCenter);
-  if (start.deep.Held() || end.deep.Held()) frame.deep = ZoomCentre(DeepOf(start), DeepOf(end), t);
+  // A zoom held deep: each frame's doubles those of its deep view, so that
+  // they name it (past the range of doubles, too) and stay the nearest.
+  if (start.deep.Held() || end.deep.Held()) {
+    frame.deep = ZoomCentre(DeepOf(start), DeepOf(end), t);
+    CentreDoubles(frame.deep, frame.centreX, frame.centreY, frame.xCenter, frame.yCenter,
+                  frame.factor);
+  }
   return frame;
 }

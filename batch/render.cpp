@@ -100,7 +100,7 @@ bool Prepare(const RenderJob &job, Plan &plan) {
   if (!job.centreRe.empty() ? !CentreSource(job, plan.start, error)
                             : !ReadSource(job.input, plan.start, error))
     return Refuse(error);
-  ShowNotes(job.input, plan.start);
+  ShowNotes(job.centreRe.empty() ? job.input : "--centre", plan.start);
   if (!job.endInput.empty()) {
     if (!ReadSource(job.endInput, plan.end, error)) return Refuse(error);
     ShowNotes(job.endInput, plan.end);

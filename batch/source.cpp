@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "dos.h"
@@ -9,6 +10,7 @@
 #include "deep/view.h"
 #include "files/deep_parm.h"
 #include "files/prm.h"
+#include "shared/precision.h"
 #include "shared/view.h"
 
 namespace {
@@ -131,9 +133,15 @@ bool CentreSource(const RenderJob &job, Source &source, std::string &error) {
   f.power = static_cast<int16_t>(job.power ? job.power : 2);
   f.powerF = job.powerF;
   if (!ReadDeepCentre(job.centreRe, job.centreIm, job.magnification, f.deep, error)) return false;
-  if (!CentreDoubles(f.deep, f.centreX, f.centreY, f.xCenter, f.yCenter, f.factor)) {
-    error = "the magnification " + job.magnification + " is past the range of doubles";
-    return false;
+  CentreDoubles(f.deep, f.centreX, f.centreY, f.xCenter, f.yCenter, f.factor);
+  const bool drawnDeep = f.powerF == 0 && f.power >= 2 && f.power <= 7;
+  if (!drawnDeep && !DoublesHold((f.centreX - f.xCenter) / f.factor,
+                                 (f.centreY - f.yCenter) / f.factor, 1 / f.factor)) {
+    char power[32];
+    std::snprintf(power, sizeof power, "%.10g", f.power + f.powerF);
+    source.notes.push_back(std::string("the power ") + power +
+                           " is drawn in doubles, which do not hold the picture at this "
+                           "magnification (the powers 2 to 7 are drawn deep)");
   }
   return true;
 }

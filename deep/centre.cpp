@@ -127,12 +127,17 @@ DeepCentre ZoomCentre(const DeepCentre &a, const DeepCentre &b, double t) {
   return c;
 }
 
-bool CentreDoubles(const DeepCentre &view, double col, double row, double &xCenter, double &yCenter,
+bool PastDoubles(const DeepCentre &view) {
+  Mp m(MagnificationBits);
+  ReadMag(m.v, view);
+  return mpfr_cmp_d(m.v, StandInFactor) > 0;
+}
+
+void CentreDoubles(const DeepCentre &view, double col, double row, double &xCenter, double &yCenter,
                    double &factor) {
   Mp m(MagnificationBits);
   ReadMag(m.v, view);
-  factor = mpfr_get_d(m.v, MPFR_RNDN);
-  if (!std::isfinite(factor) || !std::isfinite(1 / factor)) return false;
+  factor = mpfr_cmp_d(m.v, StandInFactor) > 0 ? StandInFactor : mpfr_get_d(m.v, MPFR_RNDN);
   Mp p(CentreBits(m.v) + 64);
   for (auto [to, text, at] : {std::tuple{&xCenter, &view.re, col}, {&yCenter, &view.im, row}}) {
     mpfr_set_str(p.v, text->c_str(), 10, MPFR_RNDN);
@@ -140,7 +145,6 @@ bool CentreDoubles(const DeepCentre &view, double col, double row, double &xCent
     mpfr_add_d(p.v, p.v, at, MPFR_RNDN);
     *to = mpfr_get_d(p.v, MPFR_RNDN);
   }
-  return std::isfinite(xCenter) && std::isfinite(yCenter);
 }
 
 DeepCentre DoublesCentre(double xCenter, double yCenter, double factor, double col, double row) {

@@ -36,10 +36,15 @@ DeepCentre ScaledCentre(const DeepCentre &view, double s);
 // views show at the same pixel (between views of one magnification, the
 // centre moves along the straight line).
 DeepCentre ZoomCentre(const DeepCentre &a, const DeepCentre &b, double t);
+// Past StandInFactor pixels a unit a view's doubles are a stand-in: Factor
+// holds there, XCenter and YCenter put the view's centre there, and they
+// only name the view held deep, which alone is drawn (the nearest doubles
+// would leave their range, or reach its end once an image is supersampled).
+constexpr double StandInFactor = 0x1p1000;
+bool PastDoubles(const DeepCentre &view);
 // The program's doubles of the view for an image whose centre pixel is col,
-// row (XCenter, YCenter and Factor: the nearest); false where they would not
-// be finite.
-bool CentreDoubles(const DeepCentre &view, double col, double row, double &xCenter, double &yCenter,
+// row: XCenter, YCenter and Factor, the nearest, or the stand-in.
+void CentreDoubles(const DeepCentre &view, double col, double row, double &xCenter, double &yCenter,
                    double &factor);
 // The view the doubles show, exactly.
 DeepCentre DoublesCentre(double xCenter, double yCenter, double factor, double col, double row);

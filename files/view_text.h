@@ -16,7 +16,9 @@
 //   "Orvi deep centre"     a view held deep (deep/centre.h): the point at the
 //   "Orvi deep             centre pixel and the magnification, decimal with
 //    magnification"        every digit the view needs, of which the doubles
-//                          above are the nearest (none: the doubles' own view)
+//                          above are the nearest, or past 2^1000 pixels a
+//                          unit a stand-in (deep/centre.h StandInFactor)
+//                          that only names it (none: the doubles' own view)
 #pragma once
 #include <cstdint>
 #include <string>

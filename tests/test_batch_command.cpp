@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/command.h"
+#include "batch/source.h"
 
 namespace {
 
@@ -129,6 +130,37 @@ TEST(BatchCommand, MistakesAreNamed) {
     EXPECT_FALSE(Parse(c.args, job, error)) << c.says;
     EXPECT_NE(error.find(c.says), std::string::npos) << "said: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "more than a line: " << error;
+  }
+}
+
+// A view given by its numbers: at the job's size, of its count and power;
+// past the precision of doubles, a power without a deep path is said to be
+// drawn in doubles.
+TEST(BatchCommand, AViewGivenByItsNumbers) {
+  struct Case {
+    std::vector<std::string> args;
+    const char *note;  // null: none
+  } cases[] = {
+      {{"--magnification", "1e30"}, nullptr},
+      {{"--magnification", "1e3000", "--power", "7"}, nullptr},
+      {{"--magnification", "1e10", "--power", "2.5"}, nullptr},
+      {{"--magnification", "1e30", "--power", "2.5"}, "the power 2.5 is drawn in doubles"},
+      {{"--magnification", "1e3000", "--power", "9"}, "the power 9 is drawn in doubles"},
+  };
+  for (Case &c : cases) {
+    std::vector<std::string> args{"--centre", "-0.75", "0.1", "--size", "41x30", "-o", "d.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RenderJob job;
+    std::string error;
+    ASSERT_TRUE(Parse(args, job, error)) << error;
+    Source source;
+    ASSERT_TRUE(CentreSource(job, source, error)) << error;
+    EXPECT_EQ(source.frame.centreX, 20);
+    EXPECT_EQ(source.frame.centreY, 15);
+    EXPECT_EQ(source.frame.count, CentreCount);
+    EXPECT_EQ(source.frame.deep.mag, job.magnification);
+    ASSERT_EQ(source.notes.size(), c.note ? 1u : 0u) << c.args[1];
+    if (c.note) EXPECT_NE(source.notes[0].find(c.note), std::string::npos) << source.notes[0];
   }
 }
 

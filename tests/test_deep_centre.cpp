@@ -84,16 +84,22 @@ TEST(DeepCentre, TheDoublesOfAViewAndBackAreItsOwn) {
   for (const Case &c : cases) {
     const DeepCentre v = DoublesCentre(c.x, c.y, c.f, c.col, c.row);
     double x = 0, y = 0, f = 0;
-    ASSERT_TRUE(CentreDoubles(v, c.col, c.row, x, y, f)) << v.re;
+    EXPECT_FALSE(PastDoubles(v));
+    CentreDoubles(v, c.col, c.row, x, y, f);
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
     EXPECT_EQ(f, c.f);
   }
-  const DeepCentre deep{"0", "1", "1e400"};
+  // Past the range of doubles they are a stand-in that puts the centre there.
+  const DeepCentre deep{"-0.5", "1", "1e400"};
   double x, y, f;
-  EXPECT_FALSE(CentreDoubles(deep, 32, 24, x, y, f)) << "1e400 is past the largest double";
+  EXPECT_TRUE(PastDoubles(deep));
+  CentreDoubles(deep, 32, 24, x, y, f);
+  EXPECT_EQ(f, StandInFactor);
+  EXPECT_EQ(x, 32 + 0.5 * StandInFactor);
+  EXPECT_EQ(y, 24 - StandInFactor);
   EXPECT_LT(Relative(ScaledCentre(deep, 2.5).mag, "2.5e400"), 1e-40);
-  EXPECT_EQ(ScaledCentre(deep, 2.5).re, "0");
+  EXPECT_EQ(ScaledCentre(deep, 2.5).re, "-0.5");
 }
 
 // From a view at 10^3 to one at 10^300 two pixels off, and between two views

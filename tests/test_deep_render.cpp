@@ -3,11 +3,13 @@
 // first image to it, whose video plays and whose frames, some chosen at
 // random in each run, each have the colours of brute force in MPFR of the view
 // their PNG names (decoded by ImageMagick); a frame drawn on its own has the
-// bytes of the same frame of the whole zoom.
+// bytes of the same frame of the whole zoom. And past the range of doubles:
+// a view at 10^1000 and a zoom to it.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,9 +67,11 @@ PngText Chunks(const std::string &path) {
   return text;
 }
 
-// The view a frame's PNG names, as brute force draws it.
-DeepTestView NamedView(const PngText &text) {
-  DeepTestView v{"", "", "", std::stoi(text.at("Orvi count")), 2, W, H};
+// The view an image's PNG of width x height names, as brute force draws it.
+DeepTestView NamedView(const PngText &text, int width = W, int height = H) {
+  DeepTestView v{
+      "",    "",    "", std::stoi(text.at("Orvi count")), std::stoi(text.at("Orvi power")),
+      width, height};
   if (text.count("Orvi deep centre")) {
     const std::string &centre = text.at("Orvi deep centre");
     v.re = centre.substr(0, centre.find(' '));
@@ -78,7 +82,7 @@ DeepTestView NamedView(const PngText &text) {
   double x = 0, y = 0, f = 0;
   std::sscanf(text.at("Orvi origin").c_str(), "%lf %lf", &x, &y);
   f = std::stod(text.at("Orvi magnification"));
-  const DeepCentre c = DoublesCentre(x, y, f, W / 2, H / 2);
+  const DeepCentre c = DoublesCentre(x, y, f, width / 2, height / 2);
   v.re = c.re;
   v.im = c.im;
   v.mag = c.mag;
@@ -94,20 +98,28 @@ long MagnitudeBits(const std::string &mag) {
   return e;
 }
 
-// The share of the frame's pixels with the colour of brute force's count.
-double Agreement(const std::string &path, const uint32_t *colours) {
-  const DeepTestView v = NamedView(Chunks(path));
+// The share of the image's pixels with the colour of brute force's count,
+// of the pixels whose count brute force settles: the same at two
+// precisions (a pixel whose orbit passes close to a repelling point needs
+// more bits than its magnification's). Few pixels are left unsettled.
+double Agreement(const std::string &path, const uint32_t *colours, int width = W, int height = H) {
+  const DeepTestView v = NamedView(Chunks(path), width, height);
   const std::string rgb = Output("convert " + Quoted(path) + " rgb:-");
-  EXPECT_EQ(rgb.size(), 3u * W * H) << path;
-  if (rgb.size() != 3u * W * H) return 0;
-  const std::vector<uint16_t> brute = BruteImage(v, MagnitudeBits(v.mag) + 96);
-  int agree = 0;
-  for (int p = 0; p < W * H; ++p) {
+  const size_t pixels = static_cast<size_t>(width) * height;
+  EXPECT_EQ(rgb.size(), 3 * pixels) << path;
+  if (rgb.size() != 3 * pixels) return 0;
+  const long bits = MagnitudeBits(v.mag) + 96;
+  const std::vector<uint16_t> brute = BruteImage(v, bits), finer = BruteImage(v, bits + 512);
+  size_t agree = 0, settled = 0;
+  for (size_t p = 0; p < pixels; ++p) {
+    if (brute[p] != finer[p]) continue;
+    ++settled;
     const uint32_t c = colours[brute[p]];
     const auto *px = reinterpret_cast<const uint8_t *>(rgb.data()) + 3 * p;
     agree += px[0] == ((c >> 16) & 0xFF) && px[1] == ((c >> 8) & 0xFF) && px[2] == (c & 0xFF);
   }
-  return static_cast<double>(agree) / (W * H);
+  EXPECT_GE(settled, pixels * 99 / 100) << path;
+  return settled ? static_cast<double>(agree) / static_cast<double>(settled) : 0;
 }
 
 // The colours of the counts on a true-colour screen of the first palette.
@@ -180,8 +192,10 @@ TEST(DeepRender, AZoomFromTheFirstImageToTenToThe300) {
     char name[32];
     std::snprintf(name, sizeof name, "/z/f%05d.png", k);
     const double share = Agreement(dir + name, colours.data());
-    std::printf("frame %d (%s): %.2f %% of its pixels with the brute force's colour\n", k,
-                NamedView(Chunks(dir + name)).mag.substr(0, 8).c_str(), 100 * share);
+    const std::string mag = NamedView(Chunks(dir + name)).mag;
+    std::printf(
+        "frame %d (%.6s%s px/unit): %.2f %% of its settled pixels with brute force's colour\n", k,
+        mag.c_str(), mag.substr(mag.find('e')).c_str(), 100 * share);
     EXPECT_GE(share, 0.995) << "frame " << k;
   }
   // Frame k on its own: the bytes of the whole zoom's.
@@ -194,6 +208,40 @@ TEST(DeepRender, AZoomFromTheFirstImageToTenToThe300) {
   char name[32];
   std::snprintf(name, sizeof name, "f%05d.png", k);
   EXPECT_EQ(Bytes(dir + "/part/" + name), Bytes(dir + "/z/" + name)) << "frame " << k;
+  std::filesystem::remove_all(dir);
+}
+
+// Past the range of doubles: a view at 10^1000 given by its numbers, drawn
+// again from its PNG, and a zoom to it from 10^250 whose middle frame lies
+// near 10^625; each has the colours of brute force.
+TEST(DeepRender, PastTheRangeOfDoubles) {
+  char folder[] = "/tmp/orvi-deep-far-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  const std::string dir = folder;
+  constexpr int w = 16, h = 12;
+  const std::string size = " --size 16x12 --power 3 --count 4000";
+  std::string re, im;
+  SpiralCentre(3, "1e1000", 0.3, 0.2, MagnitudeBits("1e1000") + 200, re, im);
+  ASSERT_EQ(Render("--centre " + re + " " + im + " --magnification 1e1000" + size + " -o " + dir +
+                   "/end.png"),
+            0);
+  EXPECT_EQ(Chunks(dir + "/end.png").at("Orvi deep magnification"), "1e1000");
+  ASSERT_EQ(Render(dir + "/end.png -o " + dir + "/again.png"), 0);
+  EXPECT_EQ(Bytes(dir + "/again.png"), Bytes(dir + "/end.png"));
+  ASSERT_EQ(Render("--centre " + re + " " + im + " --magnification 1e250" + size + " -o " + dir +
+                   "/start.png"),
+            0);
+  std::filesystem::create_directory(dir + "/z");
+  ASSERT_EQ(Render(dir + "/start.png --to " + dir + "/end.png --frames 3 -o " + dir + "/z/f.png"),
+            0);
+  EXPECT_EQ(Bytes(dir + "/z/f00002.png"), Bytes(dir + "/end.png"));
+  const std::string middle = NamedView(Chunks(dir + "/z/f00001.png"), w, h).mag;
+  const double digits = std::log10(std::stod(middle.substr(0, middle.find('e')))) +
+                        std::stod(middle.substr(middle.find('e') + 1));
+  EXPECT_NEAR(digits, 625, 1e-9) << middle;
+  const std::vector<uint32_t> colours = CountColours();
+  for (const char *name : {"/end.png", "/z/f00001.png"})
+    EXPECT_GE(Agreement(dir + name, colours.data(), w, h), 0.995) << name;
   std::filesystem::remove_all(dir);
 }
 
