@@ -18,6 +18,19 @@ struct Frame {
   DeepCentre deep{};
 };
 
+// The fields of a view that frames, images (image/image.h) and PNG chunks
+// (files/view_text.h) all have, from one to another.
+template <class To, class From>
+void CopyView(To &to, const From &from) {
+  to.xCenter = from.xCenter;
+  to.yCenter = from.yCenter;
+  to.factor = from.factor;
+  to.count = from.count;
+  to.power = from.power;
+  to.powerF = from.powerF;
+  to.deep = from.deep;
+}
+
 // The frame at width x height that shows what the source showed: the same point
 // at the centre pixel and the same span of the plane across the width. A source
 // of unknown width was 2 HWidth or 2 HWidth + 1 pixels wide: the one of which the

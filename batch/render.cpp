@@ -134,15 +134,9 @@ Frame Fitted(const Source &source, const RenderJob &job, const Plan &plan) {
 
 ImageView ViewOf(const Frame &frame, const Source &drawn) {
   ImageView view;
-  view.xCenter = frame.xCenter;
-  view.yCenter = frame.yCenter;
-  view.factor = frame.factor;
-  view.count = frame.count;
-  view.power = frame.power;
-  view.powerF = frame.powerF;
+  CopyView(view, frame);
   view.palette = drawn.palette;
   view.depth = drawn.depth;
-  view.deep = frame.deep;
   return view;
 }
 

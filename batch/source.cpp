@@ -101,19 +101,16 @@ bool ReadPngFile(BPTR file, const std::string &path, Source &source, std::string
     error = path + " " + why;
     return false;
   }
-  f.xCenter = view.xCenter;
-  f.yCenter = view.yCenter;
-  f.factor = view.factor;
+  const DeepCentre deep = view.deep;
+  view.deep = {};
+  CopyView(f, view);
   f.centreX = view.centreX;
   f.centreY = view.centreY;
-  f.count = view.count;
-  f.power = view.power;
-  f.powerF = view.powerF;
   source.palette = view.palette;
   source.depth = view.depth;
   source.supersample = view.supersample;
   source.smooth = view.smooth;
-  if (view.deep.Held() && !ReadDeepCentre(view.deep.re, view.deep.im, view.deep.mag, f.deep, why)) {
+  if (deep.Held() && !ReadDeepCentre(deep.re, deep.im, deep.mag, f.deep, why)) {
     error = path + " holds a deep view of orvi's that is not one: " + why;
     return false;
   }
@@ -169,18 +166,12 @@ bool ReadSource(const std::string &path, Source &source, std::string &error) {
 
 PngText ViewText(const Frame &frame, const Source &drawn) {
   PictureView view;
-  view.xCenter = frame.xCenter;
-  view.yCenter = frame.yCenter;
-  view.factor = frame.factor;
+  CopyView(view, frame);
   view.centreX = frame.centreX;
   view.centreY = frame.centreY;
-  view.count = frame.count;
-  view.power = frame.power;
-  view.powerF = frame.powerF;
   view.palette = drawn.palette;
   view.depth = drawn.depth;
   view.supersample = drawn.supersample;
   view.smooth = drawn.smooth;
-  view.deep = frame.deep;
   return ViewChunks(view);
 }

@@ -160,7 +160,9 @@ TEST(BatchCommand, AViewGivenByItsNumbers) {
     EXPECT_EQ(source.frame.count, CentreCount);
     EXPECT_EQ(source.frame.deep.mag, job.magnification);
     ASSERT_EQ(source.notes.size(), c.note ? 1u : 0u) << c.args[1];
-    if (c.note) EXPECT_NE(source.notes[0].find(c.note), std::string::npos) << source.notes[0];
+    if (c.note) {
+      EXPECT_NE(source.notes[0].find(c.note), std::string::npos) << source.notes[0];
+    }
   }
 }
 
