@@ -1,5 +1,6 @@
 #include "fractal/stream.h"
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <mutex>
@@ -21,16 +22,16 @@ int32_t Threads = 0;
 // one it held before while a thread may still look at it.
 uint32_t NextNumber = 0;
 uint32_t Claimed = 0;  // the oldest line not yet handed to the driver
+uint32_t FirstNumber = 0;  // the stream's first line
 int32_t Rows[StreamSlots];
 std::vector<uint16_t> Indices[StreamSlots];
 // The imaginary part of every row of the image as the stream opened, for the
 // rows the workers post: they read no program variable.
 std::vector<double> RowIm;
-// The driver's last rules for the lines the workers post, and the figures of
-// the newest line completed.
+// The driver's last rules for the lines the workers post, and the number of
+// the newest line completed (its figures are read as a line is bound).
 AheadRules Ahead;
-LineFigures Latest;
-uint32_t LatestNumber = 0;
+std::atomic<uint32_t> NewestDone{0};
 // Posting, by the driver or a worker, and binding a worker's line to a
 // kernel: NextNumber, Rows, the slots posted, the rules and the figures
 // above. The main thread alone writes the rest.
@@ -141,9 +142,8 @@ void OpenStream(const LineConstants &proto) {
     if (index.size() < static_cast<size_t>(proto.width)) index.resize(proto.width);
   RowIm.resize(FarEdge > 0 ? FarEdge : 0);
   for (int32_t row = 0; row < FarEdge; ++row) RowIm[row] = LineY(row);
-  Claimed = NextNumber;
-  Latest = LineFigures{};
-  LatestNumber = NextNumber;
+  Claimed = FirstNumber = NextNumber;
+  NewestDone.store(NextNumber - 1, std::memory_order_relaxed);
   Stream.claimed.store(Claimed, std::memory_order_release);
   Stream.word.store(NextNumber, std::memory_order_seq_cst);
   StartRound(ServeStream, nullptr, CloseStream);
@@ -194,7 +194,9 @@ void ComputeTowards(LineJob &line) {
   } else {
     src.until = &line;
   }
-  src.running = line.kernel.load(std::memory_order_relaxed);
+  // A line posted without a kernel that no thread has started yet gets one now.
+  const LaneKernel kernel = line.kernel.load(std::memory_order_acquire);
+  src.running = kernel ? kernel : BindLineKernel(line);
   for (;;) {
     src.running(src);
     if (alone || LineDone(&line)) return;
@@ -211,7 +213,13 @@ void ComputeTowards(LineJob &line) {
 LaneKernel BindLineKernel(LineJob &line) {
   std::lock_guard<std::mutex> hold(PostLock);
   if (const LaneKernel bound = line.kernel.load(std::memory_order_relaxed)) return bound;
-  const LineFigures &f = Latest;
+  // The newest line completed, unless its slot holds a later one now (or, as
+  // the stream opened, one of an earlier stream): then the figures of no line.
+  const uint32_t newest = NewestDone.load(std::memory_order_acquire);
+  const LineJob &done = Stream.slot[newest % StreamSlots];
+  const bool known = newest - FirstNumber < uint32_t{1} << 31 && done.number == newest &&
+                     done.done.load(std::memory_order_acquire) == done.k.width;
+  const LineFigures f = known ? FiguresOf(done) : LineFigures{};
   const bool shortOrbits = f.width > 0 && f.work < int64_t{Ahead.shortBelow} * f.width;
   const bool cycles = Ahead.worthShare > 0 ? f.never * Ahead.worthShare >= f.work : Ahead.cycleTest;
   const LineChoice &choice = Ahead.choice[shortOrbits][cycles];
@@ -231,11 +239,11 @@ AheadRules EveryLineAhead(LineChoice choice) {
 void LineCompleted(const LineJob &line, uint32_t number) {
   // Lines computed alone are no slot's.
   if (&line < Stream.slot || &line >= Stream.slot + StreamSlots) return;
-  std::lock_guard<std::mutex> hold(PostLock);
-  // A slot posted again has nothing of the line.
-  if (line.number != number || number - LatestNumber > uint32_t{1} << 31) return;
-  Latest = FiguresOf(line);
-  LatestNumber = number;
+  uint32_t newest = NewestDone.load(std::memory_order_relaxed);
+  while (number - newest < uint32_t{1} << 31 &&
+         !NewestDone.compare_exchange_weak(newest, number, std::memory_order_release,
+                                           std::memory_order_relaxed)) {
+  }
 }
 
 void CloseStream() {
