@@ -75,8 +75,10 @@ int32_t RowAfterNewest() {
 // left to take; a thread the system has preempted holds them for
 // milliseconds. Only after this long do the idle threads post rows ahead
 // themselves: otherwise the driver posts them, with its choices as they
-// follow the lines.
-constexpr auto PostAfter = std::chrono::microseconds(200);
+// follow the lines. With half the processors busy with other work, 50 us drew
+// the full set at 256 and 4096 on 15 threads 2-4x faster than 200 us (batches
+// of 128 and 256, one set of runs at a load of 12-17).
+constexpr auto PostAfter = std::chrono::microseconds(50);
 
 // For any thread whose lanes ran out of posted lines: posts the next row, its
 // kernel to be chosen as a thread starts on it, while a slot is free and the
