@@ -1,5 +1,6 @@
 #include "fractal/stream.h"
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
@@ -37,6 +38,12 @@ std::atomic<uint32_t> NewestDone{0};
 // above. The main thread alone writes the rest.
 std::mutex PostLock;
 
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 bool Matches(const LineConstants &k) {
   return Open && Threads == LineThreads() && SameConstants(Stream.proto, k);
 }
@@ -53,6 +60,7 @@ void Post(double im, int32_t row, LaneKernel kernel, bool cycleTest) {
   line.out = nullptr;
   line.table = nullptr;
   line.number = n;
+  line.postedAt = Now();
   line.cycleTest = cycleTest;
   line.kernel.store(kernel, std::memory_order_relaxed);
   line.steps.store(0, std::memory_order_relaxed);
@@ -73,12 +81,17 @@ int32_t RowAfterNewest() {
 
 // A line's last pixels take microseconds while other threads find nothing
 // left to take; a thread the system has preempted holds them for
-// milliseconds. Only after this long do the idle threads post rows ahead
+// milliseconds. Only after this long, and after as long as the latest line
+// took from its posting to its end, do the idle threads post rows ahead
 // themselves: otherwise the driver posts them, with its choices as they
 // follow the lines. With half the processors busy with other work, 50 us drew
 // the full set at 256 and 4096 on 15 threads 2-4x faster than 200 us (batches
-// of 128 and 256, one set of runs at a load of 12-17).
-constexpr auto PostAfter = std::chrono::microseconds(50);
+// of 128 and 256, one set of runs at a load of 12-17). Waiting also as long as
+// the latest line took drew the full sets at 256 and 4096 and the seahorse at
+// 4096 on 15 threads 1.02-1.30x faster than 50 us alone, quiet and with half
+// the processors busy (medians of 5 alternating runs at a load of 12-17).
+constexpr int64_t PostAfterNs = 50000;
+std::atomic<int64_t> LineLatency{0};
 
 // For any thread whose lanes ran out of posted lines: posts the next row, its
 // kernel to be chosen as a thread starts on it, while a slot is free and the
@@ -103,11 +116,11 @@ bool PostTheNextRow() {
 // now and then.
 template <class Done>
 bool DoneWithinPostAfter(Done done) {
-  const auto until = std::chrono::steady_clock::now() + PostAfter;
+  const int64_t until = Now() + std::max(PostAfterNs, LineLatency.load(std::memory_order_relaxed));
   for (int i = 1;; ++i) {
     if (done()) return true;
     if ((i & 255) == 0) {
-      if (std::chrono::steady_clock::now() > until) return done();
+      if (Now() > until) return done();
       std::this_thread::yield();
     }
 #if defined(__x86_64__) || defined(__i386__)
@@ -238,9 +251,10 @@ AheadRules EveryLineAhead(LineChoice choice) {
   return rules;
 }
 
-void LineCompleted(const LineJob &line, uint32_t number) {
+void LineCompleted(const LineJob &line, uint32_t number, int64_t postedAt) {
   // Lines computed alone are no slot's.
   if (&line < Stream.slot || &line >= Stream.slot + StreamSlots) return;
+  LineLatency.store(Now() - postedAt, std::memory_order_relaxed);
   uint32_t newest = NewestDone.load(std::memory_order_relaxed);
   while (number - newest < uint32_t{1} << 31 &&
          !NewestDone.compare_exchange_weak(newest, number, std::memory_order_release,

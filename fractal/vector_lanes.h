@@ -171,11 +171,12 @@ struct Tally {
     if ((e.pending -= pixels) > 0) return;
     const int32_t width = line->k.width;
     const uint32_t number = line->number;
+    const int64_t postedAt = line->postedAt;
     line->steps.fetch_add(e.steps, std::memory_order_relaxed);
     const int32_t finished = e.finished;
     e = Entry{};
     if (line->done.fetch_add(finished, std::memory_order_acq_rel) + finished == width)
-      LineCompleted(*line, number);
+      LineCompleted(*line, number, postedAt);
   }
 };
 }  // namespace
