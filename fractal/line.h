@@ -125,6 +125,13 @@ static inline bool TakeBatch(LineSource &s) {
   return true;
 }
 
+// Whether a source's stream has closed: its lines are dropped, and pixels a
+// thread goes on with would only hold up the close (a pixel at a high count
+// takes milliseconds, a line ahead far more). Its kernels leave at once.
+static inline bool Dropped(const LineStream *stream) {
+  return stream && (stream->word.load(std::memory_order_relaxed) & StreamClosed);
+}
+
 // Gives a line posted without a kernel the one the driver's rules choose for
 // the line completed last, unless another thread did so first; returns the
 // line's kernel (fractal/stream.cpp).

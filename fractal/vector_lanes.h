@@ -488,7 +488,9 @@ void RunLanes(LineSource &src) {
   // the stretch's other steps (on the start view the stretches looked at once
   // made powers 3 and 7 1.35-1.65x slower with 2 lanes, 1.15-1.2x with 8).
   int testedStretches = 0;
+  const LineStream *const stream = src.stream;
   while (busy > 0) {
+    if (Dropped(stream)) return;
     int mayReturn = 0;
     if constexpr (!Cycles)
 #pragma GCC unroll 8
