@@ -10,6 +10,7 @@
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/precision.h"
 #include "shared/screen.h"
 #include "shared/view.h"
 
@@ -81,7 +82,7 @@ void DeepLine(double y) {
 }  // namespace
 
 LineKernel DeepLineKernel() {
-  const bool deep = PowerF == 0.0 && Power >= 2 && Power <= 7 && Factor > DeepFromFactor &&
+  const bool deep = PowerF == 0.0 && Power >= 2 && Power <= 7 && !DoublesHoldView() &&
                     RightEdge > 0;
   return deep ? DeepLine : nullptr;
 }

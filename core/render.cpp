@@ -15,6 +15,7 @@
 #include "fractal/stream.h"
 #include "input/messages.h"
 #include "palette/palette.h"
+#include "shared/precision.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
 #include "timing/timer.h"
@@ -99,8 +100,9 @@ void FullSurface() {
   RewindColours();
   TimeStart();
   HostImageFacts(PowerN, MaxCnt, Factor);
-  if (DeepLineKernel()) HostImageDeep();
-  HostImageStarts((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX, FarEdge);
+  HostImageStarts(FarEdge, DeepLineKernel()    ? HostImageKind::Deep
+                           : DoublesHoldView() ? HostImageKind::Doubles
+                                               : HostImageKind::BeyondDoubles);
 
   while (ytemp < FarEdge) {
     HostImageLine(ytemp);

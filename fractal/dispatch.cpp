@@ -83,7 +83,7 @@ void PrepareJob(LineJob &job, double im) {
 // worker waits while the main thread forms them, so this is a part of each
 // line that no core shares. The lines computed ahead read them: their stream
 // ends first.
-enum class ReForm { None, IntegerColumns, Quotients };
+enum class ReForm { None, RunningSum, WithinEighth, Quotients };
 struct ReSource {
   ReForm form = ReForm::None;
   int32_t width = 0;
@@ -96,7 +96,7 @@ bool LineReCurrent(ReForm form, int32_t width) {
   // Compared as bits: a changed sign of zero or a NaN gives other columns.
   auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
   if (s.form == form && s.width == width && same(s.xCenter, XCenter) && same(s.factor, Factor) &&
-      (form != ReForm::IntegerColumns || same(s.dx, DX)))
+      (form == ReForm::Quotients || same(s.dx, DX)))
     return true;
   CloseStream();
   LineReSource = {form, width, XCenter, Factor, DX};
@@ -104,9 +104,12 @@ bool LineReCurrent(ReForm form, int32_t width) {
   return false;
 }
 
-// The columns of the integer kernels' scalar loop, as fractal/columns.h forms them.
+// The columns of the integer kernels' scalar loop, as fractal/columns.h forms
+// them by the rule of the image.
 void FillIntegerColumns(int32_t width) {
-  if (LineReCurrent(ReForm::IntegerColumns, width)) return;
+  const ReForm form =
+      CurrentColumnRule() == ColumnRule::RunningSum ? ReForm::RunningSum : ReForm::WithinEighth;
+  if (LineReCurrent(form, width)) return;
   IntegerColumns(LineRe.data(), width);
 }
 

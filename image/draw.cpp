@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "core/render.h"
+#include "deep/view.h"
 #include "display/windows.h"
+#include "fractal/columns.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
 #include "image/image.h"
@@ -14,8 +16,8 @@
 #include "image/smooth.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
-#include "shared/view.h"
 #include "shared/screen.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -104,6 +106,16 @@ bool TakeView(const ImageView &view, const ImageSettings &settings, std::string 
       view.power > PowerHigh || !(view.powerF >= 0 && view.powerF < 1))
     return Refuse("the count or the power is out of range", error);
   SetView(x, y, factor);
+  // The image's own centre pixel: where doubles stop holding its picture is
+  // judged there (shared/precision.h), and the deep path's view lies about it.
+  SetCentrePixel((settings.width * n) >> 1, (settings.height * n) >> 1);
+  // The image shows the view given, whatever an earlier one kept for its doubles.
+  const DeepCentre &deep = view.deep;
+  if (!deep.Held())
+    DeepViewDrop({XCenter, YCenter, Factor});
+  else if (!DeepViewKeepCentre(deep.re, deep.im, deep.mag, n, HWidth, HHeight,
+                               {XCenter, YCenter, Factor}))
+    return Refuse("the view held deep is not one: its centre or magnification", error);
   SetCount(view.count);
   SetPower(view.power);
   SetFraction(view.powerF);
@@ -153,6 +165,9 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   rows.rgb.resize(3 * static_cast<size_t>(rows.width));
   PenColours(rows);
   BeginImageSeenAt(view.factor);
+  // Columns within an eighth of a pixel of the view, at any width: the window's
+  // own images keep the running sum.
+  UseColumnRule(ColumnRule::WithinEighth);
   rows.smooth = settings.colouring == Colouring::Smooth;
   if (rows.smooth) {
     ShowIndices(true);
@@ -165,6 +180,7 @@ bool DrawImage(const ImageView &view, const ImageSettings &settings, const Image
   ComputeSeconds = std::chrono::duration<double>(Clock::now() - start).count() - SinkSeconds;
   if (rows.smooth) EndSmooth();
   ShowIndices(false);
+  UseColumnRule(ColumnRule::RunningSum);
   // The workers sleep between images; a row computed ahead is of no use now.
   CloseStream();
   return drawn;

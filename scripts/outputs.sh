@@ -141,7 +141,7 @@ cd "$work"
 printf 'wait 5\nstart\nwait 20\nmenu Project/Save Parm\nwait 10\nquit\n' > start.txt
 "$orvi" --headless --clock fast --script start.txt --exit-after-script > /dev/null 2>&1 || true
 mv Mand.prm start.prm
-printf 'wait 5\nstart\nwait 20\nmenu Changes/Zoom\nwait 5\nmove 150 100\nwait 2\npress left\nwait 2\nmove 170 100\nwait 2\nmove 200 130\nwait 2\nrelease left\nwait 20\nmenu Changes/Magnify\nwait 20\nmenu Maximum Count/Double\nwait 20\nmenu Project/Save Parm\nwait 10\nquit\n' > view.txt
+printf 'wait 5\nstart\nwait 20\nmenu Changes/Zoom\nwait 5\nmove 62 144\nwait 2\npress left\nwait 2\nmove 68 146\nwait 2\nmove 76 150\nwait 2\nrelease left\nwait 20\nmenu Changes/Magnify\nwait 20\nmenu Maximum Count/Double\nwait 20\nmenu Project/Save Parm\nwait 10\nquit\n' > view.txt
 "$orvi" --headless --clock fast --script view.txt --exit-after-script > /dev/null 2>&1 || true
 mv Mand.prm view.prm
 r view.prm -o "$out/r-view.png" --size 900x700
@@ -153,7 +153,7 @@ r start.prm -o "$out/r-pal.png" --size 300x200 --palette 3
 r start.prm -o "$out/r-super.png" --size 200x150 --supersample 3
 r start.prm -o "$out/r-big.png" --size 3000x2000 --count 100
 r "$out/r-view.png" -o "$out/r-again.png" --size 500x400
-r view.prm -o "$out/r-power.png" --size 300x200 --power 2.5
+r start.prm -o "$out/r-power.png" --size 300x200 --power 2.5
 r view.prm -o "$out/r-smooth.png" --size 300x200 --colouring smooth
 r start.prm -o "$out/r-start16.bmp" --size 300x200 --screen-depth 16
 mkdir -p "$out/zoom"

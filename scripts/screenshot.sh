@@ -8,23 +8,9 @@
 # and title and await_title for the window's title (the status line).
 # Positions given to them are screen coordinates (the program runs at --scale 1).
 
-# Starts an X server of its own on a free display (Xvfb picks it) and exports DISPLAY.
-x_start() {
-  local fd_file
-  fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$fd_file" 2> /dev/null &
-  XPID=$!
-  # The number is complete once its line ends; the server answers once it is up.
-  for _ in $(seq 200); do [ "$(wc -l < "$fd_file")" -ge 1 ] && break; sleep 0.05; done
-  [ "$(wc -l < "$fd_file")" -ge 1 ] || { rm -f "$fd_file"; echo "Xvfb did not start" >&2; return 1; }
-  export DISPLAY=":$(head -1 "$fd_file")"
-  rm -f "$fd_file"
-  # A loaded machine may take seconds before the server takes clients; a program
-  # started before that finds no display.
-  for _ in $(seq 200); do xdotool getdisplaygeometry > /dev/null 2>&1 && return 0; sleep 0.1; done
-  echo "Xvfb does not answer" >&2
-  return 1
-}
+# x_start and x_stop: the tests' own X server.
+# shellcheck source=../tests/x_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/x_session.sh"
 
 # Starts the program in the current folder (console to $LOG) and waits for its window.
 #   orvi_start ORVI LOG OPTIONS...
@@ -44,15 +30,6 @@ orvi_start() {
   return 1
 }
 
-# Ends what x_start and orvi_start started (the program first, so it is not left
-# without its display). The program may be waiting for its start click, when it
-# reads no close request: it is killed.
-x_stop() {
-  [ -n "${OPID:-}" ] && { kill -KILL "$OPID"; wait "$OPID"; } 2> /dev/null || true
-  [ -n "${XPID:-}" ] && { kill "$XPID"; wait "$XPID"; } 2> /dev/null || true
-  OPID="" XPID=""
-  return 0
-}
 
 # The program's desktop window as a PNG: all of it, or the part WxH+X+Y.
 #   grab FILE [WxH+X+Y]

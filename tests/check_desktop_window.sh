@@ -202,15 +202,18 @@ long_image() {
   view_file 0.6197314512 0 2e9 65535 7 Mand.prm
   ramiga n
   # Lines drawn and seconds taken so far tell how long the rest will take, once
-  # a few lines are done (the resized image before it may still be drawn).
+  # a few lines are done (the resized image before it may still be drawn): it must
+  # leave twice the $2 ms and $3 lines a command may take during the image,
+  # so that a command taken then is told from one kept until the image's end.
   local now="" long=""
   line=0 lines=0 seconds=0
   for _ in $(seq 100); do
     now=$(title)
     if echo "$now" | grep -Eq '^Orvi: Drawing line [0-9]+ of [0-9]+, [0-9.]+ s'; then
       read -r line lines seconds < <(echo "$now" | sed -E 's/^Orvi: Drawing line ([0-9]+) of ([0-9]+), ([0-9.]+) s.*/\1 \2 \3/')
-      awk -v a="$line" -v n="$lines" -v t="$seconds" \
-        'BEGIN { exit !(a > 2 && t >= 0.2 && (n - a) * t / a > 1) }' && { long=1; break; }
+      awk -v a="$line" -v n="$lines" -v t="$seconds" -v base="$2" -v per="$3" \
+        'BEGIN { exit !(a > 2 && t >= 0.2 && (n - a) * t / a > 2 * (base / 1000 + per * t / a)) }' &&
+        { long=1; break; }
     fi
     sleep 0.1
   done
@@ -218,22 +221,24 @@ long_image() {
   line_ms=$(awk -v a="$line" -v t="$seconds" 'BEGIN { printf "%d", t * 1000 / a }')
 }
 
-long_image shortcut
+# A second to take it, what the program's ending took above, and lines more for
+# the workers' batches of the rows ahead that the ending waits for (a sanitizer
+# build on a loaded machine took 2.6 s where the ending alone took 0.5 s and a line
+# 75 ms); the image must have far longer than that still to go.
+quit_allowed() { echo $((ending + 1000 + 30 * line_ms)); }
+long_image shortcut $((ending + 1000)) 30
 xdotool keydown Control_R
 sleep 0.2
 started=$(date +%s%N)
 xdotool key q
-await_end_drawing 5 || fail "Right-Amiga Q was not taken during the image"
+await_end_drawing 30 || fail "Right-Amiga Q was not taken during the image"
 xdotool keyup Control_R
-# A second to take it, a few lines more where lines are slow (a sanitizer build
-# on a loaded machine), and what the program's ending took above.
-allowed=$((1000 + 4 * line_ms))
-[ $(((ended - started) / 1000000)) -le $((ending + allowed)) ] ||
+[ $(((ended - started) / 1000000)) -le "$(quit_allowed)" ] ||
   fail "Right-Amiga Q during the image took $(((ended - started) / 1000000)) ms (the ending alone $ending ms, a line $line_ms ms)"
 [ "$status" -eq 0 ] || fail "after Right-Amiga Q the exit code is $status"
 echo "  Right-Amiga Q during the image ended the program in $(((ended - started) / 1000000)) ms (the ending alone $ending ms)"
 
-long_image twice
+long_image twice 1000 4
 kill -TERM "$OPID"  # the desktop's quit request, as the window's close button
 sleep 0.3
 kill -0 "$OPID" 2> /dev/null || fail "the first close request during the image ended it already"

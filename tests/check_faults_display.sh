@@ -11,26 +11,22 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
 work=$(mktemp -d)
-xvfb=""
+# shellcheck source=x_session.sh
+. "$(dirname "$0")/x_session.sh"
 pid=""
-trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; x_stop; rm -rf "$work"' EXIT
 failures=0
 bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for try in 1 2 3 4 5 6; do
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
-  xvfb=$!
-  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=:$(cat "$work/display")
+  x_start || { bad "try $try: no X server"; continue; }
   # The desktop's libraries keep a few bytes to the end (see the desktop tests).
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
     "$orvi" --screen 640x480x8 > "$work/console.txt" 2>&1 &
   pid=$!
   timeout 20 xdotool search --sync --name '^Orvi' > /dev/null || bad "try $try: no desktop window"
   [ $((try % 2)) -eq 0 ] && kill -TERM "$pid"
-  kill "$xvfb"
-  wait "$xvfb" 2> /dev/null
-  xvfb=""
+  x_stop
   for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2> /dev/null; then
     bad "try $try: the program still runs 5 s after its X server went: $(tail -2 "$work/console.txt")"
@@ -38,7 +34,6 @@ for try in 1 2 3 4 5 6; do
   fi
   wait "$pid" 2> /dev/null
   pid=""
-  : > "$work/display"
 done
 [ "$failures" -eq 0 ] && echo "PASS: six times the X server went, and the program ended each time"
 exit "$failures"

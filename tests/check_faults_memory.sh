@@ -15,7 +15,10 @@ if ldd "$orvi" | grep -q libasan; then
   exit 0
 fi
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=x_session.sh
+. "$(dirname "$0")/x_session.sh"
+trap 'x_stop; rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 failures=0
 bad() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -60,11 +63,12 @@ desktop() {  # LIMIT_MB SCREEN
   dir=$work/desktop-$1
   mkdir "$dir"
   printf 'wait 5\nclick 100 100\nwait 10\nmenu 0 2\nwait 10\nquit\n' > "$dir/script.txt"
-  (cd "$dir" && timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c \
+  (cd "$dir" && timeout 120 bash -c \
     'ulimit -v $(($1 * 1024)) && exec "$2" --clock fast --exit-after-script --screen "$3" --script script.txt' \
     sh "$1" "$orvi" "$2" > out.txt 2> err.txt)
   status=$?
 }
+x_start || bad "no X server for the desktop runs"
 desktop 600 1024x768x24
 [ "$status" -eq 0 ] && grep -q "^orvi: Saved Mand.bmp (323 x 251)" "$dir/err.txt" ||
   bad "the desktop under 600 MB: exit $status and: $(head -3 "$dir/err.txt")"

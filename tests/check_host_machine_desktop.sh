@@ -6,11 +6,14 @@
 #   bash check_host_machine_desktop.sh <path-to-orvi> <source-dir>
 set -u
 orvi=$(realpath "$1")
-for tool in Xvfb xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
 done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# shellcheck source=x_session.sh
+. "$(dirname "$0")/x_session.sh"
+trap 'x_stop; rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 cd "$work"
 
 cat > inside.sh <<'INSIDE'
@@ -69,4 +72,5 @@ grep -q "were not released" console.txt && fail "the closed run left memory behi
 echo "desktop checks passed"
 INSIDE
 
-timeout 120 xvfb-run -a -s "-screen 0 1600x1200x24" bash inside.sh "$orvi"
+x_start 1600x1200x24 || { echo "FAIL: no X server"; exit 1; }
+timeout 120 bash inside.sh "$orvi"

@@ -3,8 +3,8 @@
 # hold only host/api/ (and the renderer's host/run/), but both also include from
 # the top of the tree, where a path such as "host/machine/x.h" would still be
 # found: every quoted include of theirs names one of their own folders' files or
-# a header of the faces they may use. The floor, shared/, includes nothing of
-# the program above it.
+# a header of the faces they may use; and each program folder includes from
+# the folders below its floor alone (shared/, the floor of all, from none).
 #   bash check_layers.sh <path-to-orvi> <source-dir>
 set -u
 src=$(realpath "$2")
@@ -33,9 +33,18 @@ check() {
   done < <(grep -rn --include='*.cpp' --include='*.h' '^#include "' "$folder")
 }
 
-for folder in $program; do check "$folder" api; done
+# The program's folders on their floors: each includes from its own and the
+# ones below it alone, so that no two folders include each other.
+declare -A below=(
+  [shared]="" [formats]="" [timing]="shared" [palette]="shared"
+  [display]="shared timing palette" [input]="shared display" [fractal]="shared display palette"
+  [deep]="shared fractal" [files]="shared display palette fractal deep formats"
+  [navigation]="shared timing palette display input fractal deep files"
+  [core]="shared timing palette display input fractal deep files navigation formats"
+  [image]="shared timing palette display input fractal deep files navigation core formats"
+)
+for folder in $program; do within="$folder ${below[$folder]}" check "$folder" api; done
 check batch api run
-within=shared check shared api
 
 [ "$failures" -eq 0 ] && echo "every include of the program and the renderer is within its layers"
 exit "$((failures > 0))"

@@ -37,10 +37,15 @@ values = [int(width), int(height)] + [0xFF000000 | pixels[i] << 16 | pixels[i + 
 print(", ".join(map(str, values)))')
 
 window_icon() { xprop -id "$wid" -notype 32c _NET_WM_ICON 2> /dev/null | sed -n 's/^_NET_WM_ICON = //p'; }
+# The icon is set once the window's renderer is made, a moment after the window
+# shows (longer in a sanitized build).
+icon_set() { for _ in $(seq 50); do [ -n "$(window_icon)" ] && return; sleep 0.1; done; }
 desktop_start "$prefix/bin/orvi"
+icon_set
 [ "$(window_icon)" = "$expected" ] || fail "the installed program's window icon: $(window_icon | cut -c1-80)"
 end_program
 desktop_launch "$orvi"
 [ -n "$wid" ] || fail "no desktop window for the program as built"
+icon_set
 [ "$(window_icon)" = "$expected" ] || fail "the built program's window icon: $(window_icon | cut -c1-80)"
 echo "ok"

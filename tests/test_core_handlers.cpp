@@ -374,7 +374,7 @@ TEST_F(CoreHandlers, ACommandBetweenLinesSaysFromWhichLine) {
   EXPECT_FALSE(LineCheck());
   EXPECT_NE(shown().find("Count 64 from line 461 down; above it, count 32"), std::string::npos)
       << shown();
-  HostImageStarts(0, 0, 1.0 / 128, 251);
+  HostImageStarts(251, HostImageKind::Doubles);
   Input("menu Project/About");  // About
   EXPECT_FALSE(LineCheck());
   EXPECT_EQ(shown().find("from line"), std::string::npos) << shown();

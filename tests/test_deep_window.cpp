@@ -1,5 +1,6 @@
 // The deep path in the window: from a view saved at 10^9 pixels a unit,
-// Magnify to 10^30 (the deep engine draws past 2^36) and Reduce back. The deep
+// Magnify to 10^30 (the deep engine draws where doubles stop holding the
+// picture, 2^50 pixels a unit about i) and Reduce back. The deep
 // image is held to brute force in MPFR at the view the commands make, worked
 // out here on its own: the centre pixel keeps its point, the magnification
 // doubles at each step. Back at the start, the image is the one first drawn.
@@ -18,6 +19,10 @@
 #include "automation.h"
 #include "inspect.h"
 
+#include "core/deep_line.h"
+#include "core/render.h"
+#include "fractal/dispatch.h"
+#include "shared/iteration.h"
 #include "shared/view.h"
 #include "display/windows.h"
 #include "palette/palette.h"
@@ -81,6 +86,30 @@ DeepTestView ExpectedDeepView(double xCenter, double yCenter, int32_t w, int32_t
   DeepTestView v{Digits(re), Digits(im), Digits(mag), Count, 2, w, h};
   mpfr_clears(re, im, mag, static_cast<mpfr_ptr>(nullptr));
   return v;
+}
+
+// Up to the status line's precision warning every image is the kernels' in
+// doubles; one step past it the deep engine draws the powers it has.
+TEST(DeepWindow, TakesOverWhereDoublesStopHoldingThePicture) {
+  const int32_t width = RightEdge;
+  const double x = XCenter, y = YCenter, f = Factor;
+  RightEdge = 323;
+  SetCentrePixel(HalfW, HalfH);
+  PowerF = 0;
+  for (int16_t power : {2, 3, 5, 7, 8}) {
+    Power = power;
+    const LineKernel doubles = power <= 7 ? IntegerPowerKernel(power) : FncFnd;
+    SetView(HalfW, HalfH - 0x1p50, 0x1p50);
+    EXPECT_EQ(ChooseKernel(), doubles) << "power " << power << " at 2^50";
+    SetView(HalfW, HalfH - 0x1.0000000000001p50, 0x1.0000000000001p50);
+    EXPECT_EQ(ChooseKernel() == doubles, power > 7) << "power " << power << " past 2^50";
+  }
+  PowerF = 0.5;
+  Power = 2;
+  EXPECT_EQ(ChooseKernel(), FncFnd) << "fractional powers stay with the doubles";
+  PowerF = 0;
+  RightEdge = width;
+  SetView(x, y, f);
 }
 
 TEST(DeepWindow, MagnifyPastDoublesAndBack) {

@@ -12,40 +12,20 @@
 #include "intuition.h"
 #include "test_machine.h"
 
-inline bool StartDisplayMachine(const std::string &screen,
-                                const std::vector<std::string> &extra = {},
-                                long failAllocAt = 0) {
-  host::Options options;
-  options.failAllocAt = failAllocAt;
-  if (!Succeeded(StartHeadless(screen, extra, options))) return false;
-  return OpenDisplayLibraries();
-}
-
-inline void StopDisplayMachine() {
-  CloseProgramScreens();
-  CloseDisplayLibraries();
-  StopMachineClean("the display code left memory allocated");
-}
-
-// Starts a machine for one test and stops it at the end of the test.
-class DisplayTest : public testing::Test {
+// Starts a machine for one test, with the libraries display setup reads, and
+// stops it at the end of the test, where the display code must have given back
+// what it took.
+class DisplayTest : public MachineTest {
  protected:
-  void TearDown() override {
-    if (started_) StopDisplayMachine();
-  }
+  void TearDown() override { Stop(); }
   bool Start(const std::string &screen, const std::vector<std::string> &extra = {},
              long failAllocAt = 0) {
-    if (started_) StopDisplayMachine();
-    started_ = StartDisplayMachine(screen, extra, failAllocAt);
-    return started_;
+    Stop();
+    host::Options options;
+    options.failAllocAt = failAllocAt;
+    return StartMachine(screen, options, extra) && OpenDisplayLibraries();
   }
-  void Stop() {
-    if (started_) StopDisplayMachine();
-    started_ = false;
-  }
-
- private:
-  bool started_ = false;
+  void Stop() { StopMachine("the display code left memory allocated"); }
 };
 
 // The colour a pen shows, read back through a pixel of the information window.

@@ -172,7 +172,7 @@ inline std::string Difference(const Rgb &got, const Rgb &want) {
   return "";
 }
 
-class FilesTest : public testing::Test {
+class FilesTest : public MachineTest {
  protected:
   void SetUp() override {
     home_ = std::filesystem::current_path();
@@ -198,8 +198,7 @@ class FilesTest : public testing::Test {
     // A script event far ahead keeps the fast clock's waits free: the IFF
     // writer's pauses add up to seconds of real time otherwise.
     options.scriptText = "wait 100000000\nmove 0 0\n";
-    if (!Succeeded(StartHeadless(screen, {}, options))) return false;
-    started_ = true;
+    if (!StartMachine(screen, options)) return false;
     OpenDisplayLibraries();
     WindowSet();
     ScreenSet();
@@ -237,17 +236,15 @@ class FilesTest : public testing::Test {
   }
 
   void Stop() {
-    if (!started_) return;
+    if (!MachineRunning()) return;
     if (MWBitMap) FreeBitMap(MWBitMap);
     MWBitMap = nullptr;
     MainWRast.BitMap = nullptr;
     CloseProgramScreens();
     if (CWFont) CloseFont(CWFont);
     CWFont = nullptr;
-    CloseDisplayLibraries();
-    started_ = false;
     EXPECT_EQ(host::MemoryFaults(), 0) << "a block was freed with the wrong size";
-    StopMachineClean("memory was left allocated");
+    StopMachine("memory was left allocated");
   }
 
   // Gives every pen of a palette screen a colour whose 12-bit word widens back to
@@ -306,7 +303,6 @@ class FilesTest : public testing::Test {
 
  private:
   std::filesystem::path home_;
-  bool started_ = false;
 };
 
 // A busy pattern with long uniform stretches: literal runs, repeat runs and every

@@ -1,6 +1,7 @@
-// The columns of the integer kernels: the running sum of DX, bit for bit, where
-// it stays within an eighth of a pixel of the view; each column's own quotient
-// on wide images at high magnifications, where the sum drifted by pixels.
+// The columns of the integer kernels: the window's always the running sum of DX,
+// bit for bit; an image for a caller's the running sum where it stays within an
+// eighth of a pixel of the view, each column's own quotient on wide images at
+// high magnifications, where the sum drifted by pixels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,15 +43,19 @@ double Drift(const std::vector<double> &re) {
 TEST(FractalColumns, TheRunningSumStaysWhereItHolds) {
   const View views[] = {{989, -0.5, 128}, {989, -0.7436, 1e9}, {16362, -0.5, 6000},
                         {65536, -0.75, 1e6}, {1, 0.3, 1e13}};
-  for (const View &v : views) {
-    Take(v);
-    std::vector<double> re(v.width);
-    IntegerColumns(re.data(), v.width);
-    EXPECT_EQ(re, RunningSum(v.width)) << v.width << " at " << v.factor;
+  for (ColumnRule rule : {ColumnRule::RunningSum, ColumnRule::WithinEighth}) {
+    UseColumnRule(rule);
+    for (const View &v : views) {
+      Take(v);
+      std::vector<double> re(v.width);
+      IntegerColumns(re.data(), v.width);
+      EXPECT_EQ(re, RunningSum(v.width)) << v.width << " at " << v.factor;
+    }
   }
+  UseColumnRule(ColumnRule::RunningSum);
 }
 
-TEST(FractalColumns, WideViewsAtHighMagnificationTakeEachColumnsPlace) {
+TEST(FractalColumns, WideViewsOfCallersAtHighMagnificationTakeEachColumnsPlace) {
   const View views[] = {{16362, -0.7436438870371587, 1e12}, {16362, -0.7436438870371587, 1e13},
                         {65536, 0.2501, 1e12}, {989, -1.7548776662466927, 1e14}};
   for (const View &v : views) {
@@ -58,9 +63,14 @@ TEST(FractalColumns, WideViewsAtHighMagnificationTakeEachColumnsPlace) {
     const std::vector<double> summed = RunningSum(v.width);
     ASSERT_GT(Drift(summed), ColumnDriftMost) << "no drift to mend at " << v.factor;
     std::vector<double> re(v.width);
+    UseColumnRule(ColumnRule::WithinEighth);
     IntegerColumns(re.data(), v.width);
     EXPECT_LE(Drift(re), ColumnDriftMost) << v.width << " at " << v.factor;
     for (int32_t k : {0, v.width / 2, v.width - 1}) EXPECT_EQ(re[k], (k - XCenter) / Factor) << k;
+    // The window's image is the running sum's, drift and all.
+    UseColumnRule(ColumnRule::RunningSum);
+    IntegerColumns(re.data(), v.width);
+    EXPECT_EQ(re, summed) << v.width << " at " << v.factor;
   }
 }
 

@@ -19,25 +19,6 @@
 
 namespace {
 
-TEST(StatusText, PrecisionEndsAFewLastPlacesAboveTheSpacing) {
-  struct Case {
-    double re, im, spacing;
-    bool within;
-  } cases[] = {
-      {-0.75, 0.1, 1.0 / 128, true},
-      {-0.75, 0.1, 1e-15, true},   // ulp(0.75) is 1.1e-16
-      {-0.75, 0.1, 3e-16, false},
-      {0.0, -1.5, 1e-15, true},    // the larger coordinate decides
-      {0.0, -1.5, 5e-16, false},
-      {0.0, 0.0, 1e-300, true},    // about the origin doubles have room
-      {1e6, 0.0, 1e-9, true},     // ulp(1e6) is 1.2e-10
-      {1e6, 0.0, 1e-10, false},
-  };
-  for (const Case &c : cases)
-    EXPECT_EQ(host::WithinPrecision(c.re, c.im, c.spacing), c.within)
-        << c.re << " " << c.im << " " << c.spacing;
-}
-
 class StatusFiles : public ::testing::Test {
  protected:
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
@@ -88,7 +69,7 @@ TEST(StatusLine, ABackendThatShowsItGetsNoticesConsoleLinesAndProgress) {
 
   lines.clear();
   host::SetBackend(std::make_unique<StatusLines>(&lines));
-  HostImageStarts(-0.75, 0.1, 1e-17, 251);
+  HostImageStarts(251, HostImageKind::BeyondDoubles);
   HostImageLine(11);
   host::Pump();
   host::SetBackend(nullptr);
@@ -125,7 +106,7 @@ TEST(StatusLine, TheImagesFactsNotesAndActivityJoinItsProgress) {
   };
   host::SetBackend(std::make_unique<StatusLines>(&lines));
   HostImageFacts(3, 64, 256);
-  HostImageStarts(-0.75, 0.1, 1.0 / 256, 251);
+  HostImageStarts(251, HostImageKind::Doubles);
   HostImageLine(99);
   HostImageNote("Power 3 from line 101 down; above it, power 2");
   show();
@@ -136,7 +117,7 @@ TEST(StatusLine, TheImagesFactsNotesAndActivityJoinItsProgress) {
   show();
   HostStatus("Zoom box left: the view is unchanged");
   show();
-  HostImageStarts(-0.75, 0.1, 1.0 / 256, 251);  // the next image has no note
+  HostImageStarts(251, HostImageKind::Doubles);  // the next image has no note
   HostImageDone();
   HostStatus("");
   show();

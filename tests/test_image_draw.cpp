@@ -10,6 +10,7 @@
 #include "machine.h"
 
 #include "display/windows.h"
+#include "fractal/columns.h"
 #include "fractal/kernels.h"
 #include "fractal/pixels.h"
 #include "fractal/polar.h"
@@ -164,6 +165,25 @@ TEST(ImageDraw, RowsAreTheReferenceKernelsRowsOfTheView) {
   }
 }
 
+// An image for a caller takes its columns by the rule of such images (each
+// column within an eighth of a pixel of its place, fractal/columns.h), and the
+// window's own images get the running sum back after it.
+TEST(ImageDraw, ImagesForCallersTakeTheirColumnsRule) {
+  StartMachine(24);
+  ImageView view;
+  std::vector<ColumnRule> seen;
+  std::string error;
+  EXPECT_TRUE(DrawImage(view, Sized(30, 3, 1),
+                        [&](const ImageRow &) {
+                          seen.push_back(CurrentColumnRule());
+                          return true;
+                        },
+                        error));
+  EXPECT_EQ(seen, std::vector<ColumnRule>(3, ColumnRule::WithinEighth));
+  EXPECT_EQ(CurrentColumnRule(), ColumnRule::RunningSum);
+  StopMachine();
+}
+
 // Supersampled, the kernels run on the view that many times larger, with the
 // escape bound of the view itself.
 TEST(ImageDraw, SupersamplingKeepsTheViewsEscapeBound) {
@@ -245,7 +265,7 @@ TEST(ImageDraw, WhatCannotBeDrawnIsRefused) {
     ImageSettings settings;
     const char *says;
   } cases[] = {
-      {{0, 0, 1e308}, Sized(10, 10, 1), "past the range of numbers"},
+      {{0, 0, 1e308}, Sized(10, 10, 2), "past the range of numbers"},
       {{0, 0, 0}, Sized(10, 10, 1), "past the range of numbers"},
       {{0, 0, 128, 7}, Sized(10, 10, 1), "count or the power"},
       {{0, 0, 128, 32, 100}, Sized(10, 10, 1), "count or the power"},

@@ -1,7 +1,8 @@
 // Starting and stopping a headless machine for a test, the same way in every
 // fixture: the options as the command line gives them, a failure to start that
 // says why, and a stop that tells what the test's code left allocated. Also the
-// libraries and windows as the program's display setup opens them.
+// libraries and windows as the program's display setup opens them, and
+// MachineTest, the one machine fixture every area's fixture builds on.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "automation.h"
 #include "exec.h"
+#include "inspect.h"
 #include "intuition.h"
 #include "machine.h"
 
@@ -99,3 +102,41 @@ inline void CloseDisplayLibraries() {
   CyberGfxBase = nullptr;
   GfxBase = nullptr;
 }
+
+// The one machine fixture: a headless machine started for a test and stopped
+// after it (or when the test starts another), with what a test may have set on
+// it undone first (the script observer, the time sources) and what the
+// program's display code made closed (its windows, tables and libraries), so
+// that tests also pass one after another in one process.
+class MachineTest : public testing::Test {
+ protected:
+  // The machine of HeadlessOptions(screen, extra) over options.
+  bool StartMachine(const std::string &screen, host::Options options = {},
+                    const std::vector<std::string> &extra = {}) {
+    StopMachine();
+    started_ = Succeeded(StartHeadless(screen, extra, options));
+    return started_;
+  }
+
+  // With leftover, what is left allocated is the fault it names.
+  void StopMachine(const char *leftover = nullptr) {
+    if (!started_) return;
+    started_ = false;
+    host::SetScriptObserver(nullptr);
+    host::SetTimeBaseSource(nullptr);
+    host::SetSystemTimeSource(nullptr);
+    CloseProgramScreens();
+    CloseDisplayLibraries();
+    if (leftover)
+      StopMachineClean(leftover);
+    else
+      host::MachineStop();
+  }
+
+  void TearDown() override { StopMachine(); }
+
+  bool MachineRunning() const { return started_; }
+
+ private:
+  bool started_ = false;
+};

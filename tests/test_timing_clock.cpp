@@ -195,10 +195,7 @@ TEST_F(TimingClockMachine, AnInterruptedLoopDoesNotLowerTheClock) {
               Cpu + "CPU at 233.33 MHz with " + Counter + " of 66.67 MHz. ");
     EXPECT_GE(reads, 4u) << "the pause and at least one loop";
     CloseTimer();
-    host::SetSystemTimeSource(nullptr);
-    host::SetTimeBaseSource(nullptr);
-    host::MachineStop();
-    started_ = false;
+    StopMachine();
   }
   // The interrupted loop on its own.
   ElTime = 2 * loop;

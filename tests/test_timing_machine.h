@@ -5,24 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "inspect.h"
 #include "machine.h"
 #include "test_machine.h"
 
-class TimingMachine : public testing::Test {
+class TimingMachine : public MachineTest {
  protected:
   void Start(host::ClockMode clock, const std::vector<std::string> &without = {}) {
     host::Options options;
-    ASSERT_TRUE(HeadlessOptions("1024x768x24", {}, options));
-    options.clock = clock;
     options.without = without;
-    ASSERT_TRUE(MachineStarts(options));
-    started_ = true;
+    ASSERT_TRUE(StartMachine("1024x768x24", options,
+                             {"--clock", clock == host::ClockMode::Real ? "real" : "fast"}));
   }
-  void TearDown() override {
-    host::SetTimeBaseSource(nullptr);
-    host::SetSystemTimeSource(nullptr);
-    if (started_) host::MachineStop();
-  }
-  bool started_ = false;
 };

@@ -9,14 +9,15 @@
 // A notice, shown for a few seconds in place of the progress of the image.
 void HostStatus(const char *text);
 
-// The render driver's progress: an image of `lines` lines begins at the view
-// centred on re, im with pixels `spacing` apart; each line as it is drawn; the
-// image complete.
-void HostImageStarts(double re, double im, double spacing, int32_t lines);
+// The render driver's progress: an image of `lines` lines begins, drawn as
+// `kind` says; each line as it is drawn; the image complete.
+enum class HostImageKind {
+  Doubles,        // the kernels in doubles, which hold its picture
+  BeyondDoubles,  // the kernels in doubles past their precision: no detail
+  Deep,           // the deep path, beyond doubles but not beyond its picture
+};
+void HostImageStarts(int32_t lines, HostImageKind kind);
 void HostImageLine(int32_t line);
-// Before HostImageStarts: the image is drawn by the deep path, beyond the
-// precision of doubles but not of its picture.
-void HostImageDeep();
 void HostImageDone();
 // What the image shows, as it begins: its power (with the fraction), maximum
 // count and magnification (pixels a unit); shown beside its progress and time.

@@ -35,7 +35,7 @@ struct StatusState {
   Steady::time_point imageStart;
   double lastSeconds = -1;  // the last complete image's time, -1 none
   bool beyond = false;
-  bool deep = false, deepNext = false;  // the deep path draws the image, the next one
+  bool deep = false;  // the deep path draws the image
   std::string facts, note, activity;
   bool quiet = false;  // the line as composed is for the title only
   std::string shown;
@@ -150,12 +150,10 @@ void ShowStatusLine(HostBackend &backend) {
 
 void HostStatus(const char *text) { host::Notice(text ? text : "", true); }
 
-void HostImageStarts(double re, double im, double spacing, int32_t lines) {
+void HostImageStarts(int32_t lines, HostImageKind kind) {
   host::StatusState &s = host::Status();
   if (!s.wanted) return;
-  const bool deep = s.deepNext;
-  s.deepNext = false;
-  bool beyond = !deep && !host::WithinPrecision(re, im, spacing);
+  const bool beyond = kind == HostImageKind::BeyondDoubles, deep = kind == HostImageKind::Deep;
   if (beyond && !s.beyond) s.toConsole.push_back(host::kBeyondPrecision);
   if (deep && !s.deep) s.toConsole.push_back(host::kDeepPath);
   s.beyond = beyond;
@@ -168,8 +166,6 @@ void HostImageStarts(double re, double im, double spacing, int32_t lines) {
 }
 
 void HostImageLine(int32_t line) { host::Status().line = line; }
-
-void HostImageDeep() { host::Status().deepNext = true; }
 
 void HostImageDone() {
   host::StatusState &s = host::Status();

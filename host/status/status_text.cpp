@@ -12,15 +12,6 @@
 namespace host {
 namespace {
 
-// Pixels closer than this many units in the last place round onto each other's
-// coordinates: the image shows blocks and bands, not the set.
-constexpr double kLastPlaces = 4;
-
-double LastPlace(double x) {
-  x = std::fabs(x);
-  return std::nextafter(x, INFINITY) - x;
-}
-
 uint32_t Little(const std::vector<unsigned char> &b, size_t at) {
   return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
@@ -56,11 +47,6 @@ bool PictureSize(const std::string &path, long &width, long &height) {
 }
 
 }  // namespace
-
-bool WithinPrecision(double re, double im, double spacing) {
-  double place = std::fmax(LastPlace(re), LastPlace(im));
-  return std::fabs(spacing) >= kLastPlaces * place;
-}
 
 std::string DrawingText(int line, int lines, double seconds) {
   char text[96];

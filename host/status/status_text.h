@@ -5,9 +5,6 @@
 
 namespace host {
 
-// Whether pixels `spacing` apart can still be told apart around re, im: the
-// spacing is a few units in the last place of the centre's coordinates or more.
-bool WithinPrecision(double re, double im, double spacing);
 constexpr const char *kBeyondPrecision =
     "beyond the precision of doubles: the image no longer shows detail";
 constexpr const char *kDeepPath = "deep zoom: drawn by perturbation from an MPFR reference orbit";

@@ -39,8 +39,8 @@ void CheckLine(const host::ScriptLine &line) {
     case ScriptOp::Key:  // a character's key, or a key by its name (no character)
       Require((line.shortcut != 0 || line.rawKey != 0) && (line.rawKey & host::kKeyReleased) == 0);
       break;
-    case ScriptOp::Wheel:
-      Require(line.a != 0 && line.a >= -100 && line.a <= 100);
+    case ScriptOp::Wheel:  // up to 100 notches either way (none does nothing)
+      Require(line.a >= -100 && line.a <= 100);
       break;
     case ScriptOp::Screenshot:
       Require(!line.file.empty());
