@@ -194,7 +194,9 @@ void ComputeTowards(LineJob &line) {
   } else {
     src.until = &line;
   }
-  src.running = line.kernel.load(std::memory_order_relaxed);
+  // The line may be one a thread posted and none has started on yet: it has
+  // no kernel until it is bound.
+  src.running = BindLineKernel(line);
   for (;;) {
     src.running(src);
     if (alone || LineDone(&line)) return;
