@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "bench_view.h"
+
 #include "deep/deep.h"
 #include "fractal/dispatch.h"
 #include "fractal/workers.h"
-#include "tests/deep_brute.h"
+#include "tests/deep_engine_view.h"
 
 namespace {
 
@@ -26,15 +27,7 @@ DeepTestView SpiralView(const std::string &mag) {
 }
 
 void SetDeep(const DeepTestView &v, bool speedSteps) {
-  DeepRe = v.re;
-  DeepIm = v.im;
-  DeepMag = v.mag;
-  DeepCount = v.count;
-  DeepPower = v.power;
-  DeepCol = v.width / 2;
-  DeepRow = v.height / 2;
-  DeepWidth = v.width;
-  DeepHeight = v.height;
+  SetDeepView(v);
   DeepUseBla = DeepUseCycles = speedSteps;
   DeepPrepare();
 }

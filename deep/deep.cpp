@@ -10,6 +10,7 @@
 #include "deep/orbit.h"
 #include "deep/reference.h"
 #include "fractal/workers.h"
+#include "shared/view.h"
 
 std::string DeepRe = "0", DeepIm = "0", DeepMag = "128";
 int32_t DeepCount = 32;
@@ -28,8 +29,9 @@ namespace {
 // Bits of the reference beyond the magnification's: its rounding then stays
 // far below that of the doubles that carry each pixel's delta.
 constexpr int64_t GuardBits = 128;
-// The bound stops growing here, so that it stays a double.
+// The bound stops growing where the program's does (shared/view.h).
 constexpr long BoundMagnificationExp = 500;
+static_assert(BoundFactorMost == 0x1p500);
 
 OrbitKernel Kernel = nullptr;
 Cw InvMag{};
@@ -121,14 +123,21 @@ void RunLanes(void *ctx) {
 
 std::vector<double> DcRe, DcIm, BlockR2;
 
-// The radius of the first step of the blocks from each iterate, squared, as
-// the lanes look it up: 0 where no block starts.
+// The radius of the blocks of two steps from each iterate, squared, as the
+// lanes look it up: 0 where none starts (a longer block from there has no
+// larger radius, so where this one does not fit, none does). Null where no
+// block can be taken at all, as near the precision of doubles, where the
+// pixels lie too far apart for any: the lanes then look nothing up.
 const double *FirstBlockRadii() {
-  if (!DeepUseBla || BlaLevelsD.empty()) return nullptr;
-  const std::vector<BlaD> &first = BlaLevelsD[0];
+  if (!DeepUseBla || BlaLevelsD.size() < 2) return nullptr;
+  const std::vector<BlaD> &pairs = BlaLevelsD[1];
   BlockR2.assign(static_cast<size_t>(RefEnd) + 1, 0.0);
-  for (size_t k = 0; k < first.size() && k + 1 < BlockR2.size(); ++k) BlockR2[k + 1] = first[k].r2;
-  return BlockR2.data();
+  bool any = false;
+  for (size_t i = 0; i < pairs.size() && 2 * i + 1 < BlockR2.size(); ++i) {
+    BlockR2[2 * i + 1] = pairs[i].r2;
+    any = any || pairs[i].r2 > 0;
+  }
+  return any ? BlockR2.data() : nullptr;
 }
 
 // The rows by the lanes: every pixel's dc first, as the scalar loop forms it.

@@ -13,10 +13,10 @@ struct PerturbJob {
   // The reference: iterates 0 ... end as re, im pairs.
   const double *z;
   int32_t end;
-  // The square of the radius of the first step of the blocks from each
-  // iterate 0 ... end (0 where none starts); null without blocks. Where a
-  // pixel's |d|^2 is below it, block() takes the longest block from iterate m
-  // and returns its length.
+  // The square of the radius of the blocks of two steps from each iterate
+  // 0 ... end (0 where none starts; longer blocks have no larger one); null
+  // without blocks. Where a pixel's |d|^2 is below it, block() takes the
+  // longest block from iterate m and returns its length.
   const double *blaR2;
   int32_t (*block)(int32_t m, double &re, double &im, double dcRe, double dcIm);
   int32_t maxCnt;

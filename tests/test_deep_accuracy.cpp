@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <ostream>
 #include <functional>
+#include <ostream>
 
 #include "deep/deep.h"
-#include "tests/deep_brute.h"
+#include "tests/deep_engine_view.h"
 
 namespace {
 
@@ -46,15 +46,7 @@ DeepTestView ViewOf(const AccuracyCase &c) {
 }
 
 std::vector<uint16_t> EngineImage(const DeepTestView &v) {
-  DeepRe = v.re;
-  DeepIm = v.im;
-  DeepMag = v.mag;
-  DeepCount = v.count;
-  DeepPower = v.power;
-  DeepCol = v.width / 2;
-  DeepRow = v.height / 2;
-  DeepWidth = v.width;
-  DeepHeight = v.height;
+  SetDeepView(v);
   EXPECT_TRUE(DeepPrepare());
   std::vector<uint16_t> out(static_cast<size_t>(v.width) * v.height);
   DeepRows(0, v.height, out.data());

@@ -9,24 +9,12 @@
 #include "deep/deep.h"
 #include "deep/orbit.h"
 #include "fractal/workers.h"
-#include "tests/deep_brute.h"
+#include "tests/deep_engine_view.h"
 
 namespace {
 
-void SetView(const DeepTestView &v) {
-  DeepRe = v.re;
-  DeepIm = v.im;
-  DeepMag = v.mag;
-  DeepCount = v.count;
-  DeepPower = v.power;
-  DeepCol = v.width / 2;
-  DeepRow = v.height / 2;
-  DeepWidth = v.width;
-  DeepHeight = v.height;
-}
-
 std::vector<uint16_t> Image(const DeepTestView &v) {
-  SetView(v);
+  SetDeepView(v);
   EXPECT_TRUE(DeepPrepare());
   std::vector<uint16_t> out(static_cast<size_t>(v.width) * v.height);
   DeepRows(0, v.height, out.data());
@@ -67,7 +55,7 @@ TEST_F(DeepEngine, CountsAsTheProgramsKernels) {
       {"0.5", "0.5", 2, 1, 0xFFFF},  // no step at a count of 1
   };
   for (const Case &c : cases) {
-    SetView({c.re, c.im, "128", c.count, c.power, 1, 1});
+    SetDeepView({c.re, c.im, "128", c.count, c.power, 1, 1});
     ASSERT_TRUE(DeepPrepare());
     EXPECT_DOUBLE_EQ(DeepLimit, 65536);
     int64_t steps = 0;
@@ -77,7 +65,7 @@ TEST_F(DeepEngine, CountsAsTheProgramsKernels) {
 
 TEST_F(DeepEngine, BoundStopsGrowingAt2To500) {
   for (const char *mag : {"1e150", "1e151", "1e300", "1e1000"}) {
-    SetView({"0", "0", mag, 32, 2, 1, 1});
+    SetDeepView({"0", "0", mag, 32, 2, 1, 1});
     ASSERT_TRUE(DeepPrepare());
     const double f = std::string(mag) == "1e150" ? 1e150 : std::ldexp(1.0, 500);
     EXPECT_EQ(DeepLimit, (2 * f) * (2 * f)) << mag;
@@ -88,7 +76,7 @@ TEST_F(DeepEngine, RefusesWhatItCannotDraw) {
   for (DeepTestView v : {DeepTestView{"0", "0", "0", 32, 2, 1, 1}, {"0", "0", "-5", 32, 2, 1, 1},
                          {"0", "0", "1e2x", 32, 2, 1, 1}, {"0.1.2", "0", "128", 32, 2, 1, 1},
                          {"0", "nan", "128", 32, 2, 1, 1}, {"0", "0", "128", 32, 8, 1, 1}}) {
-    SetView(v);
+    SetDeepView(v);
     EXPECT_FALSE(DeepPrepare()) << v.re << " " << v.im << " " << v.mag << " " << v.power;
   }
 }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,22 +60,24 @@ std::vector<Path> FastPaths() {
   return paths;
 }
 
+// The dispatcher set to take the path (undone by the fixture's TearDown).
+void UsePath(const Path &p) {
+  ForceTarget(p.target);
+  ForceSplit(p.split);
+  LimitLineThreads(p.threads);
+  UseCycleExit(p.cycles);
+  if (p.afterShortLine) {
+    Dispatch.lineWork = 0;
+    Dispatch.lineWidth = 1;
+  }
+}
+
 class SpeedIdentity : public testing::Test {
  protected:
   void SetUp() override {
     // The paths are those this processor runs; say which ones are left out.
     for (const InstructionSet &set : InstructionSets)
       if (!TargetRuns(&set)) std::printf("[ SKIPPED  ] the %s paths: not run here\n", set.name);
-  }
-  void Use(const Path &p) {
-    ForceTarget(p.target);
-    ForceSplit(p.split);
-    LimitLineThreads(p.threads);
-    UseCycleExit(p.cycles);
-    if (p.afterShortLine) {
-      Dispatch.lineWork = 0;
-      Dispatch.lineWidth = 1;
-    }
   }
   void TearDown() override { ResetDispatch(); }
   KernelLine line;
@@ -166,6 +169,27 @@ const IntegerKernel IntegerKernels[] = {
     {2, UseLibP2, ScalarLineP2}, {3, UseLibP3, ScalarLineP3}, {4, UseLibP4, ScalarLineP4},
     {5, UseLibP5, ScalarLineP5}, {6, UseLibP6, ScalarLineP6}, {7, UseLibP7, ScalarLineP7}};
 
+// Every fast path gives the reference's line on each view, for every integer
+// power, and the views' escapes fall on every step of an 8-step stretch (the
+// kernels look at the bound once a stretch and replay it).
+void ExpectStretchesAsReference(KernelLine &line, std::span<const View> views) {
+  for (const IntegerKernel &k : IntegerKernels) {
+    std::vector<bool> stepSeen(8, false);
+    for (const View &v : views) {
+      std::vector<uint32_t> want = LineOf(line, k.scalar, v);
+      for (uint32_t index : want)
+        if (index != Never) stepSeen[index % 8] = true;
+      for (const Path &p : FastPaths()) {
+        UsePath(p);
+        ASSERT_EQ(LineOf(line, k.fast, v), want)
+            << "power " << k.power << ", " << p.name << ", " << Describe(v);
+      }
+    }
+    EXPECT_EQ(std::count(stepSeen.begin(), stepSeen.end(), true), 8)
+        << "power " << k.power << ": the escapes must fall on every step of a stretch";
+  }
+}
+
 TEST_F(SpeedIdentity, IntegerPowersOverRandomViews) {
   std::vector<Path> paths = FastPaths();
   ASSERT_FALSE(paths.empty()) << "no vector target runs here";
@@ -180,7 +204,7 @@ TEST_F(SpeedIdentity, IntegerPowersOverRandomViews) {
         else if (index > 1) ++escaped;
       }
       for (const Path &p : paths) {
-        Use(p);
+        UsePath(p);
         ASSERT_EQ(LineOf(line, k.fast, v), want) << "power " << k.power << ", " << p.name
                                                  << ", " << Describe(v);
       }
@@ -202,7 +226,7 @@ TEST_F(SpeedIdentity, IntegerPowersWhereRoundingShows) {
       for (uint32_t index : want) slow += index > 100 && index != Never;
       pixels += want.size();
       for (const Path &p : FastPaths()) {
-        Use(p);
+        UsePath(p);
         ASSERT_EQ(LineOf(line, k.fast, v), want) << "power " << k.power << ", " << p.name
                                                  << ", " << Describe(v);
       }
@@ -230,7 +254,7 @@ TEST_F(SpeedIdentity, IntegerPowersOnSpecialLines) {
     for (const View &v : views) {
       std::vector<uint32_t> want = LineOf(line, k.scalar, v);
       for (const Path &p : FastPaths()) {
-        Use(p);
+        UsePath(p);
         ASSERT_EQ(LineOf(line, k.fast, v), want) << "power " << k.power << ", " << p.name
                                                  << ", " << Describe(v);
       }
@@ -256,21 +280,7 @@ TEST_F(SpeedIdentity, IntegerPowersBetweenLooksAtTheBound) {
       // passes 0.3 at the second step and is back at the third.
       {-0.6, 0.01, 0.45, 120, 500, 0.3},   {-0.3, 0.0051, 0.5, 120, 500, 0.3},
   };
-  for (const IntegerKernel &k : IntegerKernels) {
-    std::vector<bool> stepSeen(8, false);
-    for (const View &v : views) {
-      std::vector<uint32_t> want = LineOf(line, k.scalar, v);
-      for (uint32_t index : want)
-        if (index != Never) stepSeen[index % 8] = true;
-      for (const Path &p : FastPaths()) {
-        Use(p);
-        ASSERT_EQ(LineOf(line, k.fast, v), want) << "power " << k.power << ", " << p.name
-                                                 << ", " << Describe(v);
-      }
-    }
-    EXPECT_EQ(std::count(stepSeen.begin(), stepSeen.end(), true), 8)
-        << "power " << k.power << ": the escapes must fall on every step of a stretch";
-  }
+  ExpectStretchesAsReference(line, views);
 }
 
 // Where every orbit that passes the bound stays out (a bound of 16 or more,
@@ -287,21 +297,7 @@ TEST_F(SpeedIdentity, IntegerPowersWhereTheBoundIsLookedAtOnce) {
       {-0.75, 1e-4, 0.05, 256, 4099, 1e300},    {-2.2, 4.4 / 199, -2.1, 199, 13, 64},
       {-1.0, 1e-3, 0.4, 300, 999, 16},          {0.7, 1e-3, 0.3, 300, 999, 16},
   };
-  for (const IntegerKernel &k : IntegerKernels) {
-    std::vector<bool> stepSeen(8, false);
-    for (const View &v : views) {
-      std::vector<uint32_t> want = LineOf(line, k.scalar, v);
-      for (uint32_t index : want)
-        if (index != Never) stepSeen[index % 8] = true;
-      for (const Path &p : FastPaths()) {
-        Use(p);
-        ASSERT_EQ(LineOf(line, k.fast, v), want) << "power " << k.power << ", " << p.name
-                                                 << ", " << Describe(v);
-      }
-    }
-    EXPECT_EQ(std::count(stepSeen.begin(), stepSeen.end(), true), 8)
-        << "power " << k.power << ": the escapes must fall on every step of a stretch";
-  }
+  ExpectStretchesAsReference(line, views);
 }
 
 // Palette screens get the pens of the same indices, in column order, and the
@@ -330,7 +326,7 @@ TEST_F(SpeedIdentity, PensGoOutInColumnOrder) {
       std::vector<uint8_t> want = pens(k.scalar);
       ASSERT_EQ(want.size(), static_cast<size_t>(v.width));
       for (const Path &p : FastPaths()) {
-        Use(p);
+        UsePath(p);
         ASSERT_EQ(pens(k.fast), want) << p.name << ", " << colours << " colours, " << Describe(v);
       }
     }
@@ -355,7 +351,7 @@ TEST_F(SpeedIdentity, PolarKernelOverRandomViews) {
       std::vector<uint32_t> want = LineOf(line, FncFndScalar, v);
       const int32_t wantColumn = xtemp;
       for (const Path &p : FastPaths()) {
-        Use(p);
+        UsePath(p);
         xtemp = -1;
         ASSERT_EQ(LineOf(line, FncFnd, v), want)
             << "power " << pw.power << " + " << pw.fraction << ", " << p.name << ", " << Describe(v);
@@ -411,7 +407,7 @@ TEST_F(SpeedIdentity, ColumnsFollowEveryChangeOfTheView) {
                             {"polar", FncFnd, FncFndScalar, false},
                             {"P2 after polar", UseLibP2, ScalarLineP2, true}};
   for (const Path &p : FastPaths()) {
-    Use(p);
+    UsePath(p);
     for (const Case &c : cases) {
       for (const Kernel &k : kernels) {
         LineOf(line, UseLibP2, base);  // the columns of the base view are kept
