@@ -47,11 +47,6 @@ desktop_start() {
   x_start 1024x768x24 || fail "no X server"
   cd "$work" || fail "no work folder"
   desktop_launch "$orvi" "$@"
-  # A loaded machine's server may still refuse a client for a moment: one more try.
-  if [ -z "$wid" ] && grep -q "no display available" "$work/orvi.log"; then
-    sleep 1
-    desktop_launch "$orvi" "$@"
-  fi
   [ -n "$wid" ] || fail "no desktop window"
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the window's inside
 }

@@ -8,7 +8,10 @@
 x_start() {
   local screen=${1:-1280x1024x24} fd_file
   fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3> "$fd_file" 2> /dev/null &
+  # -noreset: by default the server starts itself over whenever its last client
+  # leaves (the readiness check below, or a program that ended), and a client
+  # that connects meanwhile is refused: SDL then falls back to no display.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3> "$fd_file" 2> /dev/null &
   XPID=$!
   # The number is complete once its line ends; the server answers once it is up.
   for _ in $(seq 200); do [ "$(wc -l < "$fd_file")" -ge 1 ] && break; sleep 0.05; done
