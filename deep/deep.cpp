@@ -160,6 +160,7 @@ void LaneRows(PerturbKernel kernel, int32_t first, int32_t rows, uint16_t *index
   job.maxCnt = DeepCount;
   job.limit = DeepLimit;
   job.cycles = DeepUseCycles;
+  job.firstSave = FirstSave;
   job.dcRe = DcRe.data();
   job.dcIm = DcIm.data();
   job.index = index;

@@ -21,7 +21,9 @@ struct PerturbJob {
   int32_t (*block)(int32_t m, double &re, double &im, double dcRe, double dcIm);
   int32_t maxCnt;
   double limit;
+  // The cycle exit, its first save at this count (deep/orbit.h FirstSave).
   bool cycles;
+  int32_t firstSave;
   // The pixels: their dc, and where their colour indices go.
   const double *dcRe, *dcIm;
   uint16_t *index;
