@@ -7,9 +7,7 @@
 # shellcheck source=x_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-for tool in Xvfb xdotool import od; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
+x_tools Xvfb xdotool import od
 
 work=$(mktemp -d)
 opid=""
