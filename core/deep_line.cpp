@@ -1,11 +1,16 @@
 #include "core/deep_line.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
-#include "display/windows.h"
+#include "status.h"
+
 #include "deep/deep.h"
 #include "deep/view.h"
+#include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
 #include "palette/palette.h"
@@ -85,4 +90,24 @@ LineKernel DeepLineKernel() {
   const bool deep = PowerF == 0.0 && Power >= 2 && Power <= 7 && !DoublesHoldView() &&
                     RightEdge > 0;
   return deep ? DeepLine : nullptr;
+}
+
+bool StandInShownView(ShownView &shown) {
+  const DoublesView view{XCenter, YCenter, Factor};
+  if (!StandInDoubles(view)) return false;
+  std::string re, im, mag;
+  DeepViewCentre(view, HWidth, HHeight, re, im, mag);
+  shown.re = std::strtod(re.c_str(), nullptr);
+  shown.im = std::strtod(im.c_str(), nullptr);
+  std::snprintf(shown.magnification, sizeof shown.magnification, "%s",
+                DeepViewMagnification(view, 6).c_str());
+  return true;
+}
+
+void ImageFacts() {
+  const DoublesView view{XCenter, YCenter, Factor};
+  if (StandInDoubles(view))
+    HostImageDeepFacts(PowerN, MaxCnt, DeepViewMagnification(view, 2).c_str());
+  else
+    HostImageFacts(PowerN, MaxCnt, Factor);
 }

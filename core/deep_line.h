@@ -6,6 +6,13 @@
 // and powers above 7 stay with the doubles.
 #pragma once
 #include "core/render.h"
+#include "display/info.h"
 
 // The deep engine's line kernel when it draws the view, else null.
 LineKernel DeepLineKernel();
+// For the information window (display/info.h StandInShown): the view held
+// deep that stand-in doubles name.
+bool StandInShownView(ShownView &shown);
+// The image's facts for the status line, its magnification the view held deep's
+// where the doubles are a stand-in.
+void ImageFacts();

@@ -99,7 +99,7 @@ void FullSurface() {
   RewindPens();
   RewindColours();
   TimeStart();
-  HostImageFacts(PowerN, MaxCnt, Factor);
+  ImageFacts();
   HostImageStarts(FarEdge, DeepLineKernel()    ? HostImageKind::Deep
                            : DoublesHoldView() ? HostImageKind::Doubles
                                                : HostImageKind::BeyondDoubles);

@@ -10,6 +10,7 @@
 #include "dos.h"
 #include "intuition.h"
 
+#include "core/deep_line.h"
 #include "core/input.h"
 #include "core/render.h"
 #include "display/colours.h"
@@ -170,6 +171,7 @@ void TakeResumedSize() {
 // start-up could not go on.
 bool Explore() {
   if (!OpenDrawingWindow() || !ScreenImageBuffer()) return false;
+  StandInShown = StandInShownView;
   const bool resume = ResumeWidth > 0 && ResumeHeight > 0;
   if (resume) TakeResumedSize();
   StartState(WBScreen->Width, WWidth, XC, YC);

@@ -15,6 +15,8 @@
 #pragma once
 #include <string>
 
+#include "shared/view.h"
+
 struct DeepCentre {
   std::string re, im, mag;  // all empty: no view held deep
   bool Held() const { return !mag.empty(); }
@@ -36,11 +38,10 @@ DeepCentre ScaledCentre(const DeepCentre &view, double s);
 // views show at the same pixel (between views of one magnification, the
 // centre moves along the straight line).
 DeepCentre ZoomCentre(const DeepCentre &a, const DeepCentre &b, double t);
-// Past StandInFactor pixels a unit a view's doubles are a stand-in: Factor
+// Past StandInFactor (shared/view.h) a view's doubles are a stand-in: Factor
 // holds there, XCenter and YCenter put the view's centre there, and they
 // only name the view held deep, which alone is drawn (the nearest doubles
 // would leave their range, or reach its end once an image is supersampled).
-constexpr double StandInFactor = 0x1p1000;
 bool PastDoubles(const DeepCentre &view);
 // The program's doubles of the view for an image whose centre pixel is col,
 // row: XCenter, YCenter and Factor, the nearest, or the stand-in.

@@ -4,18 +4,24 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <list>
 #include <sstream>
 #include <tuple>
 #include <vector>
+
+#include "deep/centre.h"
 
 namespace {
 
 // Bits beyond the magnification's: the sums of a long session of view
 // commands keep them far from the pixels' spacing.
 constexpr long GuardBits = 96;
-// Views kept: more than Back and Forward reach.
-constexpr size_t KeptViews = 256;
+// Views kept, those shown last: more than Back and Forward reach.
+constexpr size_t KeptViews = 1024;
+// Views alike to within these: the same view (a way back retraced).
+constexpr long SameMagnificationBits = 80, SamePixelBits = 20;
 
 // The point re + im i at pixel (col, row) and the magnification; given as
 // decimal text, that text too, so that the engine is given it back unchanged.
@@ -33,6 +39,21 @@ struct DeepView {
 // The newest first.
 std::list<DeepView> Kept;
 uint64_t Generation = 0;
+// The number the next stand-in doubles carry.
+uint64_t NextStandIn = 1;
+
+double StandInOf(uint64_t number) {
+  return std::ldexp(1 + std::ldexp(static_cast<double>(number), -52), 1000);
+}
+
+// The number stand-in doubles carry, or 0.
+uint64_t NumberOf(double f) {
+  if (!(f > StandInFactor && f < 2 * StandInFactor)) return 0;
+  return static_cast<uint64_t>(std::ldexp(std::ldexp(f, -1000) - 1, 52));
+}
+
+// A view kept for doubles that may be stand-ins: no later one is given them.
+void Taken(const DoublesView &d) { NextStandIn = std::max(NextStandIn, NumberOf(d.f) + 1); }
 
 bool Same(const DoublesView &a, const DoublesView &b) {
   auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
@@ -81,11 +102,12 @@ void CopyView(DeepView &to, const DeepView &from) {
 
 void Keep(const DeepView &v, const DoublesView &d) { CopyView(Fresh(d), v); }
 
-// The deep view of the doubles, into v.
+// The deep view of the doubles, into v; one kept becomes the newest.
 void ViewOf(const DoublesView &d, DeepView &v) {
-  for (const DeepView &k : Kept)
-    if (Same(k.doubles, d)) {
-      CopyView(v, k);
+  for (auto k = Kept.begin(); k != Kept.end(); ++k)
+    if (Same(k->doubles, d)) {
+      Kept.splice(Kept.begin(), Kept, k);
+      CopyView(v, *k);
       return;
     }
   FromDoubles(v, d);
@@ -116,13 +138,9 @@ void AddScaled(mpfr_ptr to, mpfr_srcptr a, double b, mpfr_srcptr mag) {
   mpfr_clear(t);
 }
 
-}  // namespace
-
-void DeepViewMapped(const DoublesView &from, double aCol, double aRow, double k, double bCol,
-                    double bRow, const DoublesView &to) {
-  DeepView base;
-  ViewOf(from, base);
-  DeepView &v = Fresh(to);
+// v = base moved: the pixel at a goes to b, the scale grows k times.
+void MapInto(DeepView &v, const DeepView &base, double aCol, double aRow, double k, double bCol,
+             double bRow) {
   // The new pixel 0 is the old a - b / k: P0 = P + (a - b / k - col) / M for
   // the base's point P at its pixel col, then M *= k.
   Copy(v.mag, base.mag);
@@ -145,6 +163,119 @@ void DeepViewMapped(const DoublesView &from, double aCol, double aRow, double k,
   mpfr_clear(shift);
 }
 
+bool TooDeep(mpfr_srcptr mag) {
+  mpfr_t most;
+  mpfr_init2(most, 64);
+  mpfr_set_str(most, ("1e" + std::to_string(MostMagnificationDigits)).c_str(), 10, MPFR_RNDN);
+  const bool deeper = mpfr_cmp(mag, most) > 0;
+  mpfr_clear(most);
+  return deeper;
+}
+
+// The doubles that put v's point at pixel (col, row) there at the scale f.
+DoublesView AtScale(const DeepView &v, double col, double row, double f) {
+  DoublesView d{0, 0, f};
+  mpfr_t c;
+  mpfr_init2(c, mpfr_get_prec(v.re) + 64);
+  for (auto [to, p, at, from] : {std::tuple{&d.x, v.re, col, v.col}, {&d.y, v.im, row, v.row}}) {
+    AddScaled(c, p, at - from, v.mag);
+    mpfr_mul_d(c, c, -f, MPFR_RNDN);
+    mpfr_add_d(c, c, at, MPFR_RNDN);
+    *to = mpfr_get_d(c, MPFR_RNDN);
+  }
+  mpfr_clear(c);
+  return d;
+}
+
+DoublesView StandIn(const DeepView &v, double col, double row) {
+  return AtScale(v, col, row, StandInOf(NextStandIn++));
+}
+
+DoublesView Nearest(const DeepView &v, double col, double row) {
+  return AtScale(v, col, row, mpfr_get_d(v.mag, MPFR_RNDN));
+}
+
+// |a - b| * scale < 2^-bits, at a's precision.
+bool Within(mpfr_srcptr a, mpfr_srcptr b, mpfr_srcptr scale, long bits) {
+  mpfr_t d;
+  mpfr_init2(d, mpfr_get_prec(a) + 64);
+  mpfr_sub(d, a, b, MPFR_RNDN);
+  mpfr_mul(d, d, scale, MPFR_RNDN);
+  const bool close = mpfr_zero_p(d) || mpfr_get_exp(d) <= -bits;
+  mpfr_clear(d);
+  return close;
+}
+
+// A view kept for doubles of their own that shows what v shows.
+const DeepView *Alike(const DeepView &v) {
+  mpfr_t inverse, a, b;
+  mpfr_init2(inverse, 128);
+  mpfr_ui_div(inverse, 1, v.mag, MPFR_RNDN);
+  mpfr_inits2(mpfr_get_prec(v.re) + 64, a, b, static_cast<mpfr_ptr>(nullptr));
+  const DeepView *found = nullptr;
+  for (const DeepView &k : Kept) {
+    if (StandInDoubles(k.doubles) || !Within(k.mag, v.mag, inverse, SameMagnificationBits))
+      continue;
+    // Their points at pixel (0, 0), in pixels.
+    bool same = true;
+    for (auto [p, q, pc, qc] : {std::tuple{k.re, v.re, k.col, v.col}, {k.im, v.im, k.row, v.row}}) {
+      AddScaled(a, p, -pc, k.mag);
+      AddScaled(b, q, -qc, v.mag);
+      same = same && Within(a, b, v.mag, SamePixelBits);
+    }
+    if (same) {
+      found = &k;
+      break;
+    }
+  }
+  mpfr_clears(inverse, a, b, static_cast<mpfr_ptr>(nullptr));
+  return found;
+}
+
+}  // namespace
+
+void DeepViewMapped(const DoublesView &from, double aCol, double aRow, double k, double bCol,
+                    double bRow, const DoublesView &to) {
+  DeepView base;
+  ViewOf(from, base);
+  MapInto(Fresh(to), base, aCol, aRow, k, bCol, bRow);
+}
+
+bool DeepViewMoved(const DoublesView &from, double aCol, double aRow, double k, double bCol,
+                   double bRow, const DoublesView &to, double col, double row, DoublesView &taken) {
+  DeepView base, moved;
+  ViewOf(from, base);
+  MapInto(moved, base, aCol, aRow, k, bCol, bRow);
+  if (TooDeep(moved.mag)) return false;
+  taken = to;
+  if (mpfr_cmp_d(moved.mag, StandInFactor) >= 0) {
+    taken = StandIn(moved, col, row);
+  } else if (StandInDoubles(from)) {
+    if (const DeepView *before = Alike(moved)) {
+      taken = before->doubles;
+      ViewOf(taken, base);  // the newest now
+      return true;
+    }
+    taken = Nearest(moved, col, row);
+  }
+  Keep(moved, taken);
+  return true;
+}
+
+bool StandInDoubles(const DoublesView &view) { return view.f >= StandInFactor; }
+
+std::string DeepViewMagnification(const DoublesView &view, int digits) {
+  DeepView v;
+  ViewOf(view, v);
+  char text[64];
+  const double nearest = mpfr_get_d(v.mag, MPFR_RNDN);
+  if (std::isfinite(nearest))
+    std::snprintf(text, sizeof text, "%.*e", digits, nearest);
+  else
+    mpfr_snprintf(text, sizeof text, "%.*Re", digits, v.mag);
+  return text;
+}
+
 std::string DeepViewText(const DoublesView &view) {
   DeepView v;
   ViewOf(view, v);
@@ -164,6 +295,7 @@ bool DeepViewKeep(const std::string &text, const DoublesView &view) {
   }
   if (mpfr_sgn(v.mag) <= 0) return false;
   Keep(v, view);
+  Taken(view);
   return true;
 }
 
@@ -185,6 +317,7 @@ bool DeepViewKeepCentre(const std::string &re, const std::string &im, const std:
     v.magText = mag;
   }
   Keep(v, view);
+  Taken(view);
   return true;
 }
 

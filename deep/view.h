@@ -8,6 +8,15 @@
 // shows those doubles again (Restore, Back and Forward) finds it. Doubles
 // for which none is kept (start-up, Load Parm of a shallow file, Home) stand
 // for themselves.
+//
+// From StandInFactor (shared/view.h) on, the doubles of a view cannot hold it:
+// a command that takes the view there gives it stand-in doubles instead
+// (DeepViewMoved), Factor just above StandInFactor and in its last bits a
+// number no other view of the run has, XCenter and YCenter putting the
+// view's centre at the centre pixel as if the magnification were Factor. They
+// only name the deep view, which alone is drawn and shown; back below
+// StandInFactor, the view takes the doubles a view shown before had for it
+// (so a way out retraces the way in), or else its nearest.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -22,6 +31,18 @@ struct DoublesView {
 // (bCol, bRow) and the scale grows k times; kept for the doubles to.
 void DeepViewMapped(const DoublesView &from, double aCol, double aRow, double k, double bCol,
                     double bRow, const DoublesView &to);
+// As DeepViewMapped, and the doubles the moved view takes into taken: to, or
+// stand-in doubles past StandInFactor (or back below it, the doubles it had
+// before, else its nearest about the centre pixel col, row). False, keeping
+// nothing, for a view past 10^MostMagnificationDigits pixels a unit.
+bool DeepViewMoved(const DoublesView &from, double aCol, double aRow, double k, double bCol,
+                   double bRow, const DoublesView &to, double col, double row, DoublesView &taken);
+// Whether the doubles are a stand-in.
+bool StandInDoubles(const DoublesView &view);
+// The magnification of the deep view of the doubles as printf's "%.*e" gives
+// it with `digits` after the point, the nearest double's, or past their range
+// in the same form from the view itself ("1.234568e+1000").
+std::string DeepViewMagnification(const DoublesView &view, int digits);
 // The deep view of the doubles as text (hexadecimal MPFR numbers, exact), and
 // a view given so kept for them; false for text that is not one.
 std::string DeepViewText(const DoublesView &view);

@@ -112,7 +112,25 @@ int32_t SystemLines(int32_t xl, int32_t xr, int32_t t, int32_t l) {
   return y;
 }
 
+// The magnification and the centre: the doubles', or past their range what
+// they stand for.
+void ViewLines(int32_t xl, int32_t xr, int32_t &y, int32_t t, int32_t l) {
+  ShownView shown{(HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, ""};
+  if (!StandInShown || !StandInShown(shown))
+    std::snprintf(shown.magnification, sizeof shown.magnification, "%e", Factor);
+  char text[80];
+  std::snprintf(text, sizeof text, "Magnification = %s", shown.magnification);
+  DrawAt(xl, y += l, text);
+  WipedInt(xr, y, "Maximum Count = ", MaxCnt);
+  Centred(y += l, 3, "Window center is at ");
+  SetAPen(WBRast, 1);
+  WipedPosition(xl, y += t, "x = ", shown.re);
+  WipedPosition(xr, y, "y = ", shown.im);
+}
+
 }  // namespace
+
+bool (*StandInShown)(ShownView &view) = nullptr;
 
 int16_t GethPos(const char *s) {
   int32_t width = TextLength(WBRast, s, static_cast<uint32_t>(std::strlen(s)));
@@ -133,14 +151,7 @@ void WriteStuff() {
   SetAPen(WBRast, 1);
   WipedInt(xl, y += l, "Image Width =  ", WWidth);
   WipedInt(xr, y, "Image Height = ", WHeight);
-  char text[48];
-  std::snprintf(text, sizeof text, "Magnification = %e", Factor);
-  DrawAt(xl, y += l, text);
-  WipedInt(xr, y, "Maximum Count = ", MaxCnt);
-  Centred(y += l, 3, "Window center is at ");
-  SetAPen(WBRast, 1);
-  WipedPosition(xl, y += t, "x = ", (HWidth - XCenter) / Factor);
-  WipedPosition(xr, y, "y = ", (HHeight - YCenter) / Factor);
+  ViewLines(xl, xr, y, t, l);
   Formula(y += l);
   Centred(y += l, 2, "Click on the Close Gadget to bring the Julia Window forward!");
   ScreenLine(y + ((3 * t) >> 1));

@@ -37,6 +37,9 @@ void Step(int by, const char *end) {
   HistPos = to;
   TopJoined = false;
   ShowView(HistTab[HistPos]);
+  // A view held deep past the range of doubles, shown in an area of another
+  // size, takes new doubles: the entry is the view as shown now.
+  if (!SameView(HistTab[HistPos], KeptView())) HistTab[HistPos] = KeptView();
 }
 
 }  // namespace

@@ -20,24 +20,32 @@ Map NextMap;
 
 DoublesView Doubles() { return {XCenter, YCenter, Factor}; }
 
-// The doubles become the view; the deep view follows the announced map.
-void Follow(double xCenter, double yCenter, double factor) {
-  const DoublesView from = Doubles();
-  const Map map = NextMap;
-  NextMap = Map{};
-  SetView(xCenter, yCenter, factor);
-  if (map.announced) DeepViewMapped(from, map.aCol, map.aRow, map.k, map.bCol, map.bRow, Doubles());
-}
-
 // Doubles run out after about a thousand Magnify or Reduce steps (fewer zooms);
-// past that point the view could neither be drawn nor scaled back.
-bool Refused(double xCenter, double yCenter, double factor) {
-  if (UsableView(xCenter, yCenter, factor)) return false;
+// past that point the view could neither be drawn nor scaled back. Views held
+// deep go on, to the deepest magnification they are taken at.
+bool Refused() {
   std::printf("The view can't be scaled any further: it is unchanged.\n");
   ClearCommand();
+  return false;
+}
+
+// The view the doubles of a command make, into taken: the deep view follows
+// the announced map, and past the range of doubles names the doubles
+// (deep/view.h); false, with the message, for a view that cannot be taken.
+bool Next(double xCenter, double yCenter, double factor, DoublesView &taken) {
+  const Map map = NextMap;
   NextMap = Map{};
+  // From stand-in doubles the deep view alone gives the new doubles.
+  const bool deep = map.announced && StandInDoubles(Doubles());
+  if (!deep && !UsableView(xCenter, yCenter, factor)) return Refused();
+  taken = {xCenter, yCenter, factor};
+  if (map.announced && !DeepViewMoved(Doubles(), map.aCol, map.aRow, map.k, map.bCol, map.bRow,
+                                      taken, HWidth, HHeight, taken))
+    return Refused();
   return true;
 }
+
+void Take(const DoublesView &view) { SetView(view.x, view.y, view.f); }
 
 bool SameBits(double a, double b) {
   return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
@@ -46,9 +54,10 @@ bool SameBits(double a, double b) {
 }  // namespace
 
 void TakeScaledView(double xCenter, double yCenter, double factor) {
-  if (Refused(xCenter, yCenter, factor)) return;
+  DoublesView taken;
+  if (!Next(xCenter, yCenter, factor, taken)) return;
   SaveView();
-  Follow(xCenter, yCenter, factor);
+  Take(taken);
   AskRedraw();
 }
 
@@ -73,13 +82,21 @@ bool SameView(const ViewRecord &a, const ViewRecord &b) {
 
 void ShowView(const ViewRecord &view) {
   const ViewRecord here = ViewHere(view);
-  SetView(here.xCenter, here.yCenter, here.factor);
+  DoublesView taken{here.xCenter, here.yCenter, here.factor};
+  // Stand-in doubles are far too coarse to move by pixels: the deep view they
+  // name moves, and takes doubles of its own.
+  const DoublesView kept{view.xCenter, view.yCenter, view.factor};
+  if (StandInDoubles(kept) && (view.width != WWidth || view.height != WHeight))
+    DeepViewMoved(kept, 0, 0, 1, (WWidth - view.width) * 0.5, (WHeight - view.height) * 0.5, taken,
+                  HWidth, HHeight, taken);
+  Take(taken);
   AskRedraw();
 }
 
 void TakeNewView(double xCenter, double yCenter, double factor) {
-  if (Refused(xCenter, yCenter, factor)) return;
-  Follow(xCenter, yCenter, factor);
+  DoublesView taken;
+  if (!Next(xCenter, yCenter, factor, taken)) return;
+  Take(taken);
   AskRedraw();
 }
 
@@ -91,6 +108,7 @@ void GetWindowSize() {
   const ViewRecord here = ViewHere(before);
   if (here.width != before.width || here.height != before.height)
     MapNextView(0, 0, 1, (WWidth - before.width) * 0.5, (WHeight - before.height) * 0.5);
-  Follow(here.xCenter, here.yCenter, here.factor);
+  DoublesView taken;
+  if (Next(here.xCenter, here.yCenter, here.factor, taken)) Take(taken);
   WriteStuff();
 }

@@ -28,7 +28,8 @@ ViewRecord KeptView();
 ViewRecord ViewHere(const ViewRecord &view);
 // Bit for bit the same view, once shown in the area as it is now.
 bool SameView(const ViewRecord &a, const ViewRecord &b);
-// Makes the kept view current (ViewHere) and asks for a new image. Restore's
+// Makes the kept view current (ViewHere; past the range of doubles its view
+// held deep moved so, with doubles of its own) and asks for a new image. Restore's
 // saved view is left alone: these views are the navigation keys', beside it.
 void ShowView(const ViewRecord &view);
 // Makes the view current and asks for a new image, as ShowView; a view that is

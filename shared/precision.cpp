@@ -22,5 +22,6 @@ bool DoublesHold(double re, double im, double spacing) {
 }
 
 bool DoublesHoldView() {
-  return DoublesHold((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX);
+  return Factor < StandInFactor &&
+         DoublesHold((HWidth - XCenter) / Factor, (HHeight - YCenter) / Factor, DX);
 }

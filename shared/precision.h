@@ -11,5 +11,6 @@
 #pragma once
 
 bool DoublesHold(double re, double im, double spacing);
-// The view about its centre pixel (HWidth, HHeight), DX apart (shared/view.h).
+// The view about its centre pixel (HWidth, HHeight), DX apart (shared/view.h);
+// never from StandInFactor on.
 bool DoublesHoldView();

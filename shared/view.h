@@ -39,6 +39,11 @@ void TakeAreaCentre(int32_t width, int32_t xc, int32_t yc);
 // double at any depth.
 constexpr double BoundFactorMost = 0x1p500;
 double EscapeBound(double factor);
+// From StandInFactor pixels a unit on, the doubles of a view no longer hold it
+// (its DX and centre would leave their range, or reach its end once an image
+// is supersampled): they are a stand-in that names a view held deep (deep/),
+// which alone is drawn, and the doubles never hold the picture there.
+constexpr double StandInFactor = 0x1p1000;
 // A view the program can draw and leave again: a finite centre, and a Factor that
 // is finite, not zero and whose DX is finite.
 bool UsableView(double xCenter, double yCenter, double factor);

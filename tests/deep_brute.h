@@ -31,10 +31,12 @@ inline double BruteBound(const std::string &mag) {
 }
 
 // The indices of the view's pixels, row after row: pixel (col, row) shows
-// centre + ((col - width / 2) + (row - height / 2) i) / mag. With everyRow,
-// only the rows of numbers divisible by it (the others left 0).
+// centre + ((col - width / 2) + (row - height / 2) i) / mag. With everyRow
+// (everyCol), only the rows (columns) of numbers divisible by it (the others
+// left 0).
 inline std::vector<uint16_t> BruteImage(const DeepTestView &v, mpfr_prec_t prec,
-                                        int32_t everyRow = 1, unsigned maxThreads = 8) {
+                                        int32_t everyRow = 1, unsigned maxThreads = 8,
+                                        int32_t everyCol = 1) {
   std::vector<uint16_t> out(static_cast<size_t>(v.width) * v.height);
   const double limit = BruteBound(v.mag);
   std::atomic<int32_t> next{0};
@@ -44,8 +46,9 @@ inline std::vector<uint16_t> BruteImage(const DeepTestView &v, mpfr_prec_t prec,
     mpfr_set_str(inv, v.mag.c_str(), 10, MPFR_RNDN);
     mpfr_ui_div(inv, 1, inv, MPFR_RNDN);
     const int32_t rows = (v.height + everyRow - 1) / everyRow;
-    for (int32_t q; (q = next.fetch_add(1)) < v.width * rows;) {
-      const int32_t col = q % v.width, row = q / v.width * everyRow;
+    const int32_t cols = (v.width + everyCol - 1) / everyCol;
+    for (int32_t q; (q = next.fetch_add(1)) < cols * rows;) {
+      const int32_t col = q % cols * everyCol, row = q / cols * everyRow;
       const int32_t p = row * v.width + col;
       mpfr_mul_si(cr, inv, col - v.width / 2, MPFR_RNDN);
       mpfr_set_str(t1, v.re.c_str(), 10, MPFR_RNDN);

@@ -36,13 +36,14 @@ struct Agreement {
   uint16_t least = 0xFFFF, most = 0;  // the brute force's counts seen
 };
 
-// Over the rows of numbers divisible by everyRow: the pixels whose colour is
-// that of the brute force's index (BruteImage, deep_brute.h).
+// Over the rows (columns) of numbers divisible by everyRow (everyCol): the
+// pixels whose colour is that of the brute force's index (BruteImage,
+// deep_brute.h).
 inline Agreement ColoursAgree(const Shown &shown, const std::vector<uint16_t> &brute,
-                              int32_t everyRow) {
+                              int32_t everyRow, int32_t everyCol = 1) {
   Agreement a;
   for (int32_t row = 0; row < shown.height; row += everyRow)
-    for (int32_t col = 0; col < shown.width; ++col) {
+    for (int32_t col = 0; col < shown.width; col += everyCol) {
       const size_t p = static_cast<size_t>(row) * shown.width + col;
       ++a.compared;
       a.agree += (shown.pixels[p] & 0xFFFFFF) == (shown.colours[brute[p]] & 0xFFFFFF);

@@ -1,7 +1,8 @@
 // Magnify, Reduce and the zoom box at the ends of the range of doubles: a scale
 // that would make Factor, DX, the escape bound or the centre infinite or zero is
 // refused with a message, so the view can always be drawn and left again (the
-// bound stops growing at 2^500, so Factor runs to the largest double).
+// bound stops growing at 2^500). From 2^1000 pixels a unit on, the doubles are
+// a stand-in for a view held deep, which goes on past their range.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "machine.h"
 #include "scenario.h"
 
+#include "deep/view.h"
 #include "shared/view.h"
 
 namespace {
@@ -21,7 +23,8 @@ struct EdgeCase {
   double factor;  // the view the first image is drawn with
   double xOffset;  // XCenter - HWidth: the centre pixel's distance from the origin
   std::vector<std::string> commands;
-  double factorAfter;
+  double factorAfter;     // 0: the doubles are a stand-in (deep/view.h) for
+  const char *deepAfter;  // a view held deep of this magnification
   int refusals;  // commands that must be refused
 };
 
@@ -65,7 +68,12 @@ TEST_P(FaultsView, ScalingStopsWhereTheNumbersRunOut) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.unreleased, 0);
   EXPECT_EQ(Count(r.console, kRefused), c.refusals) << r.console;
-  EXPECT_EQ(Factor, c.factorAfter);
+  if (c.factorAfter != 0) {
+    EXPECT_EQ(Factor, c.factorAfter);
+  } else {
+    EXPECT_TRUE(StandInDoubles({XCenter, YCenter, Factor}));
+    EXPECT_EQ(DeepViewMagnification({XCenter, YCenter, Factor}, 6), c.deepAfter);
+  }
   EXPECT_EQ(DX, 1 / Factor);
   const double bound = EscapeBound(Factor);
   EXPECT_TRUE(std::isfinite(DX) && DX != 0 && std::isfinite(bound));
@@ -75,15 +83,20 @@ TEST_P(FaultsView, ScalingStopsWhereTheNumbersRunOut) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, FaultsView,
     ::testing::Values(
-        EdgeCase{
-            "MagnifyWithinRange", 128, 0, {"key ramiga+u", "key ramiga+u", "key ramiga+e"}, 256, 0},
-        // 2e308 is beyond the largest double.
-        EdgeCase{"MagnifyAtTheTop", 5e307, 0, Repeat("key ramiga+u", 3), 1e308, 2},
+        EdgeCase{"MagnifyWithinRange",
+                 128,
+                 0,
+                 {"key ramiga+u", "key ramiga+u", "key ramiga+e"},
+                 256,
+                 "",
+                 0},
+        // Past the largest double (2e308), held deep.
+        EdgeCase{"MagnifyAtTheTop", 5e307, 0, Repeat("key ramiga+u", 3), 0, "4.000000e+308", 0},
         // 1 / 5e-309 is beyond the largest double.
-        EdgeCase{"ReduceAtTheBottom", 2e-308, 0, Repeat("key ramiga+e", 2), 1e-308, 1},
-        EdgeCase{"ZoomBoxAtTheTop", 1e307, 0, kSmallBox, 1e307, 1},
+        EdgeCase{"ReduceAtTheBottom", 2e-308, 0, Repeat("key ramiga+e", 2), 1e-308, "", 1},
+        EdgeCase{"ZoomBoxAtTheTop", 1e307, 0, kSmallBox, 0, "3.230000e+308", 0},
         // The centre pixel's distance from the origin doubles with every Magnify.
-        EdgeCase{"MagnifyFarFromTheOrigin", 128, 1e308, Repeat("key ramiga+u", 2), 128, 2}),
+        EdgeCase{"MagnifyFarFromTheOrigin", 128, 1e308, Repeat("key ramiga+u", 2), 128, "", 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

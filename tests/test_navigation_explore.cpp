@@ -20,6 +20,7 @@
 #include "navigation/history.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
+#include "tests/deep_parm_files.h"
 
 namespace {
 
@@ -163,23 +164,15 @@ TEST(NavigationExplore, TheLeftButtonWithShiftOrCtrlZoomsContinuously) {
                   }}}));
 }
 
-// At the end of the range of doubles a continuous zoom stops and says so once,
+// At the end of the magnifications the window takes (10^10000 pixels a unit,
+// far past the range of doubles) a continuous zoom stops and says so once,
 // however long the button stays down.
-TEST(NavigationExplore, AContinuousZoomStopsAtTheRangeOfDoubles) {
+TEST(NavigationExplore, AContinuousZoomStopsAtTheDeepestMagnification) {
   const std::string folder = testing::TempDir() + "explore_limit";
   std::filesystem::create_directories(folder);
-  PrmView near{161, 125, 161, 125, 6e307, 32, 2};
-  uint8_t bytes[PrmSize];
-  EncodePrm(near, bytes);
-  std::ofstream(folder + "/Mand.prm", std::ios::binary)
-      .write(reinterpret_cast<const char *>(bytes), PrmSize);
-  // So deep a view comes with its deep view beside it, as Save Parm writes it.
-  std::string hex;
-  for (uint8_t b : bytes) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
-  std::ofstream(folder + "/Mand.deep")
-      << "orvi deep view\nprm " << hex << "\nview "
-      << DeepViewText({near.xCenter, near.yCenter, near.factor}) << "\n";
   std::filesystem::current_path(folder);  // the program reads Mand.prm where it runs
+  // 2^33218 (5.4e9999), its doubles a stand-in, as Save Parm writes it.
+  WriteDeepParm({161, 125, 161, 125, 0x1p1020, 32, 2}, "0", "0", "0x1p33218");
   const ScenarioResult result =
       RunSteps(Then(FirstImage(nullptr), {{"key ramiga+n", nullptr},
                                           {"wait 10", nullptr},
@@ -188,8 +181,11 @@ TEST(NavigationExplore, AContinuousZoomStopsAtTheRangeOfDoubles) {
                                           {"wait 100", nullptr},
                                           {"release left",
                                            [] {
-                                             EXPECT_TRUE(UsableView(XCenter, YCenter, Factor));
-                                             EXPECT_GT(Factor, 6e307);
+                                             const DoublesView v{XCenter, YCenter, Factor};
+                                             EXPECT_TRUE(UsableView(v.x, v.y, v.f));
+                                             EXPECT_TRUE(StandInDoubles(v));
+                                             EXPECT_NE(DeepViewMagnification(v, 2).find("e+9999"),
+                                                       std::string::npos);
                                            }},
                                           {"wait 5", nullptr},
                                           {"quit", nullptr}}));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "deep/view.h"
 #include "display/menus.h"
 #include "display/windows.h"
 #include "input/messages.h"
@@ -108,14 +109,24 @@ TEST_F(MovesTest, APointerOutsideTheAreaZoomsAboutItsEdge) {
   EXPECT_NEAR(corner.im, PointAt(0, 479).im, 1e-12);
 }
 
-TEST_F(MovesTest, AViewPastTheRangeOfDoublesIsRefused) {
+// Past the range of doubles the view held deep goes on (its doubles a
+// stand-in), up to 10^10000 pixels a unit.
+TEST_F(MovesTest, AViewPastTheDeepestMagnificationIsRefused) {
   SetView(201.375, 311.75, 1e307);
-  testing::internal::CaptureStdout();
-  ZoomAbout(10, 10, 1e10);
-  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("can't be scaled"));
+  int taken = 0;
+  DoublesView before{};
+  for (; taken < 40; ++taken) {
+    before = {XCenter, YCenter, Factor};
+    testing::internal::CaptureStdout();
+    ZoomAbout(10, 10, 1e300);
+    if (testing::internal::GetCapturedStdout().find("can't be scaled") != std::string::npos) break;
+    ASSERT_TRUE(StandInDoubles({XCenter, YCenter, Factor}));
+  }
+  EXPECT_EQ(32, taken) << "1e307 x 1e300^32 = 1e9907";
   EXPECT_EQ(0, MenVal);
-  EXPECT_EQ(1e307, Factor);
-  EXPECT_EQ(201.375, XCenter);
+  EXPECT_EQ(before.f, Factor);
+  EXPECT_EQ(before.x, XCenter);
+  EXPECT_EQ("1.000000e+9907", DeepViewMagnification({XCenter, YCenter, Factor}, 6));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The browser build has no MPFR, and so no deep engine: its views stay with
 // the doubles, as they were before the deep path, and no view is held deep.
+#include "status.h"
+
 #include "core/deep_line.h"
 #include "deep/view.h"
+#include "shared/iteration.h"
+#include "shared/view.h"
 
 LineKernel DeepLineKernel() { return nullptr; }
 
@@ -17,3 +21,12 @@ void DeepViewDrop(const DoublesView &) {}
 void DeepViewCentre(const DoublesView &, double, double, std::string &, std::string &,
                     std::string &) {}
 uint64_t DeepViewGeneration() { return 0; }
+bool DeepViewMoved(const DoublesView &, double, double, double, double, double,
+                   const DoublesView &to, double, double, DoublesView &taken) {
+  taken = to;
+  return true;
+}
+bool StandInDoubles(const DoublesView &) { return false; }
+std::string DeepViewMagnification(const DoublesView &, int) { return {}; }
+bool StandInShownView(ShownView &) { return false; }
+void ImageFacts() { HostImageFacts(PowerN, MaxCnt, Factor); }

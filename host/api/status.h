@@ -22,6 +22,9 @@ void HostImageDone();
 // What the image shows, as it begins: its power (with the fraction), maximum
 // count and magnification (pixels a unit); shown beside its progress and time.
 void HostImageFacts(double power, int32_t count, double magnification);
+// The same for a magnification past the range of doubles, as decimal text with
+// an exponent ("1.23e+1000").
+void HostImageDeepFacts(double power, int32_t count, const char *magnification);
 // A note on the image being drawn (a command taken between two of its lines
 // that changed how the lines below are computed), shown beside its progress and
 // time until the next image begins.

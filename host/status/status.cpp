@@ -179,6 +179,11 @@ void HostImageFacts(double power, int32_t count, double magnification) {
   if (s.wanted) s.facts = host::FactsText(power, count, magnification);
 }
 
+void HostImageDeepFacts(double power, int32_t count, const char *magnification) {
+  host::StatusState &s = host::Status();
+  if (s.wanted) s.facts = host::FactsText(power, count, std::string(magnification));
+}
+
 void HostImageNote(const char *text) {
   host::StatusState &s = host::Status();
   if (s.wanted) s.note = text ? text : "";

@@ -64,6 +64,10 @@ std::string FactsText(double power, int count, double magnification) {
   char scale[32];
   std::snprintf(scale, sizeof scale, std::fabs(magnification) < 1e6 ? "%.0f" : "%.3g",
                 magnification);
+  return FactsText(power, count, std::string(scale));
+}
+
+std::string FactsText(double power, int count, const std::string &scale) {
   std::string shown = scale;
   // "2.15e+09" reads as "2.15e9"
   if (size_t e = shown.find('e'); e != std::string::npos)

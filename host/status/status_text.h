@@ -15,6 +15,8 @@ std::string DoneText(double seconds);
 // "power 2, count 32, magnification 128" (the magnification in three figures
 // once it is large: "2.15e9").
 std::string FactsText(double power, int count, double magnification);
+// The same of a magnification given as text ("1.23e+1000").
+std::string FactsText(double power, int count, const std::string &scale);
 // "Saved Mand8.bmp (989 x 729) in /path" for a file just completed: the size from
 // the picture's own header (BMP, IFF ILBM, PNG), none for other files. Where saves
 // are offered as downloads (the page), "...: offered as a download" instead.
