@@ -133,13 +133,22 @@ const std::map<std::string, Handler> &ValueOptions() {
        [](const std::string &v, RenderJob &j, std::string &) { return j.video = v, true; }},
       {"--frames", Frames},
       {"--fps", Fps},
+      {"--magnification",
+       [](const std::string &v, RenderJob &j, std::string &) { return j.magnification = v, true; }},
   };
   return handlers;
 }
 
-bool Consistent(const RenderJob &job, std::string &error) {
+bool Consistent(const RenderJob &job, bool inputGiven, std::string &error) {
+  const bool centre = !job.centreRe.empty();
   if (job.output.empty() && job.video.empty())
     error = "name the output with -o FILE";
+  else if (centre != !job.magnification.empty())
+    error = "--centre RE IM and --magnification M give a view together";
+  else if (centre && inputGiven)
+    error = "--centre gives the view: leave out the file " + job.input;
+  else if (centre && !job.width)
+    error = "give the image's size with --size WxH";
   else if (job.frames == 0 && (!job.endInput.empty() || !job.video.empty() || job.first >= 0))
     error = "--to, --video and --frames A:B belong to a zoom: give --frames N";
   else if (job.frames > 0 && job.endInput.empty())
@@ -185,6 +194,15 @@ bool ParseWords(int argc, char **argv, RenderJob &job, bool &help, std::string &
       return true;
     } else if (arg == "-q") {
       job.quiet = true;
+    } else if (arg == "--centre") {
+      // Two values, either of which may be negative.
+      if (i + 2 >= argc) {
+        error = "--centre needs the real and the imaginary part";
+        return false;
+      }
+      if (!FirstTime(arg, argv[i + 1], given, error)) return false;
+      job.centreRe = argv[++i];
+      job.centreIm = argv[++i];
     } else if (handler != ValueOptions().end()) {
       if (i + 1 >= argc) {
         error = arg + " needs a value";
@@ -200,7 +218,7 @@ bool ParseWords(int argc, char **argv, RenderJob &job, bool &help, std::string &
       inputGiven = true;
     }
   }
-  return Consistent(job, error);
+  return Consistent(job, inputGiven, error);
 }
 
 }  // namespace
@@ -214,7 +232,12 @@ bool ParseRenderArgs(int argc, char **argv, RenderJob &job, bool &help, std::str
 
 const char *RenderHelp() {
   return "Usage: orvi render [VIEW] -o FILE [options]     a saved view at any size\n"
-         "  VIEW                 Mand.prm (the default) or a PNG that orvi rendered\n"
+         "  VIEW                 Mand.prm (the default; with the deep view of Mand.deep\n"
+         "                       beside it) or a PNG that orvi rendered\n"
+         "  --centre RE IM       in place of VIEW: the point at pixel (W/2, H/2), the\n"
+         "                       imaginary part growing downwards, decimal, any digits\n"
+         "  --magnification M    with --centre: pixels per unit at --size (1e300, up to\n"
+         "                       1e10000); --count 1000 and --power 2 unless given\n"
          "  -o FILE              FILE.png, FILE.bmp or FILE.iff (the program's own files)\n"
          "  --size WxH           the image's size, 1x1 to 65536x65536 (a PNG view:\n"
          "                       its own size); the saved framing, scaled\n"

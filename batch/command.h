@@ -7,6 +7,8 @@ struct RenderJob {
   std::string endInput;       // --to: the zoom's end view
   std::string output;         // -o
   std::string video;          // --video
+  // --centre RE IM --magnification M: the view, in place of a file's
+  std::string centreRe, centreIm, magnification;
   int width = 0, height = 0;  // --size; 0: the source's own (a PNG's)
   int supersample = 0;        // 0: the source's own, else 1
   int palette = -1;           // -1: the source's own, else 0

@@ -17,6 +17,11 @@ double Scaled(double origin, double from, double to, double s) {
   return (origin - from) * s + to;
 }
 
+DeepCentre DeepOf(const Frame &f) {
+  return f.deep.Held() ? f.deep
+                       : DoublesCentre(f.xCenter, f.yCenter, f.factor, f.centreX, f.centreY);
+}
+
 }  // namespace
 
 Frame FitFrame(const Frame &source, int width, int height) {
@@ -30,6 +35,10 @@ Frame FitFrame(const Frame &source, int width, int height) {
   fitted.factor = s == 1.0 ? source.factor : source.factor * s;
   fitted.xCenter = Scaled(source.xCenter, source.centreX, fitted.centreX, s);
   fitted.yCenter = Scaled(source.yCenter, source.centreY, fitted.centreY, s);
+  if (source.deep.Held()) fitted.deep = ScaledCentre(source.deep, s);
+  if (fitted.deep.Held() && PastDoubles(fitted.deep))
+    CentreDoubles(fitted.deep, fitted.centreX, fitted.centreY, fitted.xCenter, fitted.yCenter,
+                  fitted.factor);
   return fitted;
 }
 
@@ -52,5 +61,12 @@ Frame ZoomFrame(const Frame &start, const Frame &end, int k, int frames) {
   };
   frame.xCenter = along(start.xCenter, end.xCenter);
   frame.yCenter = along(start.yCenter, end.yCenter);
+  // A zoom held deep: each frame's doubles those of its deep view, so that
+  // they name it (past the range of doubles, too) and stay the nearest.
+  if (start.deep.Held() || end.deep.Held()) {
+    frame.deep = ZoomCentre(DeepOf(start), DeepOf(end), t);
+    CentreDoubles(frame.deep, frame.centreX, frame.centreY, frame.xCenter, frame.yCenter,
+                  frame.factor);
+  }
   return frame;
 }

@@ -97,8 +97,10 @@ bool Settle(const RenderJob &job, Plan &plan) {
 
 bool Prepare(const RenderJob &job, Plan &plan) {
   std::string error;
-  if (!ReadSource(job.input, plan.start, error)) return Refuse(error);
-  ShowNotes(job.input, plan.start);
+  if (!job.centreRe.empty() ? !CentreSource(job, plan.start, error)
+                            : !ReadSource(job.input, plan.start, error))
+    return Refuse(error);
+  ShowNotes(job.centreRe.empty() ? job.input : "--centre", plan.start);
   if (!job.endInput.empty()) {
     if (!ReadSource(job.endInput, plan.end, error)) return Refuse(error);
     ShowNotes(job.endInput, plan.end);
@@ -132,12 +134,7 @@ Frame Fitted(const Source &source, const RenderJob &job, const Plan &plan) {
 
 ImageView ViewOf(const Frame &frame, const Source &drawn) {
   ImageView view;
-  view.xCenter = frame.xCenter;
-  view.yCenter = frame.yCenter;
-  view.factor = frame.factor;
-  view.count = frame.count;
-  view.power = frame.power;
-  view.powerF = frame.powerF;
+  CopyView(view, frame);
   view.palette = drawn.palette;
   view.depth = drawn.depth;
   return view;

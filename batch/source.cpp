@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 
-#include "files/prm.h"
 #include "dos.h"
+
+#include "deep/view.h"
+#include "files/deep_parm.h"
+#include "files/prm.h"
+#include "shared/precision.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -25,6 +32,20 @@ double WindowCentre(double centre, const char *axis, Source &source) {
   return taken;
 }
 
+// The view held deep beside a parameter file (NAME.deep beside NAME.prm, as
+// Save Parm writes Mand.deep beside Mand.prm) when it belongs to its bytes:
+// text, from files/deep_parm.h's DeepParmView.
+void TakeDeep(const std::string &text, const std::string &why, const std::string &beside,
+              Source &source) {
+  Frame &f = source.frame;
+  const DoublesView doubles{f.xCenter, f.yCenter, f.factor};
+  if (!text.empty() && DeepViewKeep(text, doubles))
+    DeepViewCentre(doubles, f.centreX, f.centreY, f.deep.re, f.deep.im, f.deep.mag);
+  else if (!text.empty() || !why.empty())
+    source.notes.push_back(beside + " " + (why.empty() ? "is damaged" : why) +
+                           ": the view is the doubles' alone");
+}
+
 bool ReadPrmFile(BPTR file, const std::string &path, Source &source, std::string &error) {
   uint8_t bytes[PrmSize] = {};
   int32_t got = 0, n = 1;
@@ -42,7 +63,11 @@ bool ReadPrmFile(BPTR file, const std::string &path, Source &source, std::string
   PrmView view;
   int32_t count = 0;
   int16_t power = 0;
-  if (!DecodePrm(bytes, view, &count, &power)) {
+  std::string why;
+  const std::string beside = std::filesystem::path(path).replace_extension(".deep").string();
+  const std::string deep = DeepParmView(beside.c_str(), bytes, PrmSize, why);
+  if (!DecodePrm(bytes, view, &count, &power) ||
+      (deep.empty() && !ViewStandsAlone(view.xCenter, view.yCenter, view.factor))) {
     error = path + " holds no usable view";
     return false;
   }
@@ -60,6 +85,7 @@ bool ReadPrmFile(BPTR file, const std::string &path, Source &source, std::string
   f.power = view.power;
   f.centreX = WindowCentre(view.hWidth, "column", source);
   f.centreY = WindowCentre(view.hHeight, "row", source);
+  TakeDeep(deep, why, beside, source);
   return true;
 }
 
@@ -75,22 +101,47 @@ bool ReadPngFile(BPTR file, const std::string &path, Source &source, std::string
     error = path + " " + why;
     return false;
   }
-  f.xCenter = view.xCenter;
-  f.yCenter = view.yCenter;
-  f.factor = view.factor;
+  const DeepCentre deep = view.deep;
+  view.deep = {};
+  CopyView(f, view);
   f.centreX = view.centreX;
   f.centreY = view.centreY;
-  f.count = view.count;
-  f.power = view.power;
-  f.powerF = view.powerF;
   source.palette = view.palette;
   source.depth = view.depth;
   source.supersample = view.supersample;
   source.smooth = view.smooth;
+  if (deep.Held() && !ReadDeepCentre(deep.re, deep.im, deep.mag, f.deep, why)) {
+    error = path + " holds a deep view of orvi's that is not one: " + why;
+    return false;
+  }
   return true;
 }
 
 }  // namespace
+
+bool CentreSource(const RenderJob &job, Source &source, std::string &error) {
+  source = Source{};
+  Frame &f = source.frame;
+  f.width = job.width;
+  f.height = job.height;
+  f.centreX = job.width >> 1;
+  f.centreY = job.height >> 1;
+  f.count = job.count ? job.count : CentreCount;
+  f.power = static_cast<int16_t>(job.power ? job.power : 2);
+  f.powerF = job.powerF;
+  if (!ReadDeepCentre(job.centreRe, job.centreIm, job.magnification, f.deep, error)) return false;
+  CentreDoubles(f.deep, f.centreX, f.centreY, f.xCenter, f.yCenter, f.factor);
+  const bool drawnDeep = f.powerF == 0 && f.power >= 2 && f.power <= 7;
+  if (!drawnDeep && !DoublesHold((f.centreX - f.xCenter) / f.factor,
+                                 (f.centreY - f.yCenter) / f.factor, 1 / f.factor)) {
+    char power[32];
+    std::snprintf(power, sizeof power, "%.10g", f.power + f.powerF);
+    source.notes.push_back(std::string("the power ") + power +
+                           " is drawn in doubles, which do not hold the picture at this "
+                           "magnification (the powers 2 to 7 are drawn deep)");
+  }
+  return true;
+}
 
 bool ReadSource(const std::string &path, Source &source, std::string &error) {
   source = Source{};
@@ -115,14 +166,9 @@ bool ReadSource(const std::string &path, Source &source, std::string &error) {
 
 PngText ViewText(const Frame &frame, const Source &drawn) {
   PictureView view;
-  view.xCenter = frame.xCenter;
-  view.yCenter = frame.yCenter;
-  view.factor = frame.factor;
+  CopyView(view, frame);
   view.centreX = frame.centreX;
   view.centreY = frame.centreY;
-  view.count = frame.count;
-  view.power = frame.power;
-  view.powerF = frame.powerF;
   view.palette = drawn.palette;
   view.depth = drawn.depth;
   view.supersample = drawn.supersample;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/command.h"
 #include "batch/frame.h"
 #include "files/view_text.h"
 
@@ -19,7 +20,13 @@ struct Source {
   std::vector<std::string> notes;
 };
 
-// False with a message that names the file and says what is wrong with it.
+// False with a message that names the file and says what is wrong with it. A
+// parameter file's view is held deep when NAME.deep beside NAME.prm is the
+// one saved with it (files/deep_parm.h); a PNG's when its chunks hold one.
 bool ReadSource(const std::string &path, Source &source, std::string &error);
+// The view --centre and --magnification give, at the job's size; its count
+// and power the job's, else CentreCount and 2. False with the reason.
+constexpr int CentreCount = 1000;
+bool CentreSource(const RenderJob &job, Source &source, std::string &error);
 // The text chunks of an image of frame drawn as source says.
 PngText ViewText(const Frame &frame, const Source &drawn);

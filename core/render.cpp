@@ -12,6 +12,7 @@
 #include "display/windows.h"
 #include "fractal/dispatch.h"
 #include "fractal/pixels.h"
+#include "fractal/stream.h"
 #include "input/messages.h"
 #include "palette/palette.h"
 #include "shared/precision.h"
@@ -106,8 +107,14 @@ void FullSurface() {
   while (ytemp < FarEdge) {
     HostImageLine(ytemp);
     ComputeLine();
-    // An abandoned image does not write the line it has just computed.
-    if (BetweenLineCheck()) return;
+    // An abandoned image does not write the line it has just computed. The
+    // next image starts at the top, so the rows the workers compute ahead are
+    // of no use: they leave them now rather than hold up what comes next (the
+    // program's ending, say).
+    if (BetweenLineCheck()) {
+      CloseStream();
+      return;
+    }
     if (palette) {
       WriteRow(bl, bt);
       RewindPens();

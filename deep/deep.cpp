@@ -10,6 +10,7 @@
 #include "deep/orbit.h"
 #include "deep/reference.h"
 #include "fractal/workers.h"
+#include "shared/view.h"
 
 std::string DeepRe = "0", DeepIm = "0", DeepMag = "128";
 int32_t DeepCount = 32;
@@ -28,8 +29,9 @@ namespace {
 // Bits of the reference beyond the magnification's: its rounding then stays
 // far below that of the doubles that carry each pixel's delta.
 constexpr int64_t GuardBits = 128;
-// The bound stops growing here, so that it stays a double.
+// The bound stops growing where the program's does (shared/view.h).
 constexpr long BoundMagnificationExp = 500;
+static_assert(BoundFactorMost == 0x1p500);
 
 OrbitKernel Kernel = nullptr;
 Cw InvMag{};

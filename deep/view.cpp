@@ -17,9 +17,13 @@ constexpr long GuardBits = 96;
 // Views kept: more than Back and Forward reach.
 constexpr size_t KeptViews = 256;
 
+// The point re + im i at pixel (col, row) and the magnification; given as
+// decimal text, that text too, so that the engine is given it back unchanged.
 struct DeepView {
   DoublesView doubles{};
   mpfr_t re, im, mag;
+  double col = 0, row = 0;
+  std::string reText, imText, magText;
   DeepView() { mpfr_inits2(128, re, im, mag, static_cast<mpfr_ptr>(nullptr)); }
   ~DeepView() { mpfr_clears(re, im, mag, static_cast<mpfr_ptr>(nullptr)); }
   DeepView(const DeepView &) = delete;
@@ -44,6 +48,7 @@ void Copy(mpfr_ptr to, mpfr_srcptr from) {
 
 // The doubles' own view: P0 = -(x + y i) / f.
 void FromDoubles(DeepView &v, const DoublesView &d) {
+  v.col = v.row = 0;
   mpfr_set_prec(v.mag, 128);
   mpfr_set_d(v.mag, d.f, MPFR_RNDN);
   for (auto [p, a] : {std::pair{v.re, d.x}, {v.im, d.y}}) {
@@ -63,13 +68,24 @@ DeepView &Fresh(const DoublesView &d) {
   return Kept.front();
 }
 
+void CopyView(DeepView &to, const DeepView &from) {
+  Copy(to.re, from.re);
+  Copy(to.im, from.im);
+  Copy(to.mag, from.mag);
+  to.col = from.col;
+  to.row = from.row;
+  to.reText = from.reText;
+  to.imText = from.imText;
+  to.magText = from.magText;
+}
+
+void Keep(const DeepView &v, const DoublesView &d) { CopyView(Fresh(d), v); }
+
 // The deep view of the doubles, into v.
 void ViewOf(const DoublesView &d, DeepView &v) {
   for (const DeepView &k : Kept)
     if (Same(k.doubles, d)) {
-      Copy(v.re, k.re);
-      Copy(v.im, k.im);
-      Copy(v.mag, k.mag);
+      CopyView(v, k);
       return;
     }
   FromDoubles(v, d);
@@ -107,16 +123,19 @@ void DeepViewMapped(const DoublesView &from, double aCol, double aRow, double k,
   DeepView base;
   ViewOf(from, base);
   DeepView &v = Fresh(to);
-  // The new pixel 0 is the old a - b / k: P0 += (a - b / k) / M, then M *= k.
+  // The new pixel 0 is the old a - b / k: P0 = P + (a - b / k - col) / M for
+  // the base's point P at its pixel col, then M *= k.
   Copy(v.mag, base.mag);
   mpfr_mul_d(v.mag, v.mag, k, MPFR_RNDN);
   mpfr_t shift;
   mpfr_init2(shift, 128);
-  for (auto [p, q, a, b] : {std::tuple{v.re, base.re, aCol, bCol}, {v.im, base.im, aRow, bRow}}) {
+  for (auto [p, q, a, b, at] :
+       {std::tuple{v.re, base.re, aCol, bCol, base.col}, {v.im, base.im, aRow, bRow, base.row}}) {
     mpfr_set_prec(p, std::max<long>(mpfr_get_prec(q), Needed(v.mag)));
     mpfr_set_d(shift, b, MPFR_RNDN);
     mpfr_div_d(shift, shift, k, MPFR_RNDN);
     mpfr_d_sub(shift, a, shift, MPFR_RNDN);
+    mpfr_sub_d(shift, shift, at, MPFR_RNDN);
     mpfr_t t;
     mpfr_init2(t, mpfr_get_prec(p) + 64);
     mpfr_div(t, shift, base.mag, MPFR_RNDN);
@@ -129,6 +148,8 @@ void DeepViewMapped(const DoublesView &from, double aCol, double aRow, double k,
 std::string DeepViewText(const DoublesView &view) {
   DeepView v;
   ViewOf(view, v);
+  AddScaled(v.re, v.re, -v.col, v.mag);
+  AddScaled(v.im, v.im, -v.row, v.mag);
   return Hex(v.re) + " " + Hex(v.im) + " " + Hex(v.mag);
 }
 
@@ -142,22 +163,50 @@ bool DeepViewKeep(const std::string &text, const DoublesView &view) {
     if (mpfr_set_str(x, s->c_str(), 16, MPFR_RNDN) != 0 || !mpfr_number_p(x)) return false;
   }
   if (mpfr_sgn(v.mag) <= 0) return false;
-  DeepView &k = Fresh(view);
-  Copy(k.re, v.re);
-  Copy(k.im, v.im);
-  Copy(k.mag, v.mag);
+  Keep(v, view);
   return true;
+}
+
+bool DeepViewKeepCentre(const std::string &re, const std::string &im, const std::string &mag,
+                        double times, double col, double row, const DoublesView &view) {
+  DeepView v;
+  mpfr_set_prec(v.mag, 160);
+  if (mpfr_set_str(v.mag, mag.c_str(), 10, MPFR_RNDN) != 0 || mpfr_sgn(v.mag) <= 0) return false;
+  mpfr_mul_d(v.mag, v.mag, times, MPFR_RNDN);
+  for (auto [p, text] : {std::pair{v.re, &re}, {v.im, &im}}) {
+    mpfr_set_prec(p, Needed(v.mag) + 64);
+    if (mpfr_set_str(p, text->c_str(), 10, MPFR_RNDN) != 0 || !mpfr_number_p(p)) return false;
+  }
+  v.col = col;
+  v.row = row;
+  if (times == 1) {
+    v.reText = re;
+    v.imText = im;
+    v.magText = mag;
+  }
+  Keep(v, view);
+  return true;
+}
+
+void DeepViewDrop(const DoublesView &view) {
+  if (Kept.remove_if([&](const DeepView &v) { return Same(v.doubles, view); })) ++Generation;
 }
 
 void DeepViewCentre(const DoublesView &view, double col, double row, std::string &re,
                     std::string &im, std::string &mag) {
   DeepView v;
   ViewOf(view, v);
+  if (!v.magText.empty() && col == v.col && row == v.row) {
+    re = v.reText;
+    im = v.imText;
+    mag = v.magText;
+    return;
+  }
   mpfr_t c;
   mpfr_init2(c, mpfr_get_prec(v.re));
-  AddScaled(c, v.re, col, v.mag);
+  AddScaled(c, v.re, col - v.col, v.mag);
   re = Decimal(c);
-  AddScaled(c, v.im, row, v.mag);
+  AddScaled(c, v.im, row - v.row, v.mag);
   im = Decimal(c);
   mag = Decimal(v.mag);
   mpfr_clear(c);

@@ -26,6 +26,13 @@ void DeepViewMapped(const DoublesView &from, double aCol, double aRow, double k,
 // a view given so kept for them; false for text that is not one.
 std::string DeepViewText(const DoublesView &view);
 bool DeepViewKeep(const std::string &text, const DoublesView &view);
+// The view whose pixel (col, row) shows the point re + im i at `times` the
+// magnification mag (decimal, deep/centre.h), kept for the doubles; false for
+// numbers that are not a view.
+bool DeepViewKeepCentre(const std::string &re, const std::string &im, const std::string &mag,
+                        double times, double col, double row, const DoublesView &view);
+// The doubles stand for themselves again.
+void DeepViewDrop(const DoublesView &view);
 // For the engine: the point at pixel (col, row) of the deep view of the
 // doubles, and its magnification, in decimal with every digit they hold.
 void DeepViewCentre(const DoublesView &view, double col, double row, std::string &re,

@@ -28,9 +28,9 @@ std::string HexOf(const uint8_t *bytes, int32_t size) {
   return hex;
 }
 
-// Mand.deep whole, or empty when there is none or it is too large to be one.
-std::string ReadDeep() {
-  const BPTR file = Open(DeepName, MODE_OLDFILE);
+// The file whole, or empty when there is none or it is too large to be one.
+std::string ReadDeep(const char *path) {
+  const BPTR file = Open(path, MODE_OLDFILE);
   if (!file) return {};
   std::string text;
   char chunk[4096];
@@ -54,20 +54,31 @@ void SaveDeepParm(const uint8_t *prm, int32_t size) {
   }
 }
 
-void LoadDeepParm(const uint8_t *prm, int32_t size) {
-  const std::string text = ReadDeep();
-  if (text.empty()) return;
+std::string DeepParmView(const char *path, const uint8_t *prm, int32_t size, std::string &why) {
+  why.clear();
+  const std::string text = ReadDeep(path);
+  if (text.empty()) return {};
   std::istringstream in(text);
   std::string first, key, bytes, viewKey, view;
   std::getline(in, first);
   in >> key >> bytes >> viewKey;
   std::getline(in >> std::ws, view);
   if (first != FirstLine || key != "prm" || viewKey != "view") {
-    std::printf("The file %s is not a deep view: the view is Mand.prm's alone.\n", DeepName);
-    return;
+    why = "is not a deep view";
+    return {};
   }
-  // Another save's: the doubles of Mand.prm stand for themselves.
-  if (bytes != HexOf(prm, size)) return;
-  if (!DeepViewKeep(view, {XCenter, YCenter, Factor}))
+  // Another save's: the doubles of the parameter file stand for themselves.
+  if (bytes != HexOf(prm, size)) return {};
+  return view;
+}
+
+std::string DeepParmBeside(const uint8_t *prm, int32_t size, std::string &why) {
+  return DeepParmView(DeepName, prm, size, why);
+}
+
+void TakeDeepParm(const std::string &view, const std::string &why) {
+  if (!why.empty())
+    std::printf("The file %s %s: the view is Mand.prm's alone.\n", DeepName, why.c_str());
+  if (!view.empty() && !DeepViewKeep(view, {XCenter, YCenter, Factor}))
     std::printf("The file %s is damaged: the view is Mand.prm's alone.\n", DeepName);
 }

@@ -7,8 +7,16 @@
 // its 48 bytes of the nearest doubles.
 #pragma once
 #include <cstdint>
+#include <string>
 
+// The view held deep (deep/view.h's text) that the file at path keeps for the
+// parameter file's bytes prm; empty when there is no such file or it is of
+// another save, and also with a reason in why when it is none or damaged.
+std::string DeepParmView(const char *path, const uint8_t *prm, int32_t size, std::string &why);
 // After Mand.prm's bytes were saved.
 void SaveDeepParm(const uint8_t *prm, int32_t size);
-// After Mand.prm's bytes were read and their view taken.
-void LoadDeepParm(const uint8_t *prm, int32_t size);
+// Load Parm: the view held deep in Mand.deep for Mand.prm's bytes, as
+// DeepParmView; then, once their view is taken, keeps it for the doubles (or
+// says why the view is Mand.prm's alone).
+std::string DeepParmBeside(const uint8_t *prm, int32_t size, std::string &why);
+void TakeDeepParm(const std::string &view, const std::string &why);

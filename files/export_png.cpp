@@ -8,6 +8,7 @@
 #include "exec.h"
 #include "graphics.h"
 
+#include "deep/view.h"
 #include "display/windows.h"
 #include "files/iff.h"
 #include "files/view_text.h"
@@ -15,6 +16,7 @@
 #include "fractal/pixels.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
+#include "shared/precision.h"
 #include "shared/screen.h"
 #include "shared/view.h"
 
@@ -39,6 +41,11 @@ PictureView ShownView() {
   view.powerF = PowerF;
   view.palette = (PalOpt + 6 - FirstPalette) % 6;
   view.depth = static_cast<int>(GetBitMapAttr(WBScreen->BitMap, BMA_DEPTH));
+  // Past the precision of doubles the picture is the view held deep's, which
+  // the doubles alone would not draw again.
+  if (!DoublesHoldView())
+    DeepViewCentre({XCenter, YCenter, Factor}, WWidth >> 1, WHeight >> 1, view.deep.re,
+                   view.deep.im, view.deep.mag);
   return view;
 }
 

@@ -112,9 +112,12 @@ void LoadP() {
   if (!GetBuffer()) return;
   if (ReadPrm()) {
     PrmView view;
-    if (DecodePrm(PrmBuf, view)) {
+    std::string why;
+    const std::string deep = DeepParmBeside(PrmBuf, PrmSize, why);
+    if (DecodePrm(PrmBuf, view) &&
+        (!deep.empty() || ViewStandsAlone(view.xCenter, view.yCenter, view.factor))) {
       TakeOver(view);
-      LoadDeepParm(PrmBuf, PrmSize);
+      TakeDeepParm(deep, why);
       WriteStuff();
     } else {
       std::printf("The file Mand.prm holds no usable view!\n");

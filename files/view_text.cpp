@@ -12,7 +12,8 @@ const char kOrigin[] = "Orvi origin", kCentre[] = "Orvi centre",
            kMagnification[] = "Orvi magnification", kCount[] = "Orvi count",
            kPower[] = "Orvi power", kFraction[] = "Orvi power fraction",
            kPalette[] = "Orvi palette", kDepth[] = "Orvi screen depth",
-           kSupersample[] = "Orvi supersample", kColouring[] = "Orvi colouring";
+           kSupersample[] = "Orvi supersample", kColouring[] = "Orvi colouring",
+           kDeepCentre[] = "Orvi deep centre", kDeepMagnification[] = "Orvi deep magnification";
 
 std::string Exact(double value) {
   char text[40];
@@ -32,7 +33,8 @@ bool Values(const PngText &text, const char *key, T &...values) {
 
 // The value of each chunk that is out of range, named, or "".
 std::string OutOfRange(const PictureView &v) {
-  if (!UsableView(v.xCenter, v.yCenter, v.factor)) return "its origin and magnification";
+  if (!(v.deep.Held() ? UsableView : ViewStandsAlone)(v.xCenter, v.yCenter, v.factor))
+    return "its origin and magnification";
   if (v.count < MaxCntMin || v.count > MaxCntBound) return "its count " + std::to_string(v.count);
   if (v.power < PowerLow || v.power > PowerHigh) return "its power " + std::to_string(v.power);
   if (!(v.powerF >= 0 && v.powerF < 1)) return "its power fraction " + Exact(v.powerF);
@@ -65,6 +67,10 @@ PngText ViewChunks(const PictureView &view) {
   };
   if (view.powerF != 0) text[kFraction] = Exact(view.powerF);
   if (view.smooth) text[kColouring] = "smooth";
+  if (view.deep.Held()) {
+    text[kDeepCentre] = view.deep.re + " " + view.deep.im;
+    text[kDeepMagnification] = view.deep.mag;
+  }
   return text;
 }
 
@@ -76,7 +82,10 @@ bool ReadViewChunks(const PngText &text, int width, int height, PictureView &vie
       !Values(text, kCount, v.count) || !Values(text, kPower, power) ||
       !Values(text, kPalette, v.palette) || !Values(text, kDepth, v.depth) ||
       !Values(text, kSupersample, v.supersample) ||
-      (text.count(kFraction) && !Values(text, kFraction, v.powerF))) {
+      (text.count(kFraction) && !Values(text, kFraction, v.powerF)) ||
+      (text.count(kDeepCentre) + text.count(kDeepMagnification) != 0 &&
+       (!Values(text, kDeepCentre, v.deep.re, v.deep.im) ||
+        !Values(text, kDeepMagnification, v.deep.mag)))) {
     why = "holds no view of orvi's (its text chunks)";
     return false;
   }

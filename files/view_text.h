@@ -13,10 +13,17 @@
 //   "Orvi supersample"     the pixels' supersampling
 //   "Orvi colouring"       "smooth" when the colours lie between the counts'
 //                          (none: the table's colour of each count)
+//   "Orvi deep centre"     a view held deep (deep/centre.h): the point at the
+//   "Orvi deep             centre pixel and the magnification, decimal with
+//    magnification"        every digit the view needs, of which the doubles
+//                          above are the nearest, or past 2^1000 pixels a
+//                          unit a stand-in (deep/centre.h StandInFactor)
+//                          that only names it (none: the doubles' own view)
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "deep/centre.h"
 #include "formats/png.h"
 
 struct PictureView {
@@ -27,6 +34,7 @@ struct PictureView {
   double powerF = 0;
   int palette = 0, depth = 24, supersample = 1;
   bool smooth = false;
+  DeepCentre deep{};  // as the chunks give it: read and checked by its user
 };
 
 PngText ViewChunks(const PictureView &view);

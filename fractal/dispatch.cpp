@@ -52,12 +52,15 @@ const ScalarLine ScalarLines[KernelPowers] = {ScalarLineP2, ScalarLineP3, Scalar
 // spent taking pixels against 8, where every thread fought for the counter.
 // With 48 lanes in flight a thread (6 vectors of 8), 32 had every thread hold
 // pixels of nearly every line, so that one the system preempted held up the
-// driver's; 256 drew the full set at 256 and 4096 and the seahorse at 4096 on
-// 15 threads 1.7-2.1x faster than 32 on this loaded machine (load 37-40), on
-// 4 threads 1.2-1.6x, the start view 1.2x. The polar lanes too fought for the
-// counter one pixel at a time: a batch of 16 (the 512-bit lanes full) drew
-// power 2.5 on 15 threads 1.6-1.9x faster than 1.
-constexpr int32_t IntegerBatch = 256;
+// driver's: under a load of 40 on 15 processors 256 drew the full set at 256
+// and 4096 and the seahorse at 4096 on 15 threads 1.7-2.1x faster than 32,
+// but on a quieter machine (load 8-17) a line of 4 batches left threads idle
+// on the seahorse (0.7x). 64 lay between on both (bench scaling/, medians of
+// three alternating runs, which moved by 10-30 % with the machine's load).
+// The polar lanes too fought for the counter one pixel at a time: a batch of
+// 16 (the 512-bit lanes full) drew power 2.5 on 15 threads 1.6-1.9x faster
+// than 1.
+constexpr int32_t IntegerBatch = 64;
 constexpr int32_t PolarBatch = 16;
 
 // The job with everything but the real parts and the batch, for a line of

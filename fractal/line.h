@@ -49,6 +49,8 @@ struct LineJob {
   // that a thread that still looks at a stream's slot after it took a later
   // line never takes that line's pixels for this one's.
   uint32_t number = 0;
+  // In a stream, when the line was posted (steady clock nanoseconds).
+  int64_t postedAt = 0;
   // Pixels are taken from here a batch at a time, so that every thread keeps
   // its lanes full until the line runs out: number << 32 | the next column.
   alignas(64) std::atomic<uint64_t> next{0};
@@ -123,13 +125,21 @@ static inline bool TakeBatch(LineSource &s) {
   return true;
 }
 
+// Whether a source's stream has closed: its lines are dropped, and pixels a
+// thread goes on with would only hold up the close (a pixel at a high count
+// takes milliseconds, a line ahead far more). Its kernels leave at once.
+static inline bool Dropped(const LineStream *stream) {
+  return stream && (stream->word.load(std::memory_order_relaxed) & StreamClosed);
+}
+
 // Gives a line posted without a kernel the one the driver's rules choose for
 // the line completed last, unless another thread did so first; returns the
 // line's kernel (fractal/stream.cpp).
 LaneKernel BindLineKernel(LineJob &line);
-// For the thread whose pixels complete a line of number: a line of the
-// stream gives the rules their figures.
-void LineCompleted(const LineJob &line, uint32_t number);
+// For the thread whose pixels complete a line of number, posted at postedAt:
+// a line of the stream gives the rules their figures, and the time lines take
+// from their posting to their end.
+void LineCompleted(const LineJob &line, uint32_t number, int64_t postedAt);
 
 // What a finished line shows: the iterations of its pixels (the never escaped
 // ones at the count) and those of its never escaped ones, and its width.

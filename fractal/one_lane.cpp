@@ -53,7 +53,7 @@ void Pixels(LineSource &src) {
   const LineConstants &c = *src.proto;
   const VConstants<OneLane> k{{c.two}, {c.three}, {c.four}};
   Tally tally;
-  for (int32_t col; (col = TakeColumn(src, tally)) >= 0;) {
+  for (int32_t col; !Dropped(src.stream) && (col = TakeColumn(src, tally)) >= 0;) {
     LineJob &line = *src.line;
     int64_t steps = 0;
     uint16_t index = EscapeOrRepeat<Step, Cycles>(D{c.re[col]}, D{line.im}, c, k, steps);

@@ -119,7 +119,7 @@ template <class O, bool Cycles>
   p.savedR = p.savedTheta = p.savedM = p.saveAt = one;
   Tally tally;
   RefillPolarLanes<O, Cycles>(p, (1 << O::Lanes) - 1, 0, src, tally);
-  while (p.active) {
+  while (p.active && !Dropped(src.stream)) {
     int escaped;
     const int done = EndedLanes<O, Cycles>(p, limit, maxCnt, escaped);
     if (done) {

@@ -1,5 +1,7 @@
 #include "fractal/stream.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <mutex>
@@ -21,20 +23,26 @@ int32_t Threads = 0;
 // one it held before while a thread may still look at it.
 uint32_t NextNumber = 0;
 uint32_t Claimed = 0;  // the oldest line not yet handed to the driver
+uint32_t FirstNumber = 0;  // the stream's first line
 int32_t Rows[StreamSlots];
 std::vector<uint16_t> Indices[StreamSlots];
 // The imaginary part of every row of the image as the stream opened, for the
 // rows the workers post: they read no program variable.
 std::vector<double> RowIm;
-// The driver's last rules for the lines the workers post, and the figures of
-// the newest line completed.
+// The driver's last rules for the lines the workers post, and the number of
+// the newest line completed (its figures are read as a line is bound).
 AheadRules Ahead;
-LineFigures Latest;
-uint32_t LatestNumber = 0;
+std::atomic<uint32_t> NewestDone{0};
 // Posting, by the driver or a worker, and binding a worker's line to a
 // kernel: NextNumber, Rows, the slots posted, the rules and the figures
 // above. The main thread alone writes the rest.
 std::mutex PostLock;
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 bool Matches(const LineConstants &k) {
   return Open && Threads == LineThreads() && SameConstants(Stream.proto, k);
@@ -52,6 +60,7 @@ void Post(double im, int32_t row, LaneKernel kernel, bool cycleTest) {
   line.out = nullptr;
   line.table = nullptr;
   line.number = n;
+  line.postedAt = Now();
   line.cycleTest = cycleTest;
   line.kernel.store(kernel, std::memory_order_relaxed);
   line.steps.store(0, std::memory_order_relaxed);
@@ -72,10 +81,17 @@ int32_t RowAfterNewest() {
 
 // A line's last pixels take microseconds while other threads find nothing
 // left to take; a thread the system has preempted holds them for
-// milliseconds. Only after this long do the idle threads post rows ahead
+// milliseconds. Only after this long, and after as long as the latest line
+// took from its posting to its end, do the idle threads post rows ahead
 // themselves: otherwise the driver posts them, with its choices as they
-// follow the lines.
-constexpr auto PostAfter = std::chrono::microseconds(200);
+// follow the lines. With half the processors busy with other work, 50 us drew
+// the full set at 256 and 4096 on 15 threads 2-4x faster than 200 us (batches
+// of 128 and 256, one set of runs at a load of 12-17). Waiting also as long as
+// the latest line took drew the full sets at 256 and 4096 and the seahorse at
+// 4096 on 15 threads 1.02-1.30x faster than 50 us alone, quiet and with half
+// the processors busy (medians of 5 alternating runs at a load of 12-17).
+constexpr int64_t PostAfterNs = 50000;
+std::atomic<int64_t> LineLatency{0};
 
 // For any thread whose lanes ran out of posted lines: posts the next row, its
 // kernel to be chosen as a thread starts on it, while a slot is free and the
@@ -100,11 +116,11 @@ bool PostTheNextRow() {
 // now and then.
 template <class Done>
 bool DoneWithinPostAfter(Done done) {
-  const auto until = std::chrono::steady_clock::now() + PostAfter;
+  const int64_t until = Now() + std::max(PostAfterNs, LineLatency.load(std::memory_order_relaxed));
   for (int i = 1;; ++i) {
     if (done()) return true;
     if ((i & 255) == 0) {
-      if (std::chrono::steady_clock::now() > until) return done();
+      if (Now() > until) return done();
       std::this_thread::yield();
     }
 #if defined(__x86_64__) || defined(__i386__)
@@ -141,9 +157,8 @@ void OpenStream(const LineConstants &proto) {
     if (index.size() < static_cast<size_t>(proto.width)) index.resize(proto.width);
   RowIm.resize(FarEdge > 0 ? FarEdge : 0);
   for (int32_t row = 0; row < FarEdge; ++row) RowIm[row] = LineY(row);
-  Claimed = NextNumber;
-  Latest = LineFigures{};
-  LatestNumber = NextNumber;
+  Claimed = FirstNumber = NextNumber;
+  NewestDone.store(NextNumber - 1, std::memory_order_relaxed);
   Stream.claimed.store(Claimed, std::memory_order_release);
   Stream.word.store(NextNumber, std::memory_order_seq_cst);
   StartRound(ServeStream, nullptr, CloseStream);
@@ -194,7 +209,9 @@ void ComputeTowards(LineJob &line) {
   } else {
     src.until = &line;
   }
-  src.running = line.kernel.load(std::memory_order_relaxed);
+  // A line posted without a kernel that no thread has started yet gets one now.
+  const LaneKernel kernel = line.kernel.load(std::memory_order_acquire);
+  src.running = kernel ? kernel : BindLineKernel(line);
   for (;;) {
     src.running(src);
     if (alone || LineDone(&line)) return;
@@ -211,7 +228,13 @@ void ComputeTowards(LineJob &line) {
 LaneKernel BindLineKernel(LineJob &line) {
   std::lock_guard<std::mutex> hold(PostLock);
   if (const LaneKernel bound = line.kernel.load(std::memory_order_relaxed)) return bound;
-  const LineFigures &f = Latest;
+  // The newest line completed, unless its slot holds a later one now (or, as
+  // the stream opened, one of an earlier stream): then the figures of no line.
+  const uint32_t newest = NewestDone.load(std::memory_order_acquire);
+  const LineJob &done = Stream.slot[newest % StreamSlots];
+  const bool known = newest - FirstNumber < uint32_t{1} << 31 && done.number == newest &&
+                     done.done.load(std::memory_order_acquire) == done.k.width;
+  const LineFigures f = known ? FiguresOf(done) : LineFigures{};
   const bool shortOrbits = f.width > 0 && f.work < int64_t{Ahead.shortBelow} * f.width;
   const bool cycles = Ahead.worthShare > 0 ? f.never * Ahead.worthShare >= f.work : Ahead.cycleTest;
   const LineChoice &choice = Ahead.choice[shortOrbits][cycles];
@@ -228,14 +251,15 @@ AheadRules EveryLineAhead(LineChoice choice) {
   return rules;
 }
 
-void LineCompleted(const LineJob &line, uint32_t number) {
+void LineCompleted(const LineJob &line, uint32_t number, int64_t postedAt) {
   // Lines computed alone are no slot's.
   if (&line < Stream.slot || &line >= Stream.slot + StreamSlots) return;
-  std::lock_guard<std::mutex> hold(PostLock);
-  // A slot posted again has nothing of the line.
-  if (line.number != number || number - LatestNumber > uint32_t{1} << 31) return;
-  Latest = FiguresOf(line);
-  LatestNumber = number;
+  LineLatency.store(Now() - postedAt, std::memory_order_relaxed);
+  uint32_t newest = NewestDone.load(std::memory_order_relaxed);
+  while (number - newest < uint32_t{1} << 31 &&
+         !NewestDone.compare_exchange_weak(newest, number, std::memory_order_release,
+                                           std::memory_order_relaxed)) {
+  }
 }
 
 void CloseStream() {

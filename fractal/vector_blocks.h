@@ -235,7 +235,7 @@ void RunBlocks(LineSource &src) {
         TestedBlockStep<I, Step, Cycles>(b[v], limit, k, c, tally);
       any = any || b[v].live;
     }
-    if (!any) return;
+    if (!any || Dropped(src.stream)) return;
     bool mayReturn = false;
     for (int v = 0; v < N; ++v) mayReturn = mayReturn || (b[v].live && b[v].mayReturn);
     if (!Cycles && !mayReturn)

@@ -171,11 +171,12 @@ struct Tally {
     if ((e.pending -= pixels) > 0) return;
     const int32_t width = line->k.width;
     const uint32_t number = line->number;
+    const int64_t postedAt = line->postedAt;
     line->steps.fetch_add(e.steps, std::memory_order_relaxed);
     const int32_t finished = e.finished;
     e = Entry{};
     if (line->done.fetch_add(finished, std::memory_order_acq_rel) + finished == width)
-      LineCompleted(*line, number);
+      LineCompleted(*line, number, postedAt);
   }
 };
 }  // namespace
@@ -417,10 +418,10 @@ int EndEscapes(Pack<I> &p, Vd<I> x, Vd<I> y, Vd<I> limit, Vd<I> maxCnt, const VC
 // the maximum within the stretch end there as never escaped, as the tested
 // loop would have ended them (the steps they ran past it are never looked
 // at). Only a vector where a lane passed the bound is stepped again, to find
-// where (EndEscapes).
+// where (EndEscapes). Returns the number of such vectors.
 template <class I, template <class> class Step, int N>
-void LookOnceStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt,
-                     const VConstants<I> &k, LineSource &src, Tally &tally, int &busy) {
+int LookOnceStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt,
+                    const VConstants<I> &k, LineSource &src, Tally &tally, int &busy) {
   Vd<I> x[N], y[N];
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
@@ -439,6 +440,7 @@ void LookOnceStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt,
     Step<I>::Next(x[v], y[v], x2, y2, p[v].re, p[v].im, k);
   }
   const Vd<I> last{I::Set1(DeferSteps - 1)}, stretch{I::Set1(DeferSteps)};
+  int passed = 0;
 #pragma GCC unroll 8
   for (int v = 0; v < N; ++v) {
     if (!I::MoveMask(out[v])) {
@@ -450,8 +452,16 @@ void LookOnceStretch(Pack<I> (&p)[N], Vd<I> limit, Vd<I> maxCnt,
       continue;
     }
     busy += EndEscapes<I, Step>(p[v], x[v], y[v], limit, maxCnt, k, src, tally);
+    ++passed;
   }
+  return passed;
 }
+
+// The stretches a source looks at every step once all of its vectors passed
+// the bound in one looked at once: of 2, 4 and 8 (and the switch at 50 or
+// 80 percent of the vectors), 4 lost least on the power 2 start view (4 %)
+// and the boundary (2 %).
+constexpr int EscapesStretches = 4;
 
 // Runs N interleaved vectors of lanes until the source has no pixel left and
 // every lane is idle. The N vectors are independent, so their latencies overlap.
@@ -472,15 +482,26 @@ void RunLanes(LineSource &src) {
     for (int l = 0; l < I::Lanes; ++l) p[v].column[l] = -1;
     busy += RefillLanes<I, Cycles>(p[v], AllLanes, 0, src, tally);
   }
+  // Stretches left that look at every step: where the orbits end within a
+  // few steps, every vector passes the bound in every stretch, and a lane that
+  // ended early in a stretch is better refilled at once, its new pixel taking
+  // the stretch's other steps (on the start view the stretches looked at once
+  // made powers 3 and 7 1.35-1.65x slower with 2 lanes, 1.15-1.2x with 8).
+  int testedStretches = 0;
+  const LineStream *const stream = src.stream;
   while (busy > 0) {
+    if (Dropped(stream)) return;
     int mayReturn = 0;
     if constexpr (!Cycles)
 #pragma GCC unroll 8
       for (int v = 0; v < N; ++v) mayReturn |= p[v].mayReturn;
-    if (!Cycles && !mayReturn)
-      LookOnceStretch<I, Step, N>(p, limit, maxCnt, k, src, tally, busy);
-    else
-      DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, src, tally, busy);
+    if (!Cycles && !mayReturn && testedStretches == 0) {
+      if (LookOnceStretch<I, Step, N>(p, limit, maxCnt, k, src, tally, busy) == N)
+        testedStretches = EscapesStretches;
+      continue;
+    }
+    DeferredStretch<I, Step, N, Cycles>(p, limit, maxCnt, one, k, src, tally, busy);
+    if (testedStretches > 0) --testedStretches;
   }
 }
 

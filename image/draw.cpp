@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "core/render.h"
-#include "fractal/columns.h"
+#include "deep/view.h"
 #include "display/windows.h"
+#include "fractal/columns.h"
 #include "fractal/pixels.h"
 #include "fractal/stream.h"
 #include "image/image.h"
@@ -15,8 +16,8 @@
 #include "image/smooth.h"
 #include "palette/palette.h"
 #include "shared/iteration.h"
-#include "shared/view.h"
 #include "shared/screen.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -108,6 +109,13 @@ bool TakeView(const ImageView &view, const ImageSettings &settings, std::string 
   // The image's own centre pixel: where doubles stop holding its picture is
   // judged there (shared/precision.h), and the deep path's view lies about it.
   SetCentrePixel((settings.width * n) >> 1, (settings.height * n) >> 1);
+  // The image shows the view given, whatever an earlier one kept for its doubles.
+  const DeepCentre &deep = view.deep;
+  if (!deep.Held())
+    DeepViewDrop({XCenter, YCenter, Factor});
+  else if (!DeepViewKeepCentre(deep.re, deep.im, deep.mag, n, HWidth, HHeight,
+                               {XCenter, YCenter, Factor}))
+    return Refuse("the view held deep is not one: its centre or magnification", error);
   SetCount(view.count);
   SetPower(view.power);
   SetFraction(view.powerF);

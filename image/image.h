@@ -38,10 +38,15 @@
 #include <functional>
 #include <string>
 
+#include "deep/centre.h"
+
 // A view of the plane: column col, row row of an image show the point
 // ((col - xCenter) / factor, (row - yCenter) / factor), the imaginary part
 // growing downwards, as the program's XCenter, YCenter and Factor have it. A
-// view beyond doubles (deep zooms) adds its own centre here.
+// view held deep (deep zooms) adds its own centre: the point at the image's
+// centre pixel (width / 2, height / 2) and its magnification, of which the
+// doubles are then the nearest; where doubles stop holding the picture
+// (shared/precision.h) the powers 2 to 7 are drawn from it.
 struct ImageView {
   double xCenter = 0, yCenter = 0;  // the pixel position of 0 + 0i
   double factor = 128;              // pixels per unit: the magnification
@@ -50,6 +55,7 @@ struct ImageView {
   double powerF = 0;                // the fraction, 0 <= powerF < 1
   int palette = 0;                  // Changes > Palette chosen this many times (true colour)
   int depth = 24;                   // the screen's depth: 4 to 8 (pens), 15, 16, 24, 32
+  DeepCentre deep{};                // none held: the doubles' own view
 };
 
 // How the pixels are coloured: by the program's table of its count (the

@@ -25,8 +25,7 @@ void SetFractionStep(double step) { DeltaP = step; }
 void BeginImage() { BeginImageSeenAt(Factor); }
 
 void BeginImageSeenAt(double factor) {
-  Limit = Two * factor;
-  Limit = Limit * Limit;
+  Limit = EscapeBound(factor);
   PowerN = Power + PowerF;
 }
 

@@ -9,7 +9,7 @@
 //   PowerF        its fractional part; the polar kernel draws a power with one
 //   PowerN        Power + PowerF as the image began
 //   DeltaP        the step Fractional Power moves PowerF by
-//   Limit         the escape bound of the image: (2 Factor)^2, in pixels squared
+//   Limit         the escape bound of the image: EscapeBound(Factor) (shared/view.h)
 //   ytemp         the row of the image being computed
 //   Pi, TwoPi,    the constants of the polar kernel, and two
 //   PiD2, Two

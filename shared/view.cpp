@@ -33,10 +33,18 @@ void TakeAreaCentre(int32_t width, int32_t xc, int32_t yc) {
   SetCentrePixel(xc, yc);
 }
 
+double EscapeBound(double factor) {
+  const double bound = 2.0 * (factor < BoundFactorMost ? factor : BoundFactorMost);
+  return bound * bound;
+}
+
 bool UsableView(double xCenter, double yCenter, double factor) {
-  const double bound = (2.0 * factor) * (2.0 * factor);
   return std::isfinite(xCenter) && std::isfinite(yCenter) && std::isfinite(factor) &&
-         factor != 0.0 && std::isfinite(1.0 / factor) && std::isfinite(bound);
+         factor != 0.0 && std::isfinite(1.0 / factor) && std::isfinite(EscapeBound(factor));
+}
+
+bool ViewStandsAlone(double xCenter, double yCenter, double factor) {
+  return UsableView(xCenter, yCenter, factor) && std::isfinite((2.0 * factor) * (2.0 * factor));
 }
 
 double LineY(int32_t row) { return (static_cast<double>(row) - YCenter) * DX; }

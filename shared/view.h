@@ -34,9 +34,19 @@ void SetCentrePixel(double hWidth, double hHeight);
 // The centre pixel and the width of a drawing area of that width whose middle
 // pixel is (xc, yc).
 void TakeAreaCentre(int32_t width, int32_t xc, int32_t yc);
+// The escape bound of a view: (2 Factor)^2, in pixels squared, the
+// magnification held at BoundFactorMost from there on so that the bound stays a
+// double at any depth.
+constexpr double BoundFactorMost = 0x1p500;
+double EscapeBound(double factor);
 // A view the program can draw and leave again: a finite centre, and a Factor that
-// is not zero and whose DX and escape bound (2 Factor)^2 are finite.
+// is finite, not zero and whose DX is finite.
 bool UsableView(double xCenter, double yCenter, double factor);
+// Whether the doubles alone make a view as files of them always have: usable,
+// and their own bound (2 Factor)^2 a double (Factor below about 6.7e153).
+// Deeper doubles are the nearest of a view held deep and come with it (files
+// take them only with the deep view beside them or in them).
+bool ViewStandsAlone(double xCenter, double yCenter, double factor);
 
 // The imaginary part the driver gives the kernel for a row of the image. The
 // kernels look ahead with it: the row after the one they compute is most

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Save Parm past the precision of doubles, then a new run's Load Parm: the same
-# image. From a view saved at 10^9 pixels a unit about i (where the set spirals
+# Save Parm past the precision of doubles, then a new run's Load Parm and orvi
+# render: the same image. From a view saved at 10^9 pixels a unit about i (where the set spirals
 # at every depth), Magnify 170 times (1.5 x 10^60) and Save Parm: Mand.prm stays
 # 48 bytes and Mand.deep holds the view held deep; a new run that loads them
 # draws the window's image again, pixel for pixel (ImageMagick compares the
@@ -37,6 +37,16 @@ differ=$(compare -metric AE deep-area.png again-area.png null: 2>&1)
 [ "$differ" = 0 ] || fail "the loaded view's image differs from the saved one's in $differ pixels"
 colours=$(convert deep-area.png -format %k info:)
 [ "$colours" -gt 20 ] || fail "the deep image has $colours colours only"
+
+# orvi render takes the view from Mand.prm and the Mand.deep beside it: at the
+# window's size, the window's image; its PNG keeps the deep view, from which
+# the same image is drawn again.
+timeout 120 "$orvi" render Mand.prm --size 323x251 -o render.png -q || fail "the render failed"
+differ=$(compare -metric AE deep-area.png render.png null: 2>&1)
+[ "$differ" = 0 ] || fail "the render of the saved view differs from the window's image in $differ pixels"
+pngcheck -t render.png | grep -q 'Orvi deep centre' || fail "the render's PNG holds no deep view"
+timeout 120 "$orvi" render render.png -o again.png -q || fail "the render of the PNG failed"
+cmp -s render.png again.png || fail "the PNG's deep view drew another image"
 
 # The count changed in Mand.prm: its bytes are not the ones Mand.deep was saved with.
 printf '\x00\x00\x01\x90' | dd of=Mand.prm bs=1 seek=40 conv=notrunc 2> /dev/null

@@ -3,7 +3,8 @@
 # the file or the option, a failure status, nothing written and an existing
 # good output left as it was: damaged or missing views, a named pipe as the view
 # or the output, values out of range (a PNG view's too), a video of an unknown
-# kind, an option given twice, a file-size limit or a full disk while writing.
+# kind, an option given twice, a deep view's numbers, a file-size limit or a
+# full disk while writing.
 # A replaced output keeps its mode and owner, and a file of the video's name
 # with .partial is none of its business.
 #   bash check_render_refusals.sh <path-to-orvi> <source-dir>
@@ -31,6 +32,13 @@ def spoil(name, key, value, size=None):
   open(name, 'wb').write(out)
 spoil('depth.png', b'Orvi screen depth', b'3')
 spoil('huge.png', b'Orvi count', b'32', (70000, 30))
+spoil('deep.png', b'Orvi count', b'32')
+data = open('deep.png', 'rb').read()
+out = data[:8]
+for t, b in chunks(data):
+  if t == b'IDAT' and b'Orvi deep' not in out: out += chunk(b'tEXt', b'Orvi deep centre\0' + b'0 1x') + chunk(b'tEXt', b'Orvi deep magnification\0' + b'1e30')
+  out += chunk(t, b)
+open('deep.png', 'wb').write(out)
 "
 while IFS='|' read -r args says; do
   read -ra argv <<< "$args"
@@ -65,6 +73,10 @@ view/Mand.prm --size 400x300 --colouring wavy -o kept.png|--colouring is smooth 
 view/Mand.prm --size 40000x40000 -o kept.bmp|a BMP file holds at most 4 GiB
 view/Mand.prm --size 65536x10 --screen-depth 8 -o kept.iff|an IFF image is at most 65535 x 65535
 view/Mand.prm --to view/Mand.prm --frames 3 --size 40x30 --video v.avi|--video makes .mp4 or .mkv
+--centre 0 1x --magnification 1e30 --size 40x30 -o kept.png|the centre's imaginary part is a number from -1000 to 1000, not "1x"
+--centre 0 1 --magnification 1e10001 --size 40x30 -o kept.png|the magnification is a number above 0 up to 1e10000
+--centre 0 1 --magnification 1e30 -o kept.png|give the image's size
+deep.png -o kept.png|deep.png holds a deep view of orvi's that is not one: the centre's imaginary part
 EOF2
 said=$("$orvi" render --size 0x1 2>&1)
 [ $? -eq 2 ] && [ "$(wc -l <<< "$said")" -eq 2 ] && grep -q "^Try 'orvi render --help'.$" <<< "$said" ||

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/command.h"
+#include "batch/source.h"
 
 namespace {
 
@@ -47,6 +48,15 @@ TEST(BatchCommand, OptionsTakeTheirValues) {
   EXPECT_EQ(zoom.first, 10);
   EXPECT_EQ(zoom.last, 19);
   EXPECT_EQ(zoom.fps, 29.97);
+  // A deep view in place of a file: the centre's parts may be negative.
+  RenderJob deep;
+  ASSERT_TRUE(Parse({"--centre", "-0.75", "-1e-3", "--magnification", "2.5e1000", "--size", "64x48",
+                     "-o", "d.png"},
+                    deep, error))
+      << error;
+  EXPECT_EQ(deep.centreRe, "-0.75");
+  EXPECT_EQ(deep.centreIm, "-1e-3");
+  EXPECT_EQ(deep.magnification, "2.5e1000");
 }
 
 // The power's fraction is the double nearest what is written after the point.
@@ -85,7 +95,8 @@ TEST(BatchCommand, MistakesAreNamed) {
       {{"-o", "x.png", "--power", "-2"}, "--power"},
       {{"-o", "x.png", "--power", "99.99999999999999999"}, "--power"},
       {{"-o", "x.png", "--fps", "0"}, "--fps"},
-      {{"-o", "x.png", "--colouring", "smooth", "--colouring", "table"}, "--colouring is given twice"},
+      {{"-o", "x.png", "--colouring", "smooth", "--colouring", "table"},
+       "--colouring is given twice"},
       {{"-o", "x.png", "--colouring", "Smooth"}, "--colouring is smooth or table"},
       {{"-o", "a.png", "-o", "b.png"}, "-o is given twice"},
       {{"-o", "a.png", "--count", "64", "--count", "64"}, "--count is given twice"},
@@ -101,6 +112,17 @@ TEST(BatchCommand, MistakesAreNamed) {
       {{"-o", "x.png", "--frames", "5"}, "--to END"},
       {{"-o", "x.png", "--to", "e", "--frames", "5", "--frames", "3:5"}, "frames 0 to 4"},
       {{"-o", "x.png", "--to", "e", "--frames", "5", "--frames", "3:2"}, "A <= B"},
+      {{"-o", "x.png", "--size", "9x9", "--centre", "0", "1"},
+       "--magnification M give a view together"},
+      {{"-o", "x.png", "--size", "9x9", "--magnification", "1e9"}, "give a view together"},
+      {{"-o", "x.png", "--size", "9x9", "--centre", "0"},
+       "--centre needs the real and the imaginary"},
+      {{"v.prm", "-o", "x.png", "--size", "9x9", "--centre", "0", "1", "--magnification", "9"},
+       "leave out the file v.prm"},
+      {{"-o", "x.png", "--centre", "0", "1", "--magnification", "9"}, "give the image's size"},
+      {{"-o", "x.png", "--size", "9x9", "--centre", "0", "1", "--centre", "0", "1",
+        "--magnification", "9"},
+       "--centre is given twice"},
   };
   for (const Case &c : cases) {
     RenderJob job;
@@ -108,6 +130,39 @@ TEST(BatchCommand, MistakesAreNamed) {
     EXPECT_FALSE(Parse(c.args, job, error)) << c.says;
     EXPECT_NE(error.find(c.says), std::string::npos) << "said: " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "more than a line: " << error;
+  }
+}
+
+// A view given by its numbers: at the job's size, of its count and power;
+// past the precision of doubles, a power without a deep path is said to be
+// drawn in doubles.
+TEST(BatchCommand, AViewGivenByItsNumbers) {
+  struct Case {
+    std::vector<std::string> args;
+    const char *note;  // null: none
+  } cases[] = {
+      {{"--magnification", "1e30"}, nullptr},
+      {{"--magnification", "1e3000", "--power", "7"}, nullptr},
+      {{"--magnification", "1e10", "--power", "2.5"}, nullptr},
+      {{"--magnification", "1e30", "--power", "2.5"}, "the power 2.5 is drawn in doubles"},
+      {{"--magnification", "1e3000", "--power", "9"}, "the power 9 is drawn in doubles"},
+  };
+  for (Case &c : cases) {
+    std::vector<std::string> args{"--centre", "-0.75", "0.1", "--size", "41x30", "-o", "d.png"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RenderJob job;
+    std::string error;
+    ASSERT_TRUE(Parse(args, job, error)) << error;
+    Source source;
+    ASSERT_TRUE(CentreSource(job, source, error)) << error;
+    EXPECT_EQ(source.frame.centreX, 20);
+    EXPECT_EQ(source.frame.centreY, 15);
+    EXPECT_EQ(source.frame.count, CentreCount);
+    EXPECT_EQ(source.frame.deep.mag, job.magnification);
+    ASSERT_EQ(source.notes.size(), c.note ? 1u : 0u) << c.args[1];
+    if (c.note) {
+      EXPECT_NE(source.notes[0].find(c.note), std::string::npos) << source.notes[0];
+    }
   }
 }
 

@@ -81,4 +81,34 @@ TEST(BatchFrame, AZoomGrowsGeometricallyAboutThePixelBothViewsShare) {
   }
 }
 
+// A zoom held deep: every frame's doubles are its deep view's, the nearest
+// while they can be and past 2^1000 pixels a unit the stand-in; so is a
+// frame past doubles fitted to another size.
+TEST(BatchFrame, TheDoublesOfFramesHeldDeepAreTheirDeepViews) {
+  Frame start = SavedView();
+  start.width = 988;
+  start.height = 728;
+  Frame end = start;
+  end.deep = {"-0.75", "0.125", "1e1000"};
+  CentreDoubles(end.deep, end.centreX, end.centreY, end.xCenter, end.yCenter, end.factor);
+  EXPECT_EQ(end.factor, StandInFactor);
+  for (int k = 1; k < 10; ++k) {
+    const Frame f = ZoomFrame(start, end, k, 10);
+    ASSERT_TRUE(f.deep.Held()) << k;
+    double x, y, factor;
+    CentreDoubles(f.deep, f.centreX, f.centreY, x, y, factor);
+    EXPECT_EQ(f.xCenter, x) << k;
+    EXPECT_EQ(f.yCenter, y) << k;
+    EXPECT_EQ(f.factor, factor) << k;
+    EXPECT_EQ(f.factor == StandInFactor, PastDoubles(f.deep)) << k;
+  }
+  // The first frames lie where doubles hold: about the start's point at the
+  // pixel both views show, as the doubles' own zoom has them.
+  const Frame first = ZoomFrame(start, end, 1, 10);
+  EXPECT_NEAR(std::log10(first.factor), std::log10(333) + (1000 - std::log10(333)) / 9, 1e-9);
+  const Frame fitted = FitFrame(end, 494, 364);
+  EXPECT_EQ(fitted.factor, StandInFactor);
+  EXPECT_EQ(fitted.xCenter, 247 + 0.75 * StandInFactor);
+}
+
 }  // namespace

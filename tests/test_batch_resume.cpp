@@ -1,6 +1,7 @@
 // orvi --resume in a whole run: the drawing window takes the size the view was
 // saved from and Load Parm brings the view back; wrong files are refused.
 #include <gtest/gtest.h>
+#include <mpfr.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,8 +10,9 @@
 #include "scenario.h"
 
 #include "batch/batch.h"
-#include "files/prm.h"
+#include "deep/view.h"
 #include "display/windows.h"
+#include "files/prm.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
 
@@ -46,6 +48,40 @@ TEST(BatchResume, TheWindowTakesTheSavedSizeAndTheViewIsLoaded) {
   EXPECT_EQ(Factor, 333);
   EXPECT_EQ(MaxCnt, 64);
   EXPECT_EQ(Power, 3);
+  EXPECT_EQ(host::MachineStop(), 0);
+  std::filesystem::remove_all(folder);
+}
+
+// Past the precision of doubles Load Parm takes the view held deep beside
+// Mand.prm, and so does --resume.
+TEST(BatchResume, TheViewHeldDeepBesideItIsLoadedToo) {
+  const std::string folder = Folder();
+  const double f = 0x1p200;
+  uint8_t prm[PrmSize];
+  EncodePrm({494 - 0.25 * f, 364 - 0.5 * f, 494, 364, f, 64, 2}, prm);
+  std::ofstream(folder + "/Mand.prm", std::ios::binary)
+      .write(reinterpret_cast<char *>(prm), PrmSize);
+  std::string hex;
+  for (uint8_t b : prm) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+  // Pixel (0, 0) a fifth of a pixel off the doubles' own: 1/4 + 0.2 / 2^200 is
+  // (1 + 0.8 x 16^-50) / 4.
+  std::ofstream(folder + "/Mand.deep") << "orvi deep view\nprm " << hex << "\nview 0x1."
+                                       << std::string(50, '0') << "ccccp-2 0x1p-1 0x1p200\n";
+  host::Options options;
+  ASSERT_TRUE(HeadlessOptions("1100x800x24", {"--exit-after-script"}, options));
+  std::string error;
+  ASSERT_TRUE(ResumeView(folder + "/Mand.prm", options, error)) << error;
+  ASSERT_TRUE(MachineStarts(options));
+  EXPECT_EQ(OrviMain(0, nullptr), 0);
+  std::string re, im, mag;
+  DeepViewCentre({XCenter, YCenter, Factor}, 0, 0, re, im, mag);
+  mpfr_t x;
+  mpfr_init2(x, 400);
+  mpfr_set_str(x, re.c_str(), 10, MPFR_RNDN);
+  mpfr_sub_d(x, x, 0.25, MPFR_RNDN);
+  mpfr_mul_d(x, x, f, MPFR_RNDN);
+  EXPECT_NEAR(mpfr_get_d(x, MPFR_RNDN), 0.2, 0.01) << re;
+  mpfr_clear(x);
   EXPECT_EQ(host::MachineStop(), 0);
   std::filesystem::remove_all(folder);
 }

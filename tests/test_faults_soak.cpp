@@ -109,7 +109,7 @@ class Session {
 // What must hold after every line: the view can be drawn and left again, and the
 // count and the power are within the bounds the commands keep.
 std::string ViewFault() {
-  const double bound = (2 * Factor) * (2 * Factor);
+  const double bound = EscapeBound(Factor);
   if (!std::isfinite(Factor) || Factor == 0 || !std::isfinite(bound)) return "Factor " + std::to_string(Factor);
   if (DX != 1 / Factor) return "DX is not 1/Factor";
   if (!std::isfinite(XCenter) || !std::isfinite(YCenter)) return "the centre is not finite";

@@ -1,6 +1,7 @@
 // Magnify, Reduce and the zoom box at the ends of the range of doubles: a scale
 // that would make Factor, DX, the escape bound or the centre infinite or zero is
-// refused with a message, so the view can always be drawn and left again.
+// refused with a message, so the view can always be drawn and left again (the
+// bound stops growing at 2^500, so Factor runs to the largest double).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,7 +67,7 @@ TEST_P(FaultsView, ScalingStopsWhereTheNumbersRunOut) {
   EXPECT_EQ(Count(r.console, kRefused), c.refusals) << r.console;
   EXPECT_EQ(Factor, c.factorAfter);
   EXPECT_EQ(DX, 1 / Factor);
-  const double bound = (2 * Factor) * (2 * Factor);
+  const double bound = EscapeBound(Factor);
   EXPECT_TRUE(std::isfinite(DX) && DX != 0 && std::isfinite(bound));
   EXPECT_TRUE(std::isfinite(XCenter) && std::isfinite(YCenter));
 }
@@ -74,13 +75,13 @@ TEST_P(FaultsView, ScalingStopsWhereTheNumbersRunOut) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, FaultsView,
     ::testing::Values(
-        EdgeCase{"MagnifyWithinRange", 128, 0,
-                 {"key ramiga+u", "key ramiga+u", "key ramiga+e"}, 256, 0},
-        // (2 x 8e153)^2 is beyond the largest double.
-        EdgeCase{"MagnifyAtTheTop", 1e153, 0, Repeat("key ramiga+u", 3), 4e153, 1},
+        EdgeCase{
+            "MagnifyWithinRange", 128, 0, {"key ramiga+u", "key ramiga+u", "key ramiga+e"}, 256, 0},
+        // 2e308 is beyond the largest double.
+        EdgeCase{"MagnifyAtTheTop", 5e307, 0, Repeat("key ramiga+u", 3), 1e308, 2},
         // 1 / 5e-309 is beyond the largest double.
         EdgeCase{"ReduceAtTheBottom", 2e-308, 0, Repeat("key ramiga+e", 2), 1e-308, 1},
-        EdgeCase{"ZoomBoxAtTheTop", 1e153, 0, kSmallBox, 1e153, 1},
+        EdgeCase{"ZoomBoxAtTheTop", 1e307, 0, kSmallBox, 1e307, 1},
         // The centre pixel's distance from the origin doubles with every Magnify.
         EdgeCase{"MagnifyFarFromTheOrigin", 128, 1e308, Repeat("key ramiga+u", 2), 128, 2}),
     [](const auto &info) { return std::string(info.param.name); });

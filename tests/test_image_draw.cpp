@@ -265,7 +265,7 @@ TEST(ImageDraw, WhatCannotBeDrawnIsRefused) {
     ImageSettings settings;
     const char *says;
   } cases[] = {
-      {{0, 0, 1e308}, Sized(10, 10, 1), "past the range of numbers"},
+      {{0, 0, 1e308}, Sized(10, 10, 2), "past the range of numbers"},
       {{0, 0, 0}, Sized(10, 10, 1), "past the range of numbers"},
       {{0, 0, 128, 7}, Sized(10, 10, 1), "count or the power"},
       {{0, 0, 128, 32, 100}, Sized(10, 10, 1), "count or the power"},

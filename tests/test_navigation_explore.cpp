@@ -15,6 +15,7 @@
 
 #include "scenario.h"
 
+#include "deep/view.h"
 #include "files/prm.h"
 #include "navigation/history.h"
 #include "shared/iteration.h"
@@ -167,11 +168,17 @@ TEST(NavigationExplore, TheLeftButtonWithShiftOrCtrlZoomsContinuously) {
 TEST(NavigationExplore, AContinuousZoomStopsAtTheRangeOfDoubles) {
   const std::string folder = testing::TempDir() + "explore_limit";
   std::filesystem::create_directories(folder);
-  PrmView near{161, 125, 161, 125, 6e153, 32, 2};
+  PrmView near{161, 125, 161, 125, 6e307, 32, 2};
   uint8_t bytes[PrmSize];
   EncodePrm(near, bytes);
   std::ofstream(folder + "/Mand.prm", std::ios::binary)
       .write(reinterpret_cast<const char *>(bytes), PrmSize);
+  // So deep a view comes with its deep view beside it, as Save Parm writes it.
+  std::string hex;
+  for (uint8_t b : bytes) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+  std::ofstream(folder + "/Mand.deep")
+      << "orvi deep view\nprm " << hex << "\nview "
+      << DeepViewText({near.xCenter, near.yCenter, near.factor}) << "\n";
   std::filesystem::current_path(folder);  // the program reads Mand.prm where it runs
   const ScenarioResult result =
       RunSteps(Then(FirstImage(nullptr), {{"key ramiga+n", nullptr},
@@ -182,7 +189,7 @@ TEST(NavigationExplore, AContinuousZoomStopsAtTheRangeOfDoubles) {
                                           {"release left",
                                            [] {
                                              EXPECT_TRUE(UsableView(XCenter, YCenter, Factor));
-                                             EXPECT_GT(Factor, 6e153);
+                                             EXPECT_GT(Factor, 6e307);
                                            }},
                                           {"wait 5", nullptr},
                                           {"quit", nullptr}}));

@@ -12,6 +12,7 @@
 
 #include "display/image.h"
 #include "fractal/dispatch.h"
+#include "fractal/stream.h"
 
 namespace {
 
@@ -77,13 +78,19 @@ TEST_F(RenderDriver, AbandonedImageStopsAtItsCheck) {
     FillArea(Marker);
     ElTime = 42.5;
     LineChecks() = 0;
-    LineHook() = [command] {
+    int32_t ahead = 0;
+    LineHook() = [command, &ahead] {
       if (ytemp < 5) return false;
+      ahead = StreamLinesAhead();
       MenVal = command;
       return true;
     };
     std::vector<uint32_t> info = Snapshot(InfoWindow);
     FullSurface();
+    // The rows computed ahead are dropped with the image, not left to the
+    // workers until the next one (or the program's end) waits for them.
+    EXPECT_GT(ahead, 0);
+    EXPECT_EQ(StreamLinesAhead(), 0);
     EXPECT_EQ(LineChecks(), 6);
     EXPECT_EQ(ytemp, 5);
     EXPECT_EQ(MenVal, command);

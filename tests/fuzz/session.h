@@ -132,7 +132,7 @@ inline std::string ZoomBox(Bytes &in, int width, int height) {
 // What must hold after every line: the view can be drawn and left again, and the
 // count and the power are within the bounds the commands keep.
 inline bool DrawableView() {
-  const double bound = (2 * Factor) * (2 * Factor);
+  const double bound = EscapeBound(Factor);
   return std::isfinite(Factor) && Factor != 0 && std::isfinite(bound) && DX == 1 / Factor &&
          std::isfinite(XCenter) && std::isfinite(YCenter) && MaxCnt >= 8 &&
          MaxCnt <= MaxCntBound && Power >= 1 && Power <= 99;
