@@ -37,7 +37,7 @@ void BuildBla(double limit, Cw dcMax, bool wide);
 void ClearBla();
 
 // The block to take at iterate m for delta d, or null; its length is
-// 2^level.
+// 2^level, at least 2.
 inline bool BlaFits(const BlaD &s, Cd d) { return Norm(d) < s.r2; }
 inline bool BlaFits(const BlaW &s, Cw d) { return Less(Norm(d), s.r2); }
 
@@ -56,6 +56,8 @@ inline const S *FindBla(const std::vector<std::vector<S>> &levels, int32_t m, C 
     const uint32_t i = k >> l;
     if (i < lev.size() && BlaFits(lev[i], d)) break;
   }
+  // A block of one step would do the step's work, less exactly.
+  if (l == 0) return nullptr;
   level = l;
-  return l == 0 ? &first[k] : &levels[l][k >> l];
+  return &levels[l][k >> l];
 }

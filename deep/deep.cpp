@@ -123,14 +123,21 @@ void RunLanes(void *ctx) {
 
 std::vector<double> DcRe, DcIm, BlockR2;
 
-// The radius of the first step of the blocks from each iterate, squared, as
-// the lanes look it up: 0 where no block starts.
+// The radius of the blocks of two steps from each iterate, squared, as the
+// lanes look it up: 0 where none starts (a longer block from there has no
+// larger radius, so where this one does not fit, none does). Null where no
+// block can be taken at all, as near the precision of doubles, where the
+// pixels lie too far apart for any: the lanes then look nothing up.
 const double *FirstBlockRadii() {
-  if (!DeepUseBla || BlaLevelsD.empty()) return nullptr;
-  const std::vector<BlaD> &first = BlaLevelsD[0];
+  if (!DeepUseBla || BlaLevelsD.size() < 2) return nullptr;
+  const std::vector<BlaD> &pairs = BlaLevelsD[1];
   BlockR2.assign(static_cast<size_t>(RefEnd) + 1, 0.0);
-  for (size_t k = 0; k < first.size() && k + 1 < BlockR2.size(); ++k) BlockR2[k + 1] = first[k].r2;
-  return BlockR2.data();
+  bool any = false;
+  for (size_t i = 0; i < pairs.size() && 2 * i + 1 < BlockR2.size(); ++i) {
+    BlockR2[2 * i + 1] = pairs[i].r2;
+    any = any || pairs[i].r2 > 0;
+  }
+  return any ? BlockR2.data() : nullptr;
 }
 
 // The rows by the lanes: every pixel's dc first, as the scalar loop forms it.
@@ -153,6 +160,7 @@ void LaneRows(PerturbKernel kernel, int32_t first, int32_t rows, uint16_t *index
   job.maxCnt = DeepCount;
   job.limit = DeepLimit;
   job.cycles = DeepUseCycles;
+  job.firstSave = FirstSave;
   job.dcRe = DcRe.data();
   job.dcIm = DcIm.data();
   job.index = index;

@@ -29,7 +29,7 @@ struct Pixel {
   bool wide = false;
   Cd d{}, dcD{};
   Cw w{}, dcW{};
-  int32_t savedM = -1, saveAt = 1;
+  int32_t savedM = -1, saveAt = FirstSave;
   bool savedWide = false;
   Cd savedD{};
   Cw savedW{};
@@ -49,7 +49,7 @@ inline Cd DcOf(const Pixel &p, Cd) { return p.dcD; }
 inline Cw DcOf(const Pixel &p, Cw) { return p.dcW; }
 
 // Whether the state came back to the saved one (then the pixel never
-// escapes); saves it at counts 1, 2, 4, 8, ...
+// escapes); saves it at counts FirstSave, 2 FirstSave, 4 FirstSave, ...
 template <class C>
 bool Repeats(Pixel &p, C d) {
   if (p.m == p.savedM && p.wide == p.savedWide) {

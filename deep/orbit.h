@@ -17,6 +17,13 @@
 
 #include "deep/wide.h"
 
+// The count at which the cycle exit first saves a pixel's state (then at
+// twice the count of each save). An orbit that has settled into a cycle is
+// found from any save after it settled; saves in the first iterations, where
+// few orbits have, would stop the lanes every few steps (at 10^12, saves from
+// count 1 on made the image 1.6 times as slow as from 64).
+constexpr int32_t FirstSave = 64;
+
 // Below this exponent of |d| the deltas of a wide view are wide numbers.
 extern int64_t OrbitWideBelow;
 

@@ -13,15 +13,17 @@ struct PerturbJob {
   // The reference: iterates 0 ... end as re, im pairs.
   const double *z;
   int32_t end;
-  // The square of the radius of the first step of the blocks from each
-  // iterate 0 ... end (0 where none starts); null without blocks. Where a
-  // pixel's |d|^2 is below it, block() takes the longest block from iterate m
-  // and returns its length.
+  // The square of the radius of the blocks of two steps from each iterate
+  // 0 ... end (0 where none starts; longer blocks have no larger one); null
+  // without blocks. Where a pixel's |d|^2 is below it, block() takes the
+  // longest block from iterate m and returns its length.
   const double *blaR2;
   int32_t (*block)(int32_t m, double &re, double &im, double dcRe, double dcIm);
   int32_t maxCnt;
   double limit;
+  // The cycle exit, its first save at this count (deep/orbit.h FirstSave).
   bool cycles;
+  int32_t firstSave;
   // The pixels: their dc, and where their colour indices go.
   const double *dcRe, *dcIm;
   uint16_t *index;

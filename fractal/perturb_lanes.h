@@ -78,7 +78,7 @@ struct PerturbLanesOf {
     s.re[i] = s.dcRe[i] = job.dcRe[p];
     s.im[i] = s.dcIm[i] = job.dcIm[p];
     s.savedM[i] = -1;
-    s.saveAt[i] = 1;
+    s.saveAt[i] = job.firstSave;
   }
 
   static void Finish(PerturbJob &job, State &s, int i, uint16_t index) {

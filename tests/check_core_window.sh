@@ -60,10 +60,7 @@ await_pixel $((4 + 211)) $((11 + 150)) "$inside" 100 "the image after the resize
 ramiga l
 await_file Mand.prm
 ramiga q
-for _ in $(seq 100); do kill -0 "$opid" 2> /dev/null || break; sleep 0.1; done
-kill -0 "$opid" 2> /dev/null && fail "the program did not quit"
-wait "$opid"
-status=$?
+x_ended "$opid" 100 || fail "the program did not quit"
 opid=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 

@@ -10,20 +10,10 @@
 #   bash check_desktop_explore.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
-for tool in Xvfb xdotool xwd convert compare perl; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
 # shellcheck source=../scripts/screenshot.sh
 source "$2/scripts/screenshot.sh"
-
-work=$(mktemp -d)
-trap 'x_stop; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do [ -s "$log" ] && sed "s|^|  $(basename "$log"): |" "$log"; done
-  exit 1
-}
+x_tools Xvfb xdotool xwd convert compare perl
+x_work
 ramiga() { xdotool keydown Control_R; sleep 0.1; xdotool key "$1"; sleep 0.05; xdotool keyup Control_R; }
 # Waits (at most 10 s) until the drawing area equals the picture $1.
 await_area() {

@@ -8,11 +8,9 @@
 #   bash check_desktop_fullscreen.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
-for tool in Xvfb xdotool xwd convert compare openbox; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
 # shellcheck source=../scripts/screenshot.sh
 source "$2/scripts/screenshot.sh"
+x_tools Xvfb xdotool xwd convert compare openbox
 
 work=$(mktemp -d)
 wm=""

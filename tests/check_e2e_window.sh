@@ -10,20 +10,10 @@
 #   bash check_e2e_window.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
-for tool in Xvfb xdotool xwd convert compare identify; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
 # shellcheck source=../scripts/screenshot.sh
 source "$2/scripts/screenshot.sh"
-
-work=$(mktemp -d)
-trap 'x_stop; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM  # so that a timeout too ends the X server
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do [ -s "$log" ] && sed "s|^|  $(basename "$log"): |" "$log"; done
-  exit 1
-}
+x_tools Xvfb xdotool xwd convert compare identify
+x_work
 await_file() {
   for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
   fail "$1 was not written"
@@ -149,10 +139,7 @@ pick project $project 4 "$(row 4)"  # Save Parm
 await_file Mand.prm
 
 at 5 5; xdotool click 1  # the close gadget
-for _ in $(seq 100); do kill -0 "$OPID" 2> /dev/null || break; sleep 0.1; done
-kill -0 "$OPID" 2> /dev/null && fail "the close gadget did not end the program"
-wait "$OPID"
-status=$?
+x_ended "$OPID" 100 || fail "the close gadget did not end the program"
 OPID=""
 [ "$status" -eq 0 ] || fail "exit code $status"
 
@@ -170,10 +157,7 @@ cd "$work/early"
 orvi_start "$orvi" "$work/early.log" --screen 640x480x24 || fail "no desktop window the second time"
 await_stable "$AREA0" "$work/colours.png" 100 || fail "no colour display the second time"
 kill -TERM "$OPID"
-for _ in $(seq 50); do kill -0 "$OPID" 2> /dev/null || break; sleep 0.1; done
-kill -0 "$OPID" 2> /dev/null && fail "a quit request at the colour display did not end the program"
-wait "$OPID"
-status=$?
+x_ended "$OPID" 50 || fail "a quit request at the colour display did not end the program"
 OPID=""
 [ "$status" -eq 0 ] || fail "after a quit request at the colour display the exit code is $status"
 grep -q "were not released" "$work/early.log" && fail "the run closed at the start left memory behind"

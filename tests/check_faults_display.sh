@@ -7,12 +7,10 @@
 #   bash check_faults_display.sh <path-to-orvi> <source-dir>
 set -u
 orvi=$(realpath "$1")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
-done
 work=$(mktemp -d)
 # shellcheck source=x_session.sh
 . "$(dirname "$0")/x_session.sh"
+x_tools Xvfb xdotool
 pid=""
 trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; x_stop; rm -rf "$work"' EXIT
 failures=0

@@ -6,14 +6,10 @@
 #   bash check_host_machine_desktop.sh <path-to-orvi> <source-dir>
 set -u
 orvi=$(realpath "$1")
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)"; exit 1; }
-done
-work=$(mktemp -d)
 # shellcheck source=x_session.sh
 . "$(dirname "$0")/x_session.sh"
-trap 'x_stop; rm -rf "$work"' EXIT
-trap 'exit 1' INT TERM
+x_tools Xvfb xdotool
+x_work
 cd "$work"
 
 cat > inside.sh <<'INSIDE'

@@ -7,9 +7,7 @@
 # shellcheck source=x_session.sh
 . "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
-for tool in Xvfb xdotool import od; do
-  command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
-done
+x_tools Xvfb xdotool import od
 
 work=$(mktemp -d)
 opid=""
@@ -47,11 +45,6 @@ desktop_start() {
   x_start 1024x768x24 || fail "no X server"
   cd "$work" || fail "no work folder"
   desktop_launch "$orvi" "$@"
-  # A loaded machine's server may still refuse a client for a moment: one more try.
-  if [ -z "$wid" ] && grep -q "no display available" "$work/orvi.log"; then
-    sleep 1
-    desktop_launch "$orvi" "$@"
-  fi
   [ -n "$wid" ] || fail "no desktop window"
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the window's inside
 }

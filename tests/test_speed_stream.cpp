@@ -180,6 +180,71 @@ TEST_F(SpeedStream, APixelHeldUpDoesNotHoldUpTheOtherThreads) {
   CloseStream();
 }
 
+// The two threads of the next test, in turn: the worker holds a pixel of the
+// driver's first line (Holding), the driver posts a row itself and leaves it
+// to others (Posted), then the worker waits, so that no thread has started on
+// that row when the driver comes to it (Released: the worker goes on).
+enum class Gate { Start, Holding, Posted, Released };
+std::atomic<Gate> GateAt{Gate::Start};
+std::thread::id DriverThread;
+template <class Holds>
+void AwaitGate(Holds holds) {
+  while (!holds()) std::this_thread::yield();
+}
+void GateKernel(LineSource &src) {
+  Tally tally;
+  const bool driver = std::this_thread::get_id() == DriverThread;
+  if (driver && GateAt == Gate::Start) AwaitGate([] { return GateAt != Gate::Start; });
+  if (driver && GateAt == Gate::Holding && src.line) {
+    const uint32_t posted = static_cast<uint32_t>(src.stream->word.load());
+    LineJob &next = src.stream->slot[(src.number + 1) % StreamSlots];
+    if (posted - src.number > 1 && !next.kernel.load()) {
+      GateAt = Gate::Posted;
+      AwaitGate([&] { return src.until->done.load() == src.until->k.width; });
+      return;
+    }
+  }
+  for (int32_t col; (col = TakeColumn(src, tally)) >= 0;) {
+    LineJob &line = *src.line;
+    const bool held = !driver && GateAt == Gate::Start;
+    if (held) {
+      GateAt = Gate::Holding;
+      AwaitGate([] { return GateAt == Gate::Posted; });
+    }
+    line.index[col] = static_cast<uint16_t>(col + 1);
+    tally.Finished(&line, 0);
+    if (held) AwaitGate([] { return GateAt == Gate::Released; });
+  }
+}
+
+// A row a thread posted, that no thread has started on yet, gets its kernel
+// by the rules when the driver comes to it (it was called without one).
+TEST_F(SpeedStream, ARowPostedButNotStartedGetsItsKernelFromTheDriver) {
+  LimitLineThreads(2);
+  if (LineThreads() < 2) GTEST_SKIP() << "one thread: no other to post rows";
+  FarEdge = 40;
+  std::vector<double> re(64, 0.0);
+  LineConstants proto{};
+  proto.re = re.data();
+  proto.width = static_cast<int32_t>(re.size());
+  proto.shares = proto.width;  // batches of one pixel: the worker holds one
+  DriverThread = std::this_thread::get_id();
+  GateAt = Gate::Start;
+  const AheadRules rules = EveryLineAhead({GateKernel, false});
+  bool unstarted = false;
+  for (int32_t row = 0; row < FarEdge; ++row) {
+    const LineJob &line = StreamLine(proto, {GateKernel, false}, rules, LineY(row), row);
+    for (int32_t col = 0; col < proto.width; ++col)
+      ASSERT_EQ(line.index[col], col + 1) << "row " << row << ", column " << col;
+    if (GateAt == Gate::Posted && row > StreamAhead) {
+      unstarted = true;
+      GateAt = Gate::Released;
+    }
+  }
+  CloseStream();
+  EXPECT_TRUE(unstarted) << "the driver came to no row that no thread had started on";
+}
+
 TEST_F(SpeedStream, RowsInAnyOrderGiveTheReferenceBits) {
   // Back to an earlier row, a jump, the same row twice, the last row, and a new
   // image from the top.
