@@ -21,12 +21,13 @@
 
 #include "core/deep_line.h"
 #include "core/render.h"
+#include "display/windows.h"
 #include "fractal/dispatch.h"
+#include "palette/palette.h"
 #include "shared/iteration.h"
 #include "shared/view.h"
-#include "display/windows.h"
-#include "palette/palette.h"
 #include "tests/deep_brute.h"
+#include "tests/deep_window_shown.h"
 #include "tests/scenario.h"
 
 namespace {
@@ -37,22 +38,6 @@ constexpr double HalfW = 161, HalfH = 125, StartFactor = 1e9;
 // The point at the centre pixel: i, about which the set spirals at every
 // depth (its orbit ends on a repelling cycle), and which doubles hold exactly.
 constexpr double CentreRe = 0, CentreIm = 1;
-
-struct Shown {
-  std::vector<uint32_t> pixels;  // the drawing area, row after row
-  std::vector<uint32_t> colours;  // ColorTable32 at the time
-  int32_t width = 0, height = 0;
-};
-
-Shown TakeShown() {
-  Shown s;
-  s.width = WWidth;
-  s.height = WHeight;
-  for (int32_t y = 0; y < s.height; ++y)
-    for (int32_t x = 0; x < s.width; ++x) s.pixels.push_back(host::WindowPixel(IntWindow, BLeft + x, BTop + y));
-  s.colours.assign(ColorTable32, ColorTable32 + 65536);
-  return s;
-}
 
 void WritePrm(double xCenter, double yCenter) {
   unsigned char bytes[48];
@@ -144,16 +129,10 @@ TEST(DeepWindow, MagnifyPastDoublesAndBack) {
   ASSERT_EQ(deep.width, 2 * HalfW + 1);
   const std::vector<uint16_t> brute =
       BruteImage(ExpectedDeepView(xCenter, yCenter, deep.width, deep.height), 200, 5);
-  int32_t compared = 0, agree = 0;
-  for (int32_t row = 0; row < deep.height; row += 5)
-    for (int32_t col = 0; col < deep.width; ++col) {
-      const size_t p = static_cast<size_t>(row) * deep.width + col;
-      ++compared;
-      agree += (deep.pixels[p] & 0xFFFFFF) == (deep.colours[brute[p]] & 0xFFFFFF);
-    }
-  std::printf("deep window image at 1.2e30: %d of %d pixels with the brute force's colour\n", agree,
-              compared);
-  EXPECT_GE(agree, compared * 995 / 1000);
+  const Agreement a = ColoursAgree(deep, brute, 5);
+  std::printf("deep window image at 1.2e30: %d of %d pixels with the brute force's colour\n",
+              a.agree, a.compared);
+  EXPECT_GE(a.agree, a.compared * 995 / 1000);
   // Not a picture of one colour: the pixels' counts differ.
   std::vector<uint16_t> counts;
   for (int32_t row = 0; row < deep.height; row += 5) counts.push_back(brute[row * deep.width]);
