@@ -11,7 +11,7 @@
 #   bash check_desktop_window.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
-for tool in Xvfb xdotool xwd convert compare perl od; do
+for tool in Xvfb xdotool xwd convert compare perl od taskset; do
   command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 # shellcheck source=../scripts/screenshot.sh
@@ -187,12 +187,25 @@ ending=$(((ended - clicked) / 1000000))
 # ---- Long images: a large drawing area at the count of 65535 close about the    ----
 # ---- cusp of power 7's main body, where the inside converges too slowly for the ----
 # ---- cycle exit and the outside escapes late                                    ----
+# The program confined to two of the processors it may use, so that the image is
+# long on a machine of many cores as on a small one (the kernels take a second
+# or two for it on fifteen).
+confined() {
+  local part cpus=""
+  for part in $(taskset -pc $$ | sed -E 's/.*: //' | tr ',' ' '); do
+    cpus="$cpus $(seq "${part%-*}" "${part#*-}")"
+  done
+  cpus=$(echo $cpus | tr ' ' '\n' | head -2 | paste -sd,)
+  printf '#!/bin/sh\nexec taskset -c %s "%s" "$@"\n' "$cpus" "$orvi" > "$work/confined"
+  chmod +x "$work/confined"
+}
 long_image() {
   mkdir -p "$work/$1"
   cd "$work/$1" || fail "no folder"
+  [ -x "$work/confined" ] || confined
   # A loaded machine's X server may refuse a client for a moment: one more try.
-  orvi_start "$orvi" "$work/$1.log" --screen 1200x960x24 ||
-    { sleep 1; orvi_start "$orvi" "$work/$1.log" --screen 1200x960x24; } || fail "no desktop window ($1)"
+  orvi_start "$work/confined" "$work/$1.log" --screen 1200x960x24 ||
+    { sleep 1; orvi_start "$work/confined" "$work/$1.log" --screen 1200x960x24; } || fail "no desktop window ($1)"
   start_first_image "$work/$1-first.png" || fail "no first image ($1)"
   at 336 266; xdotool mousedown 1
   at 800 700; at 1190 950
@@ -221,12 +234,11 @@ long_image() {
   line_ms=$(awk -v a="$line" -v t="$seconds" 'BEGIN { printf "%d", t * 1000 / a }')
 }
 
-# A second to take it, what the program's ending took above, and lines more for
-# the workers' batches of the rows ahead that the ending waits for (a sanitizer
-# build on a loaded machine took 2.6 s where the ending alone took 0.5 s and a line
-# 75 ms); the image must have far longer than that still to go.
-quit_allowed() { echo $((ending + 1000 + 30 * line_ms)); }
-long_image shortcut $((ending + 1000)) 30
+# A second to take it, a few lines more where lines are slow (a sanitizer build
+# on a loaded machine), and what the program's ending took above; the image must
+# have far longer than that still to go.
+quit_allowed() { echo $((ending + 1000 + 4 * line_ms)); }
+long_image shortcut $((ending + 1000)) 4
 xdotool keydown Control_R
 sleep 0.2
 started=$(date +%s%N)
