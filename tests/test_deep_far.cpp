@@ -7,6 +7,8 @@
 // stand-ins there: each image must be of its own view, the ones shown again
 // the same bits, and two of them held to brute force in MPFR. The
 // information window shows the view held deep, in numbers of its own range.
+// And a way across 2^1000, where the doubles become a stand-in, and back: the
+// view comes back to the doubles it had, not to its nearest.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -126,6 +128,45 @@ TEST(DeepFar, CommandsPastTheRangeOfDoubles) {
   EXPECT_STREQ(seen[0].info.magnification, "2.690826e+1002");
   EXPECT_STREQ(seen[1].info.magnification, "5.381651e+1002");
   EXPECT_STREQ(seen[4].info.magnification, "5.119918e+1003");
+}
+
+// From 2^998 up four Magnify steps and down four Reduce steps, about i at the
+// centre pixel. The loaded doubles are a few units in the last place off the
+// nearest of the view (as a session's sums leave them): the way back must
+// find the very doubles of the way in.
+TEST(DeepFar, AcrossTwoToThe1000AndBack) {
+  const auto home = std::filesystem::current_path();
+  const std::string folder = testing::TempDir() + "deep_across";
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  const double f = 0x1p998, y = -f + 0x1p946;
+  WriteDeepParm({AreaW / 2.0, y, AreaW / 2.0, AreaH / 2.0, f, 1024, 2}, "0", "1", "0x1p998");
+  std::string script = "start\nwait 20\nresize " + std::to_string(AreaW + 22) + " " +
+                       std::to_string(AreaH + 21) + "\nwait 10\nkey ramiga+n\n" + Marker(0);
+  for (int n = 1; n <= 8; ++n)
+    script += std::string(n <= 4 ? "key ramiga+u\n" : "key ramiga+e\n") + Marker(n);
+  script += "quit\n";
+  std::vector<Seen> seen;
+  host::SetScriptObserver([&](const std::string &line) {
+    if (line.rfind("move 1000 ", 0) != 0) return;
+    seen.push_back(
+        {TakeShown(), XCenter, YCenter, Factor, StandInDoubles({XCenter, YCenter, Factor}), {}});
+  });
+  const ScenarioResult result = RunProgram(script, "342x213x24");
+  host::SetScriptObserver(nullptr);
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(result.exitCode, 0) << result.console;
+  ASSERT_EQ(seen.size(), 9u) << result.console;
+  const bool standIns[] = {false, false, true, true, true, true, true, false, false};
+  for (int n = 0; n < 9; ++n) EXPECT_EQ(seen[n].standIn, standIns[n]) << n;
+  EXPECT_EQ(seen[1].y, 2 * (y - 48) + 48) << "the way in: the program's own doubles";
+  EXPECT_EQ((std::vector<double>{seen[7].x, seen[7].y, seen[7].f}),
+            (std::vector<double>{seen[1].x, seen[1].y, seen[1].f}));
+  EXPECT_EQ((std::vector<double>{seen[8].x, seen[8].y, seen[8].f}),
+            (std::vector<double>{AreaW / 2.0, y, f}));
+  EXPECT_EQ(seen[8].shown.pixels, seen[0].shown.pixels);
+  EXPECT_NE(seen[4].shown.pixels, seen[0].shown.pixels);
 }
 
 }  // namespace
