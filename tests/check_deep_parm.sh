@@ -5,6 +5,7 @@
 # 48 bytes and Mand.deep holds the view held deep; a new run that loads them
 # draws the window's image again, pixel for pixel (ImageMagick compares the
 # drawing areas). A Mand.prm replaced since is loaded without the Mand.deep.
+# The same past the range of doubles, from a save at 5.4e1002.
 #   bash check_deep_parm.sh <path-to-orvi> <source-dir>
 set -uo pipefail
 orvi=$(realpath "$1")
@@ -55,4 +56,27 @@ run load.txt
 area again.png other-area.png
 differ=$(compare -metric AE deep-area.png other-area.png null: 2>&1)
 [ "$differ" != 0 ] || fail "a Mand.prm replaced since still took the deep view"
-echo "check_deep_parm: the loaded deep view draws the saved image"
+# Past the range of doubles (2^3331, 5.4e1002 pixels a unit; loaded from a save
+# at 2^3330 about i, then one Magnify): Mand.prm holds the stand-in doubles,
+# and a new run's Load Parm and orvi render draw the saved image again.
+python3 - << 'P'
+import struct
+f = 2.0 ** 1020
+prm = struct.pack('>dddddii', 161.0, 125.0 - f, 161.0, 125.0, f, 4096, 2)
+open('Mand.prm', 'wb').write(prm)
+view = '-0x%xp-3330 0x%xp-3330 0x1p3330' % (161, 2 ** 3330 - 125)
+open('Mand.deep', 'w').write('orvi deep view\nprm %s\nview %s\n' % (prm.hex(), view))
+P
+printf 'wait 5\nclick 100 100\nwait 20\nmenu 0 5\nwait 20\nmenu 2 4\nwait 20\nmenu 0 4\nwait 10\nscreenshot far.png\nquit\n' > far.txt
+run far.txt
+python3 -c "import struct, sys; f = struct.unpack('>d', open('Mand.prm', 'rb').read()[32:40])[0]
+sys.exit(not 2.0 ** 1000 <= f < 2.0 ** 1001)" || fail "Save Parm at 5.4e1002 wrote no stand-in doubles"
+run load.txt
+area far.png far-area.png && area again.png far-again.png || fail "convert failed"
+differ=$(compare -metric AE far-area.png far-again.png null: 2>&1)
+[ "$differ" = 0 ] || fail "at 5.4e1002 the loaded view's image differs from the saved one's in $differ pixels"
+timeout 120 "$orvi" render Mand.prm --size 323x251 -o far-render.png -q || fail "the render at 5.4e1002 failed"
+differ=$(compare -metric AE far-area.png far-render.png null: 2>&1)
+[ "$differ" = 0 ] || fail "the render at 5.4e1002 differs from the window's image in $differ pixels"
+[ "$(convert far-area.png -format %k info:)" -gt 20 ] || fail "the image at 5.4e1002 has few colours"
+echo "check_deep_parm: the loaded deep view draws the saved image (also at 5.4e1002)"
