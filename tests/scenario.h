@@ -83,6 +83,12 @@ inline ScenarioResult RunSteps(const std::vector<Step> &steps,
   return result;
 }
 
+// steps and then more.
+inline std::vector<Step> Then(std::vector<Step> steps, const std::vector<Step> &more) {
+  steps.insert(steps.end(), more.begin(), more.end());
+  return steps;
+}
+
 // The start click, the first image, and a click that gives the drawing window
 // back the focus that start-up handed to the information window.
 inline std::vector<Step> FirstImage(std::function<void()> onFirstImage) {
